@@ -1,0 +1,12 @@
+// rorezivi-cli: one routine per subcommand, each given the arguments after its name.
+#pragma once
+
+int cli_check(int argc, char** argv);
+int cli_info(int argc, char** argv);
+int cli_render(int argc, char** argv);
+int cli_glyphs(int argc, char** argv);
+
+// Exit statuses shared by the subcommands.
+constexpr int kExitOk = 0;
+constexpr int kExitInvalid = 1;   // a file is not a valid picture
+constexpr int kExitUsage = 2;     // bad arguments, or a file that cannot be read

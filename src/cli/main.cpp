@@ -1,0 +1,45 @@
+// rorezivi-cli: check, describe and render ZO picture files from the command line.
+#include <cstdio>
+#include <cstring>
+
+#include "cli/cli.h"
+
+namespace {
+
+struct Subcommand {
+  const char* name;
+  int (*run)(int, char**);
+  const char* summary;
+};
+
+const Subcommand subcommands[] = {
+    {"check", cli_check, "check FILE...      tell whether files are valid ZO pictures"},
+    {"info", cli_info, "info [--json] FILE describe a picture file"},
+    {"render", cli_render, "render FILE -o OUT.png [options]  paint a picture to PNG"},
+    {"glyphs", cli_glyphs, "glyphs -o SHEET.png  draw both built-in fonts on one sheet"},
+};
+
+void usage(FILE* out) {
+  std::fprintf(out, "usage: rorezivi-cli COMMAND [ARGS]\n\ncommands:\n");
+  for (const auto& s : subcommands) std::fprintf(out, "  %s\n", s.summary);
+  std::fprintf(out, "\nrorezivi-cli COMMAND --help tells more about a command.\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    usage(stderr);
+    return kExitUsage;
+  }
+  if (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h") ||
+      !std::strcmp(argv[1], "help")) {
+    usage(stdout);
+    return kExitOk;
+  }
+  for (const auto& s : subcommands)
+    if (!std::strcmp(argv[1], s.name)) return s.run(argc - 2, argv + 2);
+  std::fprintf(stderr, "rorezivi-cli: unknown command '%s'\n", argv[1]);
+  usage(stderr);
+  return kExitUsage;
+}

@@ -1,0 +1,1 @@
+#include "zowrite.h"

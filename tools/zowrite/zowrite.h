@@ -1,0 +1,2 @@
+// Writing ZO picture files (placeholder until the writer lands).
+#pragma once
