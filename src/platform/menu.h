@@ -1,0 +1,39 @@
+// Menus as the platform keeps them: a tree built from a menu resource, addressed by
+// handle. Back ends read the tree to show it and hear of every change.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/user.h"
+
+namespace win {
+
+struct MenuItem {
+  res::MenuKind kind = res::MenuKind::item;
+  std::string text;  // code page 1251; "\t" separates the shortcut column
+  int id = 0;
+  UINT flags = 0;    // MF_CHECKED, MF_GRAYED, MF_DISABLED
+  std::vector<MenuItem> items;  // a popup's items
+
+  bool checked() const { return (flags & MF_CHECKED) != 0; }
+  bool grayed() const { return (flags & MF_GRAYED) != 0; }
+  bool disabled() const { return (flags & MF_DISABLED) != 0; }
+};
+
+// Builds a menu from its resource; returns 0 for a malformed resource.
+HMENU create_menu(const res::Menu& resource);
+void destroy_menu(HMENU menu);
+// The menu bar's popups, or null for a handle that names no menu.
+const std::vector<MenuItem>* menu_bar(HMENU menu);
+// The item with that command identifier anywhere in the menu, or null.
+const MenuItem* find_menu_item(HMENU menu, int id);
+
+// Which menu a window shows; GetMenu answers from this.
+void set_window_menu(HWND hwnd, HMENU menu);
+void forget_window_menu(HWND hwnd);
+
+// Called after every change of a menu's items or states (a back end redraws it).
+void set_menu_change_hook(std::function<void(HMENU)> hook);
+
+}  // namespace win
