@@ -47,5 +47,6 @@ enum class ZoFault {
 extern ZoFault  zo_fault;
 extern uint32_t zo_fault_offset;   // byte offset in the file of what was wrong
 extern uint32_t zo_fault_command;  // offset of the command it belongs to (stream faults)
+extern int32_t  zo_fault_value;    // the offending value; for no_buffer the length, -1: no block
 // A one-line English description of the last fault, with its offsets.
 const char* zo_fault_text();

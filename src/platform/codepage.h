@@ -71,6 +71,8 @@ std::string cp1251_to_utf8(std::string_view s);
 std::string utf8_to_cp1251(std::string_view s);
 // UTF-8 text of a code page 866 string (picture names as stored in files).
 std::string cp866_to_utf8(std::string_view s);
+// Whether s is well-formed UTF-8 (no stray, overlong or surrogate sequences).
+bool valid_utf8(std::string_view s);
 
 }  // namespace cp
 

@@ -1,0 +1,253 @@
+// The loaded picture record and tstZo, the one pass that checks a file's bytes against the
+// format and fills the summary. The same pass notes why and where it stopped.
+#include "picture/picture.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/codepage.h"
+
+uint32_t FileSize = 0;
+HGLOBAL  hglb = 0;
+uint8_t* Buffer = nullptr;
+uint8_t* Buffer_firstcmd = nullptr;
+uint32_t f_firstcmd = 0;
+int16_t  f_ymax = 0;
+int16_t  f_format = 0;
+int16_t  f_nsym = 0;
+char     f_program[22] = {};
+char     f_name_r[70] = {};
+int32_t  f_numcom = 0;
+int16_t  f_num_color = 0;
+char     nameoffile[80] = {};
+
+ZoFault  zo_fault = ZoFault::none;
+uint32_t zo_fault_offset = 0;
+uint32_t zo_fault_command = 0;
+int32_t  zo_fault_value = 0;
+
+namespace {
+
+// One flag per colour index that a colour command of the file selects.
+char color_table[16];
+
+// The cursor of the pass and the count of bytes that remain behind it.
+uint8_t* cursor;
+uint32_t remaining;
+
+// A word of the file: two bytes, low byte first, read as a signed 16-bit value.
+int16_t read_word() {
+  uint16_t w = uint16_t(cursor[0] | (cursor[1] << 8));
+  cursor += 2;
+  remaining -= 2;
+  return int16_t(w);
+}
+
+uint8_t read_byte() {
+  remaining -= 1;
+  return *cursor++;
+}
+
+uint32_t here() { return uint32_t(cursor - Buffer); }
+
+// Notes the fault and gives tstZo's result for it.
+int fault(ZoFault kind, uint32_t offset, int32_t value = 0) {
+  zo_fault = kind;
+  zo_fault_offset = offset;
+  zo_fault_value = value;
+  return 0;
+}
+
+// A name of the new format: bytes stored until a zero, failing when the store reaches
+// `limit` bytes or the file ends first.
+int read_name(char* store, int limit, ZoFault cut, ZoFault too_long) {
+  uint32_t start = here();
+  int stored = 0;
+  do {
+    if (remaining == 0) return fault(cut, here(), stored);
+    store[stored++] = char(read_byte());
+    if (stored == limit) return fault(too_long, start, stored);
+  } while (store[stored - 1] != 0);
+  return 1;
+}
+
+int32_t magnitude(int16_t w) { return w < 0 ? -int32_t(w) : int32_t(w); }
+
+}  // namespace
+
+int tstZo() {
+  zo_fault = ZoFault::none;
+  zo_fault_offset = 0;
+  zo_fault_command = 0;
+  zo_fault_value = 0;
+
+  if (Buffer == nullptr || FileSize < 4) {
+    int32_t length = Buffer == nullptr ? -1 : int32_t(FileSize);
+    FileSize = 0;
+    return fault(ZoFault::no_buffer, 0, length);
+  }
+
+  f_num_color = 0;
+  f_numcom = 0;
+  std::memset(color_table, 0, sizeof color_table);
+  cursor = Buffer;
+  remaining = FileSize;
+
+  int16_t height = read_word();
+  uint32_t height_at = 0;
+  if (height == 0) {
+    f_format = 0;
+    height_at = here();
+    height = read_word();  // a file of 4 bytes or more always holds it
+  } else {
+    f_format = -1;
+  }
+  if (height != 199 && height != 349 && height != 479)
+    return fault(ZoFault::bad_height, height_at, height);
+  f_ymax = height;
+
+  if (remaining == 0) return fault(ZoFault::header_cut, here());
+  uint32_t charset_at = here();
+  uint8_t charset = read_byte();
+  if (charset > 2) return fault(ZoFault::bad_charset, charset_at, charset);
+  f_nsym = charset;
+
+  if (f_format == 0) {
+    char name_work[80];
+    if (!read_name(f_program, 11, ZoFault::program_name_cut, ZoFault::program_name_long))
+      return 0;
+    if (!read_name(name_work, 65, ZoFault::picture_name_cut, ZoFault::picture_name_long))
+      return 0;
+    OemToAnsi(name_work, f_name_r);
+  } else {
+    std::strcpy(f_program, CP1251("VOTM(старый формат)"));
+    if (f_ymax == 199) std::strcpy(f_name_r, CP1251("Экран CGA"));
+    else if (f_ymax == 349) std::strcpy(f_name_r, CP1251("Экран EGA"));
+    else std::strcpy(f_name_r, CP1251("Экран VGA"));
+  }
+
+  Buffer_firstcmd = cursor;
+  f_firstcmd = remaining;
+
+  while (remaining > 0) {
+    zo_fault_command = here();
+    if (remaining < 2) return fault(ZoFault::odd_byte, here(), *cursor);
+    int16_t w = read_word();
+    if (w >= 32001) {
+      int index = w - 32001;
+      if (index > 15) return fault(ZoFault::bad_colour, zo_fault_command, w);
+      color_table[index] = 1;
+    } else {
+      if (w == 0) return fault(ZoFault::first_word_zero, zo_fault_command);
+      if (remaining < 2) return fault(ZoFault::pair_cut, here());
+      int16_t v = read_word();
+      if (v == 0) return fault(ZoFault::second_word_zero, zo_fault_command + 2);
+      int32_t x = magnitude(w) - 1;
+      int32_t y = magnitude(v) - 1;
+      if (x > 32000) return fault(ZoFault::first_word_low, zo_fault_command, w);
+      if (y > 24000) return fault(ZoFault::second_word_range, zo_fault_command + 2, v);
+      if (w < 0 && v < 0) {
+        if (remaining == 0) return fault(ZoFault::code_cut, here());
+        uint8_t code = read_byte();
+        if (code < 32) return fault(ZoFault::code_low, zo_fault_command + 4, code);
+      }
+    }
+    f_numcom += 1;
+  }
+
+  int colours = 0;
+  for (char flag : color_table) colours += flag;
+  f_num_color = int16_t(colours);
+  return 1;
+}
+
+const char* zo_fault_text() {
+  static char text[200];
+  const unsigned at = zo_fault_offset;
+  const unsigned cmd = zo_fault_command;
+  const long value = zo_fault_value;
+  switch (zo_fault) {
+    case ZoFault::none:
+      std::snprintf(text, sizeof text, "no fault");
+      break;
+    case ZoFault::no_buffer:
+      if (value < 0)
+        std::snprintf(text, sizeof text, "no file bytes in memory");
+      else
+        std::snprintf(text, sizeof text,
+                      "the file is %ld bytes long, shorter than the smallest header (4 bytes)",
+                      value);
+      break;
+    case ZoFault::header_cut:
+      std::snprintf(text, sizeof text,
+                    "the file ends at offset %u inside the header, before the character-set byte",
+                    at);
+      break;
+    case ZoFault::bad_height:
+      std::snprintf(text, sizeof text,
+                    "the screen height code at offset %u is %ld, not 199, 349 or 479", at, value);
+      break;
+    case ZoFault::bad_charset:
+      std::snprintf(text, sizeof text,
+                    "the character-set byte at offset %u is %ld, not 0, 1 or 2", at, value);
+      break;
+    case ZoFault::program_name_long:
+      std::snprintf(text, sizeof text,
+                    "the program name at offset %u has no zero byte among its first 10 bytes", at);
+      break;
+    case ZoFault::program_name_cut:
+      std::snprintf(text, sizeof text,
+                    "the file ends at offset %u inside the program name", at);
+      break;
+    case ZoFault::picture_name_long:
+      std::snprintf(text, sizeof text,
+                    "the picture name at offset %u has no zero byte among its first 64 bytes", at);
+      break;
+    case ZoFault::picture_name_cut:
+      std::snprintf(text, sizeof text,
+                    "the file ends at offset %u inside the picture name", at);
+      break;
+    case ZoFault::odd_byte:
+      std::snprintf(text, sizeof text,
+                    "a single byte is left at offset %u where a command would begin", at);
+      break;
+    case ZoFault::first_word_zero:
+      std::snprintf(text, sizeof text, "the first word of the command at offset %u is 0", cmd);
+      break;
+    case ZoFault::bad_colour:
+      std::snprintf(text, sizeof text,
+                    "the colour command at offset %u is %ld, a colour index above 15", cmd, value);
+      break;
+    case ZoFault::first_word_low:
+      std::snprintf(text, sizeof text,
+                    "the first word of the command at offset %u is %ld, below -32001", cmd, value);
+      break;
+    case ZoFault::pair_cut:
+      std::snprintf(text, sizeof text,
+                    "the file ends inside the coordinate pair of the command at offset %u: "
+                    "its second word at offset %u is cut off",
+                    cmd, at);
+      break;
+    case ZoFault::second_word_zero:
+      std::snprintf(text, sizeof text, "the second word of the command at offset %u is 0", cmd);
+      break;
+    case ZoFault::second_word_range:
+      std::snprintf(text, sizeof text,
+                    "the second word of the command at offset %u is %ld, outside -24001..24001",
+                    cmd, value);
+      break;
+    case ZoFault::code_cut:
+      std::snprintf(text, sizeof text,
+                    "the file ends at offset %u before the code byte of the character command at "
+                    "offset %u",
+                    at, cmd);
+      break;
+    case ZoFault::code_low:
+      std::snprintf(text, sizeof text,
+                    "the code byte at offset %u of the character command at offset %u is %ld, "
+                    "below 32",
+                    at, cmd, value);
+      break;
+  }
+  return text;
+}
