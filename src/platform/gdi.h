@@ -126,6 +126,11 @@ struct ObjectStats {
 ObjectStats object_stats();
 void reset_object_stats();
 
+// What a handle names, for back ends (erasing with a class brush, say); false when it names
+// no pen (no brush).
+bool get_pen(HGDIOBJ obj, Pen* out);
+bool get_brush(HGDIOBJ obj, Brush* out);
+
 // The display's pixel aspect that GetDeviceCaps reports for a "DISPLAY" context.
 void set_display_aspect(int aspectx, int aspecty);
 
