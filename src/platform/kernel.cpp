@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -107,7 +107,7 @@ LONG _llseek(HFILE file, LONG offset, int origin) {
     base = st.st_size;
   }
   off_t target = base + offset;
-  if (target < 0 || target > off_t(LONG_MAX)) return -1;
+  if (target < 0 || target > off_t(INT32_MAX)) return -1;
   if (::lseek(fd, target, SEEK_SET) < 0) return -1;
   return LONG(target);
 }

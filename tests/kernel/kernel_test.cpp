@@ -1,0 +1,181 @@
+// File and memory services: what the openers rely on, on real files and heap blocks.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/codepage.h"
+#include "platform/kernel.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A scratch folder removed at the end of each test.
+struct Scratch {
+  fs::path dir;
+  Scratch() {
+    char templ[] = "/tmp/rz_kernel_XXXXXX";
+    dir = ::mkdtemp(templ);
+  }
+  ~Scratch() { fs::remove_all(dir); }
+  std::string write(const std::string& name, const std::vector<uint8_t>& bytes) {
+    fs::path p = dir / name;
+    std::FILE* f = std::fopen(p.c_str(), "wb");
+    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+    return p.string();
+  }
+};
+
+std::vector<uint8_t> pattern(size_t n) {
+  std::vector<uint8_t> v(n);
+  for (size_t i = 0; i < n; ++i) v[i] = uint8_t(i * 7 + (i >> 16));
+  return v;
+}
+
+TEST(Files, ReadsAWholeFileAcross64KiB) {
+  Scratch s;
+  auto bytes = pattern(200000);
+  std::string name = s.write("big.zo", bytes);
+  HFILE f = _lopen(name.c_str(), OF_READ);
+  ASSERT_NE(f, HFILE_ERROR);
+  EXPECT_EQ(_llseek(f, 0, 2), 200000);
+  EXPECT_EQ(_llseek(f, 0, 0), 0);
+  std::vector<uint8_t> got(bytes.size());
+  EXPECT_EQ(_hread(f, got.data(), LONG(got.size())), 200000);
+  EXPECT_EQ(got, bytes);
+  EXPECT_EQ(_hread(f, got.data(), 10), 0);  // at the end
+  EXPECT_EQ(_lclose(f), 0);
+  EXPECT_EQ(_lclose(f), HFILE_ERROR);       // closed already
+}
+
+TEST(Files, ShortReadGivesTheCountRead) {
+  Scratch s;
+  std::string name = s.write("short", pattern(10));
+  HFILE f = _lopen(name.c_str(), OF_READ);
+  ASSERT_NE(f, HFILE_ERROR);
+  std::vector<uint8_t> got(100);
+  EXPECT_EQ(_hread(f, got.data(), 100), 10);
+  EXPECT_EQ(_llseek(f, 3, 0), 3);
+  EXPECT_EQ(_hread(f, got.data(), 100), 7);
+  _lclose(f);
+}
+
+TEST(Files, EmptyFileHasLengthZero) {
+  Scratch s;
+  std::string name = s.write("empty", {});
+  HFILE f = _lopen(name.c_str(), OF_READ);
+  ASSERT_NE(f, HFILE_ERROR);
+  EXPECT_EQ(_llseek(f, 0, 2), 0);
+  _lclose(f);
+}
+
+TEST(Files, RefusesWhatIsNotARegularFile) {
+  Scratch s;
+  std::string fifo = (s.dir / "pipe").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string refused[] = {
+      s.dir.string(),                  // a directory
+      (s.dir / "missing").string(),    // nothing there
+      "/dev/null",                     // a device
+      fifo,                            // a FIFO: refused at once, no wait for a writer
+      "",
+  };
+  for (const auto& name : refused) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(_lopen(name.c_str(), OF_READ), HFILE_ERROR);
+  }
+  EXPECT_EQ(_lopen(nullptr, OF_READ), HFILE_ERROR);
+}
+
+TEST(Files, UnknownHandlesFail) {
+  char b[4];
+  EXPECT_EQ(_llseek(12345, 0, 2), -1);
+  EXPECT_EQ(_hread(12345, b, 4), -1);
+  EXPECT_EQ(_lclose(12345), HFILE_ERROR);
+}
+
+TEST(Files, LengthBeyond32BitsGivesMinusOne) {
+  Scratch s;
+  std::string name = s.write("sparse", {});
+  // A sparse file: no disk space used.
+  ASSERT_EQ(::truncate(name.c_str(), off_t(5) << 30), 0);
+  HFILE f = _lopen(name.c_str(), OF_READ);
+  ASSERT_NE(f, HFILE_ERROR);
+  EXPECT_EQ(_llseek(f, 0, 2), -1);
+  EXPECT_EQ(_llseek(f, 0, 1), 0);  // the failed seek left the position alone
+  _lclose(f);
+}
+
+TEST(Files, Cp1251NameIsOpenedByItsUtf8Name) {
+  Scratch s;
+  std::string utf8 = "рисунок.zo";
+  s.write(utf8, pattern(3));
+  std::string in_1251 = (s.dir.string() + "/") + CP1251("рисунок.zo");
+  ASSERT_FALSE(cp::valid_utf8(in_1251));
+  HFILE f = _lopen(in_1251.c_str(), OF_READ);
+  ASSERT_NE(f, HFILE_ERROR);
+  EXPECT_EQ(_llseek(f, 0, 2), 3);
+  _lclose(f);
+  // A name that is valid UTF-8 already is taken as it is.
+  f = _lopen((s.dir / utf8).c_str(), OF_READ);
+  ASSERT_NE(f, HFILE_ERROR);
+  _lclose(f);
+}
+
+TEST(Memory, BlocksLockUnlockAndFree) {
+  long before = kernel::live_blocks();
+  HGLOBAL h = GlobalAlloc(GMEM_FIXED, 300000);
+  ASSERT_NE(h, 0u);
+  EXPECT_EQ(kernel::live_blocks(), before + 1);
+  auto* p = static_cast<uint8_t*>(GlobalLock(h));
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p[0], 0);
+  EXPECT_EQ(p[299999], 0);  // blocks start zeroed
+  std::memset(p, 0xAB, 300000);
+  EXPECT_EQ(GlobalLock(h), p);  // the same address every time
+  EXPECT_NE(GlobalUnlock(h), 0);  // still locked once
+  EXPECT_EQ(GlobalUnlock(h), 0);
+  EXPECT_EQ(GlobalFree(h), 0u);
+  EXPECT_EQ(kernel::live_blocks(), before);
+  EXPECT_EQ(GlobalLock(h), nullptr);
+  EXPECT_EQ(GlobalFree(h), h);  // freed already
+}
+
+TEST(Memory, ZeroByteBlockIsGranted) {
+  HGLOBAL h = GlobalAlloc(GMEM_FIXED, 0);
+  ASSERT_NE(h, 0u);
+  EXPECT_NE(GlobalLock(h), nullptr);
+  GlobalUnlock(h);
+  EXPECT_EQ(GlobalFree(h), 0u);
+}
+
+TEST(Memory, LimitRefusesLargerBlocks) {
+  kernel::set_alloc_limit(1000);
+  EXPECT_EQ(GlobalAlloc(GMEM_FIXED, 1001), 0u);
+  HGLOBAL h = GlobalAlloc(GMEM_FIXED, 1000);
+  EXPECT_NE(h, 0u);
+  GlobalFree(h);
+  kernel::set_alloc_limit(0);
+  h = GlobalAlloc(GMEM_FIXED, 1001);
+  EXPECT_NE(h, 0u);
+  GlobalFree(h);
+  EXPECT_EQ(GlobalLock(0), nullptr);
+}
+
+TEST(Memory, HandlesAreDistinct) {
+  HGLOBAL a = GlobalAlloc(GMEM_FIXED, 8);
+  HGLOBAL b = GlobalAlloc(GMEM_FIXED, 8);
+  EXPECT_NE(a, b);
+  EXPECT_NE(GlobalLock(a), GlobalLock(b));
+  GlobalFree(a);
+  GlobalFree(b);
+}
+
+}  // namespace
