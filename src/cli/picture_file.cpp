@@ -1,0 +1,102 @@
+#include "cli/picture_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "picture/picture.h"
+
+namespace {
+
+// The longest file the record can describe: its length is an unsigned 32-bit value.
+constexpr uint64_t kLongest = 0xFFFFFFFFu;
+
+struct Descriptor {
+  int fd;
+  bool own;
+  ~Descriptor() {
+    if (own && fd >= 0) ::close(fd);
+  }
+};
+
+}  // namespace
+
+PictureFile::~PictureFile() {
+  uint8_t* first = bytes.empty() ? empty_block : bytes.data();
+  if (Buffer == first) {
+    Buffer = nullptr;
+    FileSize = 0;
+  }
+}
+
+bool read_whole_file(const char* name, std::vector<uint8_t>& bytes, std::string& error) {
+  bytes.clear();
+  bool from_stdin = std::strcmp(name, "-") == 0;
+  // O_NONBLOCK: opening a FIFO must not wait for a writer; reading blocks again below.
+  Descriptor d{from_stdin ? 0 : ::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC), !from_stdin};
+  if (d.fd < 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  struct stat st {};
+  if (::fstat(d.fd, &st) != 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    error = "it is a directory";
+    return false;
+  }
+  if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode) && !S_ISSOCK(st.st_mode)) {
+    error = "not a regular file or a pipe";
+    return false;
+  }
+  if (S_ISREG(st.st_mode) && uint64_t(st.st_size) > kLongest) {
+    error = "the file is " + std::to_string(uint64_t(st.st_size)) +
+            " bytes long, too long for a 32-bit length";
+    return false;
+  }
+  if (!from_stdin) {
+    int flags = ::fcntl(d.fd, F_GETFL);
+    if (flags >= 0) ::fcntl(d.fd, F_SETFL, flags & ~O_NONBLOCK);
+  }
+  if (S_ISREG(st.st_mode)) bytes.reserve(size_t(st.st_size));
+  uint8_t chunk[65536];
+  for (;;) {
+    ssize_t n = ::read(d.fd, chunk, sizeof chunk);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = std::strerror(errno);
+      return false;
+    }
+    if (n == 0) break;
+    if (bytes.size() + uint64_t(n) > kLongest) {
+      error = "more than 4294967295 bytes, too long for a 32-bit length";
+      bytes.clear();
+      return false;
+    }
+    bytes.insert(bytes.end(), chunk, chunk + n);
+  }
+  return true;
+}
+
+LoadStatus load_picture_file(const char* name, PictureFile& file, std::string& message) {
+  std::string error;
+  if (!read_whole_file(name, file.bytes, error)) {
+    message = "cannot read: " + error;
+    return LoadStatus::unreadable;
+  }
+  FileSize = uint32_t(file.bytes.size());
+  Buffer = file.bytes.empty() ? file.empty_block : file.bytes.data();
+  if (tstZo() != 1) {
+    message = std::string("not a valid ZO picture: ") + zo_fault_text();
+    FileSize = 0;
+    Buffer = nullptr;
+    return LoadStatus::invalid;
+  }
+  message.clear();
+  return LoadStatus::loaded;
+}
