@@ -1,0 +1,187 @@
+// DrawLines: paints the loaded picture into the client area, walking the command stream
+// in place from its first command to the end of the file.
+#include "picture/picture.h"
+#include "platform/gdi.h"
+#include "render/paint_state.h"
+#include "render/render.h"
+#include "shell/shell.h"
+
+int32_t dx = 0;
+int32_t dy = 0;
+
+COLORREF col[16];
+HPEN     hpen[16];
+HPEN     hpen_char[16];
+int16_t  char_lin;
+int16_t  x0, y0;
+int16_t  curr_col;
+int16_t  col_o;
+int16_t  xx_o, yy_o;
+
+namespace {
+
+uint32_t       count;    // bytes of the stream not yet read
+const uint8_t* ind;      // next byte of the stream
+int16_t        aa, bb;   // first and second word of the command
+int16_t        x, y;     // its picture point
+int16_t        xx, yy;   // and its device point
+uint8_t        xr;       // grey level of colour 0 in the two-colour palette
+HCURSOR        hCursor;
+HBRUSH         hbrush;
+HPEN           hpenOld;
+HBRUSH         hbrushOld;
+
+uint8_t read_byte() {
+  uint8_t b = *ind++;
+  --count;
+  return b;
+}
+
+// A command word: 16-bit signed, low byte first.
+int16_t read_word() {
+  uint8_t lo = read_byte();
+  uint8_t hi = read_byte();
+  return low16(int32_t(lo) | (int32_t(hi) << 8));
+}
+
+// |w| - 1: a coordinate from its stored word.
+int16_t coordinate(int16_t w) { return low16((w < 0 ? -int32_t(w) : int32_t(w)) - 1); }
+
+// Colour index i with one bit of it per channel (red 4, green 2, blue 1); 8 is a grey.
+COLORREF bit_colour(int i, int set, int clear) {
+  return RGB((i & 4) ? set : clear, (i & 2) ? set : clear, (i & 1) ? set : clear);
+}
+
+void make_palette() {
+  if (f_ymax > 199) {
+    for (int i = 0; i < 16; ++i) {
+      if (invers != 0)
+        col[i] = i == 8 ? RGB(195, 195, 195) : i < 8 ? bit_colour(i, 105, 255) : bit_colour(i, 0, 220);
+      else
+        col[i] = i == 8 ? RGB(60, 60, 60) : i < 8 ? bit_colour(i, 160, 0) : bit_colour(i, 255, 15);
+    }
+  } else {
+    col[0] = RGB(xr, xr, xr);
+    for (int i = 1; i < 16; ++i) col[i] = RGB(255 - xr, 255 - xr, 255 - xr);
+  }
+}
+
+// The picture area and its background rectangle. A zero or negative display aspect would
+// divide by zero in the proportional fit; it counts as square pixels there.
+void picture_area(HDC hdc) {
+  if (propor == 1) {
+    int64_t ax = aspx, ay = aspy;
+    if (ax <= 0 || ay <= 0) ax = ay = 1;
+    dx = cxClient;
+    dy = int32_t((int64_t(cxClient) * ax * 3) / (ay * 4));
+    if (int32_t(cyClient) >= dy) {
+      x0 = 0;
+      y0 = low16((int32_t(cyClient) - dy) / 2);
+    } else {
+      dy = cyClient;
+      dx = int32_t((int64_t(cyClient) * 4 * ay) / (3 * ax));
+      y0 = 0;
+      x0 = low16((int32_t(cxClient) - dx) / 2);
+    }
+    Rectangle(hdc, x0, y0, x0 + dx, y0 + dy);
+  } else {
+    x0 = 0;
+    y0 = 0;
+    Rectangle(hdc, 0, 0, cxClient, cyClient);
+    dx = cxClient;
+    dy = cyClient;
+  }
+}
+
+// The width of the character pens follows the picture area's size, between t_lin / 4 and
+// a cap of (2 * t_lin) / 3 that comes last.
+void character_pen_width() {
+  char_lin = low16((int64_t(dx) * t_lin * dy) / 614400);
+  if (char_lin < 1) char_lin = 1;
+  if (low16(t_lin / 4) > char_lin) char_lin = low16(t_lin / 4);
+  while (low16((2 * t_lin) / 3) < char_lin) char_lin = low16(char_lin - 1);
+}
+
+}  // namespace
+
+int16_t map_x(int16_t px) { return low16(x0 + low16((int64_t(dx) * px) / 32000)); }
+int16_t map_y(int16_t py) { return low16(y0 + low16((int64_t(dy) * py) / 24000)); }
+
+void DrawLines(HDC hdc) {
+  if (FileSize == 0 || f_ymax == 0) return;
+
+  hCursor = SetCursor(LoadCursor(0, IDC_WAIT));
+
+  HPEN border;
+  if (invers != 0) {
+    hbrush = GetStockObject(WHITE_BRUSH);
+    border = CreatePen(PS_SOLID, 1, RGB(255, 255, 255));
+    xr = 255;
+  } else {
+    hbrush = GetStockObject(BLACK_BRUSH);
+    border = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+    xr = 0;
+  }
+  hpenOld = SelectObject(hdc, border);
+  hbrushOld = SelectObject(hdc, hbrush);
+
+  picture_area(hdc);
+  SelectObject(hdc, hbrushOld);
+
+  make_palette();
+  character_pen_width();
+
+  SelectObject(hdc, hpenOld);
+  DeleteObject(border);
+  for (int i = 0; i < 16; ++i) {
+    hpen[i] = CreatePen(PS_SOLID, t_lin, col[i]);
+    hpen_char[i] = CreatePen(PS_SOLID, char_lin, col[i]);
+  }
+  curr_col = 15;
+  col_o = 15;
+  xx_o = -1;
+  yy_o = -1;
+  SelectObject(hdc, hpen[curr_col]);
+
+  work_rastr();
+
+  ind = Buffer_firstcmd;
+  count = f_firstcmd;
+  while (count != 0) {
+    aa = read_word();
+    if (aa >= 32001) {
+      // A colour command ends the run without painting its end pixel.
+      curr_col = low16(aa - 32001);
+      SelectObject(hdc, hpen[curr_col]);
+      xx_o = -9;
+      continue;
+    }
+    bb = read_word();
+    x = coordinate(aa);
+    y = coordinate(bb);
+    if (aa < 0 && bb < 0) {
+      uint8_t code = read_byte();
+      draw_char(hdc, code, x, y);
+    } else if (aa > 0) {
+      xx = map_x(x);
+      yy = map_y(y);
+      if (xx == xx_o && yy == yy_o) continue;  // lands on the pixel where the last line ended
+      xx_o = xx;
+      yy_o = yy;
+      LineTo(hdc, xx, yy);
+      col_o = curr_col;
+    } else {
+      if (xx_o >= 0) SetPixel(hdc, xx_o, yy_o, col[col_o]);
+      MoveTo(hdc, map_x(x), map_y(y));
+      xx_o = -1;
+    }
+  }
+
+  if (xx_o >= 0) SetPixel(hdc, xx_o, yy_o, col[col_o]);
+  SelectObject(hdc, hpenOld);
+  for (int i = 0; i < 16; ++i) {
+    DeleteObject(hpen[i]);
+    DeleteObject(hpen_char[i]);
+  }
+  SetCursor(hCursor);
+}
