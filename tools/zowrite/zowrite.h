@@ -23,6 +23,10 @@ constexpr int kCga = 199;
 constexpr int kEga = 349;
 constexpr int kVga = 479;
 
+// Code page 866 bytes of UTF-8 text, for picture names and character codes; a character
+// that code page 866 lacks is refused with RangeError.
+std::string cp866(std::string_view utf8);
+
 class Writer {
  public:
   // An empty file with no header: for files built from raw pieces.
