@@ -70,13 +70,14 @@ consteval size_t path_encode(const char* p, int8_t* out) {
   return n;
 }
 
+// Index of code's entry, or N when it has none.
 template <size_t N>
-consteval const StrokeGlyph* find_stroke(const StrokeGlyph (&glyphs)[N], int code) {
-  const StrokeGlyph* found = nullptr;
-  for (const auto& g : glyphs) {
-    if (g.code == code) {
-      if (found) throw "stroke font: a code is defined twice";
-      found = &g;
+constexpr size_t find_stroke(const StrokeGlyph (&glyphs)[N], int code) {
+  size_t found = N;
+  for (size_t i = 0; i < N; ++i) {
+    if (glyphs[i].code == code) {
+      if (found != N) throw "stroke font: a code is defined twice";
+      found = i;
     }
   }
   return found;
@@ -88,7 +89,7 @@ template <size_t N>
 consteval size_t stroke_table_size(const StrokeGlyph (&glyphs)[N]) {
   size_t total = 0;
   for (int code = 32; code <= 255; ++code) {
-    if (const StrokeGlyph* g = find_stroke(glyphs, code)) total += path_bytes(g->path);
+    if (size_t i = find_stroke(glyphs, code); i != N) total += path_bytes(glyphs[i].path);
     total += 1;
   }
   return total;
@@ -99,7 +100,7 @@ consteval std::array<int8_t, Size> build_stroke_table(const StrokeGlyph (&glyphs
   std::array<int8_t, Size> t{};
   size_t at = 0;
   for (int code = 32; code <= 255; ++code) {
-    if (const StrokeGlyph* g = find_stroke(glyphs, code)) at += path_encode(g->path, t.data() + at);
+    if (size_t i = find_stroke(glyphs, code); i != N) at += path_encode(glyphs[i].path, t.data() + at);
     t[at++] = 0;
   }
   if (at != Size) throw "stroke font: size mismatch";
