@@ -1,0 +1,168 @@
+// The two openers and the loading core they share. Every text that comes from outside
+// (a file name) is only ever an argument of a fixed format, and every copy into the
+// program's fixed buffers is bounded: a longer name is cut, never overruns.
+#include "picture/open.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "picture/picture.h"
+#include "platform/codepage.h"
+#include "platform/commdlg.h"
+#include "platform/gdi.h"
+#include "platform/kernel.h"
+#include "platform/user.h"
+#include "shell/bounded.h"
+#include "shell/shell.h"
+
+char     Filepath_[256] = "";
+char     File_[256] = "";
+uint32_t nFilInd = 1;
+
+const char szFilter[] = "Zo files (*.zo)\0*.zo\0All files (*.*)\0*.*\0";
+const char Errstr[] = "GetOpenFileName returned Error 0x";
+const char* const no_exist_f = CP1251("Не могу прочитать файл\n%s");
+const char* const format_error_f = CP1251("Файл\n%s\nне является верным ZO-файлом");
+
+namespace {
+
+const char* const no_memory_text = CP1251("Мало памяти для буфера файла");
+const char* const error_caption = CP1251("RoRezivi: Ошибка");
+
+// Room for the longest message: a format and a 255-character path.
+char message_text[400];
+
+void error_box(const char* text, int beep) {
+  if (beep) MessageBeep(MB_ICONHAND);
+  MessageBox(hWnd, text, error_caption, MB_ICONHAND);
+}
+
+// The format's one %s filled with the name; the name is never read as a format.
+void error_box_named(const char* format, const char* name, int beep) {
+  format_cut(message_text, format, name);
+  error_box(message_text, beep);
+}
+
+void empty_record() {
+  FileSize = 0;
+  Buffer = nullptr;
+}
+
+enum class LoadResult { loaded, no_memory, not_read, invalid };
+
+// Reads the open file `fh` whole into a new block and validates it. `opened` is the name
+// the file was opened by, `shown` the name for the record and the validation message.
+// The previous picture is discarded once the length is known. A failure empties the
+// record before its box is shown, so a repaint behind the box finds no half-loaded picture.
+// `cursor_before_box`: put the previous cursor back before a box rather than after it.
+int load_opened_file(HFILE fh, const char* opened, const char* shown, int cursor_before_box) {
+  HCURSOR hCursor = SetCursor(LoadCursor(0, IDC_WAIT));
+
+  LONG length = _llseek(fh, 0, 2);
+  _llseek(fh, 0, 0);
+
+  if (hglb != 0) {
+    GlobalUnlock(hglb);
+    GlobalFree(hglb);
+    hglb = 0;
+    empty_record();
+  }
+
+  LoadResult result;
+  if (length < 0) {
+    // A length beyond the signed 32-bit range (or a failed seek) cannot be held in one
+    // block: refused as if no block could be had, rather than loaded with a wrapped size.
+    empty_record();
+    result = LoadResult::no_memory;
+  } else {
+    FileSize = uint32_t(length);
+    hglb = GlobalAlloc(GMEM_FIXED, FileSize);
+    Buffer = static_cast<uint8_t*>(GlobalLock(hglb));
+    if (Buffer == nullptr) {
+      empty_record();
+      result = LoadResult::no_memory;
+    } else if (_hread(fh, Buffer, LONG(FileSize)) != LONG(FileSize)) {
+      // The file gave fewer bytes than its length promised (or the read failed): the
+      // block would hold bytes the file never supplied, so nothing of it is validated.
+      empty_record();
+      result = LoadResult::not_read;
+    } else if (tstZo() != 1) {
+      empty_record();
+      result = LoadResult::invalid;
+    } else {
+      format_cut(nameoffile, "%s", shown);
+      result = LoadResult::loaded;
+    }
+  }
+
+  if (cursor_before_box) SetCursor(hCursor);
+  switch (result) {
+    case LoadResult::loaded: break;
+    case LoadResult::no_memory: error_box(no_memory_text, 1); break;
+    case LoadResult::not_read: error_box_named(no_exist_f, opened, 0); break;
+    case LoadResult::invalid: error_box_named(format_error_f, shown, 1); break;
+  }
+  if (!cursor_before_box) SetCursor(hCursor);
+  _lclose(fh);
+  return result == LoadResult::loaded ? 1 : 0;
+}
+
+}  // namespace
+
+void Win_Title(HWND hwnd, const char* f) {
+  if (f == nullptr)
+    format_cut(win_title, "%s", "RoRezivi");
+  else
+    format_cut(win_title, "RoRezivi - %s", f);
+  SetWindowText(hwnd, win_title);
+}
+
+int open_cmd_line_file() {
+  HFILE fh = _lopen(cmd_line, OF_READ);
+  if (fh == HFILE_ERROR) {
+    error_box_named(no_exist_f, cmd_line, 0);
+    return 0;
+  }
+  if (load_opened_file(fh, cmd_line, cmd_line, 1) == 0) return 0;
+  Win_Title(hWnd, nameoffile);
+  return 1;
+}
+
+void openzo() {
+  File_[0] = 0;
+  OPENFILENAME ofn;
+  std::memset(&ofn, 0, sizeof ofn);
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = hWnd;
+  ofn.lpstrFilter = szFilter;
+  ofn.nFilterIndex = nFilInd;
+  ofn.lpstrFile = Filepath_;
+  ofn.nMaxFile = sizeof Filepath_;
+  ofn.lpstrFileTitle = File_;
+  ofn.nMaxFileTitle = sizeof File_;
+  ofn.lpstrInitialDir = nullptr;
+  ofn.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
+
+  if (GetOpenFileName(&ofn) != 1) {
+    DWORD code = CommDlgExtendedError();
+    if (code != 0) {
+      format_cut(message_text, "%s%lX", Errstr,
+                    static_cast<unsigned long>(code));
+      error_box(message_text, 1);
+      // The previous picture stays whole while the box is up; only now is it dropped.
+      empty_record();
+    }
+  } else {
+    nFilInd = ofn.nFilterIndex;
+    HFILE fh = _lopen(Filepath_, OF_READ);
+    if (fh == HFILE_ERROR)
+      error_box_named(no_exist_f, Filepath_, 0);
+    else
+      load_opened_file(fh, Filepath_, File_, 0);
+  }
+
+  if (FileSize > 0 && Buffer != nullptr)
+    Win_Title(hWnd, nameoffile);
+  else
+    Win_Title(hWnd, nullptr);
+}

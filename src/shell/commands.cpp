@@ -1,0 +1,108 @@
+// The command handler: what each menu command and accelerator key does to the view
+// settings, the check marks and the window.
+#include <cstdint>
+
+#include "picture/open.h"
+#include "platform/user.h"
+#include "shell/radez.h"
+#include "shell/shell.h"
+
+namespace {
+
+// The five items of the line-width popup; exactly one carries the check mark.
+const int line_width_items[] = {IDM_THIN, IDM_MEDIUM, IDM_THICK, IDM_VERYTHICK, IDM_PENWIDTH};
+
+void mark_line_width(int id) {
+  HMENU menu = GetMenu(hWnd);
+  for (int item : line_width_items)
+    CheckMenuItem(menu, UINT(item), item == id ? MF_CHECKED : MF_UNCHECKED);
+}
+
+void mark(int id, int16_t on) {
+  CheckMenuItem(GetMenu(hWnd), UINT(id), on ? MF_CHECKED : MF_UNCHECKED);
+}
+
+int16_t toggled(int16_t flag) { return flag == 0 ? 1 : 0; }
+
+// The whole client area drawn again from scratch at the next paint.
+void repaint(HWND hwnd) { InvalidateRect(hwnd, nullptr, 1); }
+
+void set_line_width(HWND hwnd, int id, int16_t width) {
+  t_lin = width;
+  mark_line_width(id);
+  repaint(hwnd);
+}
+
+void run_about(HWND hwnd) {
+  FARPROC lpproc = MakeProcInstance(ABOUT, hInst);
+  DialogBox(hInst, MAKEINTRESOURCE(IDD_ABOUT), hwnd, lpproc);
+  FreeProcInstance(lpproc);
+}
+
+// Proportional, inverse, raster font where the last picture area allows it, thin lines.
+// It only sets values, so running it again changes nothing.
+void presentation_preset(HWND hwnd) {
+  propor = 1;
+  invers = 1;
+  mark(IDM_PROPOR, propor);
+  mark(IDM_INVERS, invers);
+  if (tst_rastr() == 1) {
+    matr = 1;
+    work_rastr();
+  }
+  set_line_width(hwnd, IDM_THIN, 1);
+}
+
+}  // namespace
+
+LRESULT do_command(HWND hwnd, WPARAM id) {
+  switch (id) {
+    case IDM_ABOUT:
+      run_about(hwnd);
+      break;
+    case IDM_EXIT:
+      DestroyWindow(hwnd);
+      break;
+    case IDM_OPEN:
+      openzo();
+      repaint(hwnd);
+      break;
+    case IDM_THIN: set_line_width(hwnd, IDM_THIN, 1); break;
+    case IDM_MEDIUM: set_line_width(hwnd, IDM_MEDIUM, 2); break;
+    case IDM_THICK: set_line_width(hwnd, IDM_THICK, 7); break;
+    case IDM_VERYTHICK: set_line_width(hwnd, IDM_VERYTHICK, 16); break;
+    case IDM_PROPOR:
+      propor = toggled(propor);
+      mark(IDM_PROPOR, propor);
+      repaint(hwnd);
+      break;
+    case IDM_FILEINFO:
+      help_file(hwnd);
+      break;
+    case IDM_INVERS:
+      invers = toggled(invers);
+      mark(IDM_INVERS, invers);
+      repaint(hwnd);
+      break;
+    case IDM_RASTER:
+      // Toggled only where the raster font is allowed; the second call moves the mark.
+      if (work_rastr()) {
+        matr = toggled(matr);
+        work_rastr();
+        repaint(hwnd);
+      }
+      break;
+    case IDM_PENWIDTH:
+      // The mark moves first: it records the command, whatever the dialog gives.
+      mark_line_width(IDM_PENWIDTH);
+      OpHand();
+      repaint(hwnd);
+      break;
+    case IDM_PRESET:
+      presentation_preset(hwnd);
+      break;
+    default:
+      break;
+  }
+  return 0;
+}

@@ -1,0 +1,33 @@
+// The program's frame and its dialogs: entry, window class, main window, message handling,
+// the command handler and the three small windows that commands open.
+#pragma once
+#include <cstdint>
+
+#include "platform/types.h"
+
+// ---- entry and main window -------------------------------------------------------------------
+int WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, const char* lpCmdLine, int nCmdShow);
+int InitApplication(HINSTANCE hInstance);            // 1: class registered
+int InitInstance(HINSTANCE hInstance, int nCmdShow);  // 1: window created and shown
+LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+extern char t[129];  // scratch buffer for taking the command line apart
+
+// ---- commands --------------------------------------------------------------------------------
+// The WM_COMMAND branch of WndProc: menu choices and accelerator keys alike.
+LRESULT do_command(HWND hwnd, WPARAM id);
+
+// ---- dialogs and boxes -----------------------------------------------------------------------
+extern int16_t t_lin_tmp;       // width as last read from the edit box; -1: no number
+extern char    buf_string[30];  // text exchanged with the edit box
+extern char    buf[500];        // text of the information box
+extern char    buftit[80];      // its caption
+
+constexpr int IDD_ABOUT = 401;
+constexpr int IDD_PENWIDTH = 402;
+constexpr int IDC_PENWIDTH_EDIT = 403;
+
+BOOL ABOUT(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
+void OpHand();
+BOOL OPHANDPROC(HWND hDlg, UINT iMessage, WPARAM wParam, LPARAM lParam);
+void help_file(HWND hwnd);

@@ -1,0 +1,39 @@
+// The desktop viewer: rorezivi [OPTION] FILE
+// The arguments are joined with single blanks into the command line the program takes
+// apart itself, exactly as it would have received it from the system.
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "platform/codepage.h"
+#include "platform/desktop.h"
+#include "platform/user.h"
+#include "shell/radez.h"
+
+namespace {
+
+// The program's texts are code page 1251. An argument that 1251 can hold whole is
+// converted; one that it cannot is passed on as its UTF-8 bytes, which the file services
+// open unchanged, rather than with characters replaced.
+std::string program_text(std::string_view arg) {
+  if (!cp::valid_utf8(arg)) return std::string(arg);
+  std::string converted = cp::utf8_to_cp1251(arg);
+  if (cp::cp1251_to_utf8(converted) != arg) return std::string(arg);
+  return converted;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string command_line;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) command_line += ' ';
+    command_line += program_text(argv[i]);
+  }
+
+  if (!install_desktop_backend()) {
+    std::fprintf(stderr, "rorezivi: no display to show the window on\n");
+    return 1;
+  }
+  return WinMain(1, 0, command_line.c_str(), SW_SHOWNORMAL);
+}
