@@ -29,6 +29,8 @@ constexpr UINT EM_LIMITTEXT = 0x0415;
 constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;
 
+constexpr UINT BN_CLICKED = 0x0000;      // notification code of a push button
+
 struct MSG {
   HWND hwnd = 0;
   UINT message = 0;
@@ -92,6 +94,11 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exit_code);
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
+// lParam is 32 bits wide, too narrow for a pointer: a text sent with WM_SETTEXT travels as a
+// small number that stands for it. The text must outlive the message (a static buffer does).
+LPARAM text_param(const char* text);
+const char* param_text(LPARAM lParam);  // null for a number that stands for no text
+
 void InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
 struct PAINTSTRUCT {
   HDC hdc = 0;
@@ -108,7 +115,11 @@ constexpr BYTE FSHIFT = 0x04;
 constexpr BYTE FCONTROL = 0x08;
 constexpr BYTE FALT = 0x10;
 
+constexpr WORD VK_BACK = 0x08;
 constexpr WORD VK_RETURN = 0x0D;
+constexpr WORD VK_SHIFT = 0x10;
+constexpr WORD VK_CONTROL = 0x11;
+constexpr WORD VK_MENU = 0x12;     // Alt
 constexpr WORD VK_ESCAPE = 0x1B;
 constexpr WORD VK_INSERT = 0x2D;
 constexpr WORD VK_F2 = 0x71;
@@ -121,6 +132,9 @@ struct ACCEL {
   WORD key;
   WORD cmd;
 };
+
+// The state of a key when the message being handled was queued: negative while it is down.
+int GetKeyState(int vk);
 
 HACCEL LoadAccelerators(HINSTANCE inst, const char* name);
 int TranslateAccelerator(HWND hwnd, HACCEL table, MSG* msg);
@@ -170,8 +184,11 @@ constexpr UINT MB_ICONINFORMATION = 0x0040;
 int MessageBox(HWND owner, const char* text, const char* caption, UINT type);
 void MessageBeep(UINT type);
 
+constexpr int SM_CXSCREEN = 0;
+constexpr int SM_CYSCREEN = 1;
 constexpr int SM_CYCAPTION = 4;
 constexpr int SM_CYMENU = 15;
+constexpr int SM_CXFULLSCREEN = 16;
 constexpr int SM_CYFULLSCREEN = 17;
 constexpr int SM_CXFRAME = 32;
 constexpr int SM_CYFRAME = 33;
