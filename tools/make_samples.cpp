@@ -210,15 +210,15 @@ Writer cga_star() {
 Writer ega_palette() {
   const Grid g{zo::kEga};
   Writer w = Writer::new_format(zo::kEga, 1, "PALETTE", zo::cp866("Палитра EGA"));
-  const char* names[16] = {
-      "черный        black",         "синий         blue",
-      "зеленый       green",         "бирюзовый     cyan",
-      "красный       red",           "лиловый       magenta",
-      "коричневый    brown",         "серый         light grey",
-      "темно-серый   dark grey",     "голубой       light blue",
-      "салатовый     light green",   "светло-бирюзовый  light cyan",
-      "розовый       light red",     "светло-лиловый    light magenta",
-      "желтый        yellow",        "белый         white"};
+  const char* names[16][2] = {
+      {"черный", "black"},         {"синий", "blue"},
+      {"зеленый", "green"},        {"бирюзовый", "cyan"},
+      {"красный", "red"},          {"лиловый", "magenta"},
+      {"коричневый", "brown"},     {"серый", "light grey"},
+      {"темно-серый", "dark grey"}, {"голубой", "light blue"},
+      {"салатовый", "light green"}, {"светло-бирюзовый", "light cyan"},
+      {"розовый", "light red"},    {"светло-лиловый", "light magenta"},
+      {"желтый", "yellow"},        {"белый", "white"}};
   w.colour(3);
   frame(w, g, 1, 0, 78, 20, false);
   w.colour(15);
@@ -233,7 +233,8 @@ Writer ega_palette() {
     w.colour(i == 0 ? 8 : i);
     std::string n = (i < 10 ? " " : "") + std::to_string(i);
     text(w, g, 4, row, n);
-    text(w, g, 30, row, names[i]);
+    text(w, g, 30, row, names[i][0]);
+    text(w, g, 50, row, names[i][1]);
   }
   return w;
 }
@@ -261,7 +262,7 @@ Writer vga_charset() {
   }
   w.colour(7);
   text(w, g, 4, 23, "The quick brown fox jumps over the lazy dog.");
-  text(w, g, 4, 25, "Съешь же ещё этих мягких французских булок, да выпей чаю.");
+  text(w, g, 4, 25, "Съешь же еще этих мягких французских булок, да выпей чаю.");
   text(w, g, 4, 27, "0123456789 +-*/=()[]{}<>!?,.:;'\"@#$%&_|~^`\\");
   return w;
 }
@@ -320,7 +321,8 @@ Writer cga_frames() {
   text(w, g, 6, 19, "╞══╪══╡ ╟──╫──╢ ╠══╬══╣");
   text(w, g, 6, 20, "╘══╧══╛ ╙──╨──╜ ╚══╩══╝");
   w.colour(7);
-  text(w, g, 40, 19, "√ ∙ · ■ ° № ¤");
+  // The signs at 240..254 of the built-in fonts: ≡ ± ≥ ≤ ⌠ ⌡ ÷ ≈ ° ∙ · √ ⁿ ² ■.
+  for (int code = 240; code <= 254; ++code) w.character(g.x(40 + 2 * (code - 240)), g.y(19), code);
   text(w, g, 2, 23, "F1 Помощь  F10 Меню  Alt-X Выход");
   return w;
 }
