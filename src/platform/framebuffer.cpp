@@ -10,13 +10,15 @@
 // Wide lines (width w >= 2). The line is the set of pixels whose centres lie strictly closer
 // than w/2 to the segment from A to B: a capsule with round ends. For odd w the segment runs
 // through the centres of the end pixels; for even w through their top-left corners, so that a
-// horizontal or vertical line covers exactly w rows or columns across. The capsule is filled
+// horizontal or vertical line covers exactly w rows or columns across. (So placed, no pixel
+// centre ever lies exactly w/2 away, and "strictly" decides no pixel.) The capsule is filled
 // row by row: each row's span is estimated in floating point and then settled pixel by pixel
 // with the exact integer test, so the result is exact and a row costs a few tests plus its
 // span. A wide line of length zero paints nothing either, like a one-pixel one.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/gdi.h"
 
@@ -56,13 +58,20 @@ struct Surface {
     q[1] = c.g;
     q[2] = c.b;
   }
-  // Columns x0..x1 of row y, already clipped.
+  // Columns x0..x1 of row y, already clipped. Long spans copy the pixels already written.
   void span(int64_t y, int64_t x0, int64_t x1, Rgb c) const {
     uint8_t* q = p + (size_t(y) * size_t(w) + size_t(x0)) * 3;
-    for (int64_t x = x0; x <= x1; ++x, q += 3) {
-      q[0] = c.r;
-      q[1] = c.g;
-      q[2] = c.b;
+    const size_t bytes = size_t(x1 - x0 + 1) * 3;
+    const size_t first = std::min<size_t>(bytes, 48);
+    for (size_t i = 0; i < first; i += 3) {
+      q[i] = c.r;
+      q[i + 1] = c.g;
+      q[i + 2] = c.b;
+    }
+    for (size_t done = first; done < bytes;) {
+      const size_t n = std::min(done, bytes - done);
+      std::memcpy(q + done, q, n);
+      done += n;
     }
   }
   void fill(int64_t l, int64_t t, int64_t r, int64_t b, Rgb c) const {  // l..r-1 × t..b-1
@@ -70,8 +79,11 @@ struct Surface {
     t = std::max<int64_t>(t, 0);
     r = std::min<int64_t>(r, w);
     b = std::min<int64_t>(b, h);
-    if (l >= r) return;
-    for (int64_t y = t; y < b; ++y) span(y, l, r - 1, c);
+    if (l >= r || t >= b) return;
+    span(t, l, r - 1, c);
+    const uint8_t* row = p + (size_t(t) * size_t(w) + size_t(l)) * 3;
+    for (int64_t y = t + 1; y < b; ++y)
+      std::memcpy(p + (size_t(y) * size_t(w) + size_t(l)) * 3, row, size_t(r - l) * 3);
   }
 };
 

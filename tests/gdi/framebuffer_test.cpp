@@ -235,6 +235,8 @@ TEST(WideLine, PaintsExactlyTheCapsule) {
       {"diagonal, width 7", 5, 5, 70, 70, 7},
       {"shallow, width 16", 3, 20, 76, 41, 16},
       {"steep backwards, width 9", 60, 75, 48, 2, 9},
+      {"slope 3/4, width 10", 10, 10, 50, 40, 10},
+      {"slope 4/3 backwards, width 10", 50, 70, 20, 30, 10},
       {"short, width 30", 40, 40, 43, 41, 30},
       {"one step, width 5", 40, 40, 41, 40, 5},
       {"partly outside, width 40", -30, 10, 50, 90, 40},
