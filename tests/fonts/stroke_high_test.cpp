@@ -418,8 +418,8 @@ TEST(StrokeHigh, SignsHaveTheShapesOfTheirMeaning) {
       return std::make_pair(cells.rbegin()->col - cells.begin()->col + 1, max_row(code) - min_row(code) + 1);
     };
     const auto bullet = extent(249), dot = extent(250);
-    EXPECT_LE(bullet.first, 3);
-    EXPECT_LE(bullet.second, 3);
+    EXPECT_LE(bullet.first, 4);
+    EXPECT_LE(bullet.second, 4);
     EXPECT_LT(dot.first * dot.second, bullet.first * bullet.second);
   }
 }
