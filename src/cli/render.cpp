@@ -130,7 +130,8 @@ int cli_render(int argc, char** argv) {
       std::fprintf(stderr, "%s: %s\n", file, message.c_str());
       return kExitUsage;
     case LoadStatus::invalid:
-      std::fprintf(stderr, "%s: %s\n", file, message.c_str());
+      // The same line as check prints for the file.
+      std::printf("%s: %s\n", file, message.c_str());
       return kExitInvalid;
     case LoadStatus::loaded:
       break;
