@@ -182,6 +182,7 @@ const gdi::Framebuffer* client_framebuffer(HWND hwnd);
 // The registered icon behind an icon handle, or by name; null when there is none.
 const res::Icon* icon_resource(HICON icon);
 const res::Icon* icon_resource(const char* name);
+int live_icon_count();  // icon handles loaded and not yet destroyed
 // Whether a modal window (dialog box, message box, open dialog) is up now.
 bool modal_active();
 

@@ -29,5 +29,11 @@ struct OPENFILENAME {
   const char* lpTemplateName;
 };
 
+// CommDlgExtendedError codes.
+constexpr DWORD CDERR_STRUCTSIZE = 0x0001;       // lStructSize is not the record's size
+constexpr DWORD CDERR_INITIALIZATION = 0x0002;   // no record
+constexpr DWORD FNERR_BUFFERTOOSMALL = 0x3003;   // the chosen path or title does not fit
+constexpr DWORD CDERR_DIALOGFAILURE = 0xFFFF;    // the dialog could not be shown
+
 BOOL GetOpenFileName(OPENFILENAME* ofn);  // 1: a file was chosen
 DWORD CommDlgExtendedError();             // 0: the dialog was cancelled

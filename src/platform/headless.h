@@ -39,7 +39,7 @@ namespace win {
 // What the user does with the main window while a modal window is up: only the window
 // system's repaint requests reach it then.
 struct Expose {};
-struct Resize { int width, height; };
+struct Resize { int width = 0, height = 0; };
 struct Snapshot { std::string label; };  // record caption, menu and dialog state now
 
 // What to do in one dialog box, step by step; one step each time the program waits.
@@ -58,10 +58,10 @@ class DialogScript {
   DialogScript& expose();       // the main window is to be painted again
   DialogScript& resize(int width, int height);
 
-  struct Keystroke { int id; char c; };
-  struct SetText { int id; std::string text; };
-  struct Press { int id; };
-  struct Key { WORD vk; };
+  struct Keystroke { int id = 0; char c = 0; };
+  struct SetText { int id = 0; std::string text; };
+  struct Press { int id = 0; };
+  struct Key { WORD vk = 0; };
   struct Close {};
   using Step = std::variant<Keystroke, SetText, Press, Key, Close, Snapshot, Expose, Resize>;
   std::vector<Step> steps;
@@ -209,7 +209,8 @@ class Headless final : public Backend {
   const std::vector<OpenRecord>& open_dialogs() const { return opens_; }
   const std::vector<PaintRecord>& paints() const { return paints_; }
   const std::vector<SnapshotRecord>& snapshots() const { return snapshots_; }
-  const std::vector<std::string>& captions() const { return captions_; }  // every caption set
+  // The main window's captions: the one it was created with, then every one set.
+  const std::vector<std::string>& captions() const { return captions_; }
   const std::vector<int>& cursors() const { return cursors_; }  // cursor ids, as set
   const std::vector<UINT>& beeps() const { return beeps_; }
   const std::vector<std::string>& refused() const { return refused_; }
@@ -238,8 +239,8 @@ class Headless final : public Backend {
   void wait_input() override;
 
  private:
-  struct MainKey { WORD vk; unsigned modifiers; };
-  struct MainMenu { int id; };
+  struct MainKey { WORD vk = 0; unsigned modifiers = 0; };
+  struct MainMenu { int id = 0; };
   struct MainClose {};
   using MainStep = std::variant<MainKey, MainMenu, MainClose, Expose, Resize, Snapshot>;
 

@@ -84,6 +84,11 @@ void set_window_menu(HWND hwnd, HMENU menu) { table().window_menus[hwnd] = menu;
 void forget_window_menu(HWND hwnd) { table().window_menus.erase(hwnd); }
 void set_menu_change_hook(std::function<void(HMENU)> hook) { table().hook = std::move(hook); }
 
+void reset_menus() {
+  table().menus.clear();
+  table().window_menus.clear();
+}
+
 }  // namespace win
 
 HMENU GetMenu(HWND hwnd) {

@@ -36,4 +36,7 @@ void forget_window_menu(HWND hwnd);
 // Called after every change of a menu's items or states (a back end redraws it).
 void set_menu_change_hook(std::function<void(HMENU)> hook);
 
+// Forgets every menu and window menu (the hook stays), for a clean start.
+void reset_menus();
+
 }  // namespace win
