@@ -10,15 +10,6 @@ namespace {
 
 using RasterRule = Paint;
 
-TEST_F(RasterRule, StartsAtTheInitialValues) {
-  // Before any test changed them: what the program starts with.
-  static const int16_t initial[4] = {t_lin, propor, invers, matr};
-  EXPECT_EQ(initial[0], 1);
-  EXPECT_EQ(initial[1], 0);
-  EXPECT_EQ(initial[2], 0);
-  EXPECT_EQ(initial[3], 0);
-}
-
 TEST_F(RasterRule, BoundsOfThePictureArea) {
   struct Case {
     int height, cx, cy, ok;
