@@ -1,4 +1,15 @@
 // The program's main module: entry, main window and its message handling.
+#include "shell/radez.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "picture/open.h"
+#include "platform/gdi.h"
+#include "platform/user.h"
+#include "render/render.h"
+#include "resources/resources.h"
+#include "shell/bounded.h"
 #include "shell/shell.h"
 
 HINSTANCE hInst = 0;
@@ -11,3 +22,134 @@ char      win_title[100] = "RoRezivi";
 char      cmd_line[129] = "";
 int16_t   aspx = 0, aspy = 0;
 int16_t   cxClient = 0, cyClient = 0;
+
+char t[129] = "";
+
+int WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, const char* lpCmdLine, int nCmdShow) {
+  MSG msg;
+
+  register_program_resources();
+  if (!hPrevInstance) {
+    if (!InitApplication(hInstance)) return 0;
+  }
+  // A longer command line is cut at what cmd_line holds.
+  format_cut(cmd_line, "%s", lpCmdLine != nullptr ? lpCmdLine : "");
+  if (!InitInstance(hInstance, nCmdShow)) return 0;
+
+  while (GetMessage(&msg, 0, 0, 0)) {
+    if (!TranslateAccelerator(hWnd, hAccTable, &msg)) {
+      TranslateMessage(&msg);
+      DispatchMessage(&msg);
+    }
+  }
+  return msg.wParam;
+}
+
+int InitApplication(HINSTANCE hInstance) {
+  WNDCLASS wc;
+  wc.style = CS_HREDRAW | CS_VREDRAW;
+  wc.lpfnWndProc = WndProc;
+  wc.cbClsExtra = 0;
+  wc.cbWndExtra = 0;
+  wc.hInstance = hInstance;
+  rorezivi_icon = LoadIcon(hInstance, "DoDudiZeza");
+  wc.hIcon = rorezivi_icon;
+  wc.hCursor = LoadCursor(0, IDC_ARROW);
+  wc.hbrBackground = GetStockObject(GRAY_BRUSH);
+  wc.lpszMenuName = "APP_MENU";
+  wc.lpszClassName = szClassName;
+  return RegisterClass(&wc) ? 1 : 0;
+}
+
+int InitInstance(HINSTANCE hInstance, int nCmdShow) {
+  int width, height;
+
+  hInst = hInstance;
+  if (GetSystemMetrics(SM_CYFULLSCREEN) >= 475) {
+    width = 640;
+    height = 480;
+  } else {
+    width = 320;
+    height = 240;
+  }
+  hAccTable = LoadAccelerators(hInst, "ZaDazivoZoz");
+
+  // The frame on both sides, the caption and one menu line around the client area.
+  width += 2 * GetSystemMetrics(SM_CXFRAME);
+  height += 2 * GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) +
+            GetSystemMetrics(SM_CYMENU);
+  hWnd = CreateWindow(szClassName, win_title, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
+                      width, height, 0, 0, hInst, nullptr);
+  if (!hWnd) return 0;
+
+  ShowWindow(hWnd, nCmdShow);
+  UpdateWindow(hWnd);
+  return 1;
+}
+
+namespace {
+
+// Splits an option word off the command line and opens the file it names. hWnd is
+// still 0 here, so the caption is given to the new window directly.
+void take_command_line(HWND hwnd) {
+  if (cmd_line[0] == 0) return;
+
+  char* blank = std::strchr(cmd_line, ' ');
+  if (blank != nullptr) {
+    if (cmd_line[0] == '-') {
+      // "-option name": the name is everything after the first blank.
+      format_cut(t, "%s", blank + 1);
+      format_cut(cmd_line, "%s", t);
+    } else {
+      // "name word": the name is everything before it.
+      *blank = 0;
+    }
+    PostMessage(hwnd, WM_COMMAND, IDM_PRESET, 0);
+  }
+
+  if (open_cmd_line_file()) {
+    InvalidateRect(hwnd, nullptr, 1);
+    SendMessage(hwnd, WM_SETTEXT, 0, text_param(win_title));
+  }
+}
+
+}  // namespace
+
+LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  PAINTSTRUCT ps;
+
+  switch (msg) {
+    case WM_CREATE:
+      hdc = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+      aspx = int16_t(GetDeviceCaps(hdc, ASPECTX));
+      aspy = int16_t(GetDeviceCaps(hdc, ASPECTY));
+      DeleteDC(hdc);
+      if (aspx != aspy) DeleteMenu(GetMenu(hwnd), IDM_RASTER, MF_BYCOMMAND);
+      take_command_line(hwnd);
+      return 0;
+
+    case WM_SIZE:
+      cxClient = int16_t(LOWORD(DWORD(lParam)));
+      cyClient = int16_t(HIWORD(DWORD(lParam)));
+      return 0;
+
+    case WM_PAINT:
+      work_rastr();
+      hdc = BeginPaint(hwnd, &ps);
+      SetMapMode(hdc, MM_TEXT);
+      DrawLines(hdc);
+      EndPaint(hwnd, &ps);
+      return 0;
+
+    case WM_COMMAND:
+      return do_command(hwnd, wParam);
+
+    case WM_DESTROY:
+      DestroyIcon(rorezivi_icon);
+      PostQuitMessage(0);
+      return 0;
+
+    default:
+      return DefWindowProc(hwnd, msg, wParam, lParam);
+  }
+}
