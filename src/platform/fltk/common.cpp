@@ -1,0 +1,208 @@
+// What the parts of the desktop back end share: the record, texts, the label type, the
+// dialog font, icons and window placement.
+#include <FL/Fl.H>
+#include <FL/Fl_RGB_Image.H>
+#include <FL/Fl_Window.H>
+#include <FL/fl_draw.H>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/codepage.h"
+#include "platform/fltk/desktop_ui.h"
+
+namespace win::desktop {
+
+namespace {
+
+struct RecordFile {
+  std::FILE* file = nullptr;
+  ~RecordFile() {
+    if (file) std::fclose(file);
+  }
+};
+
+RecordFile& record_file() {
+  static RecordFile r;
+  return r;
+}
+
+// The first byte of a popup item's label says that it has a check column and whether the
+// column is marked; no text of the program starts with these control characters.
+constexpr char kChecked = '\x01';
+constexpr char kUnchecked = '\x02';
+
+struct MenuParts {
+  bool item = false, checked = false;
+  std::string left, right;
+};
+
+MenuParts split_menu_label(const char* text) {
+  MenuParts p;
+  std::string_view s = text ? text : "";
+  if (!s.empty() && (s[0] == kChecked || s[0] == kUnchecked)) {
+    p.item = true;
+    p.checked = s[0] == kChecked;
+    s.remove_prefix(1);
+  }
+  size_t tab = s.find('\t');
+  p.left = std::string(s.substr(0, tab));
+  if (tab != std::string_view::npos) {
+    p.right = std::string(s.substr(tab + 1));
+    while (!p.left.empty() && p.left.back() == ' ') p.left.pop_back();
+  }
+  return p;
+}
+
+int check_column(int size) { return size + 4; }
+constexpr int kShortcutGap = 28;
+
+void draw_check(int x, int y, int w, int h) {
+  int s = std::min(w, h) / 2;
+  int cx = x + w / 2, cy = y + h / 2;
+  fl_line_style(FL_SOLID, 2);
+  fl_line(cx - s / 2, cy, cx - s / 6, cy + s / 3, cx + s / 2, cy - s / 3);
+  fl_line_style(0);
+}
+
+void draw_label(const Fl_Label* l, int x, int y, int w, int h, Fl_Align align) {
+  fl_font(l->font, l->size);
+  fl_color(l->color);
+  MenuParts p = split_menu_label(l->value);
+  if (!p.item) {
+    fl_draw(p.left.c_str(), x, y, w, h, align, nullptr, 0);
+    return;
+  }
+  int col = check_column(l->size);
+  if (p.checked) draw_check(x, y, col, h);
+  fl_draw(p.left.c_str(), x + col, y, std::max(0, w - col), h, FL_ALIGN_LEFT | FL_ALIGN_CLIP,
+          nullptr, 0);
+  if (!p.right.empty())
+    fl_draw(p.right.c_str(), x, y, std::max(0, w - 4), h, FL_ALIGN_RIGHT | FL_ALIGN_CLIP,
+            nullptr, 0);
+}
+
+void measure_label(const Fl_Label* l, int& w, int& h) {
+  fl_font(l->font, l->size);
+  MenuParts p = split_menu_label(l->value);
+  int lw = 0, lh = 0;
+  fl_measure(p.left.c_str(), lw, lh, 0);
+  if (p.item) {
+    lw += check_column(l->size);
+    if (!p.right.empty()) {
+      int rw = 0, rh = 0;
+      fl_measure(p.right.c_str(), rw, rh, 0);
+      lw += kShortcutGap + rw + 4;
+    }
+    lh = std::max(lh, fl_height());
+  }
+  w = lw;
+  h = lh;
+}
+
+DialogFont& font_state() {
+  static DialogFont f;
+  return f;
+}
+
+}  // namespace
+
+const Fl_Labeltype kLabel = FL_FREE_LABELTYPE;
+
+void Record::open_from_environment() {
+  const char* path = std::getenv("RZ_RECORD");
+  if (!path || !*path || record_file().file) return;
+  record_file().file = std::fopen(path, "a");
+}
+
+bool Record::active() { return record_file().file != nullptr; }
+
+void Record::line(std::string_view text) {
+  std::FILE* f = record_file().file;
+  if (!f) return;
+  std::fwrite(text.data(), 1, text.size(), f);
+  std::fputc('\n', f);
+  std::fflush(f);
+}
+
+std::string screen_text(const std::string& cp1251) { return cp::cp1251_to_utf8(cp1251); }
+
+std::string one_line(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') out += "\\n";
+    else if (c == '\t') out += "\\t";
+    else out += c;
+  }
+  return out;
+}
+
+void register_label_type() { Fl::set_labeltype(kLabel, draw_label, measure_label); }
+
+std::string menu_label(const std::string& utf8, bool checked) {
+  return std::string(1, checked ? kChecked : kUnchecked) + utf8;
+}
+
+const DialogFont& dialog_font() { return font_state(); }
+
+// A dialog unit is a quarter of the font's average character width across and an eighth
+// of its height down; the average width is taken over the letters, rounded.
+void measure_dialog_font() {
+  DialogFont& f = font_state();
+  fl_font(f.face, f.size);
+  static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  int w = int(fl_width(letters) + 0.5);
+  f.average_width = std::max(1, (w / 26 + 1) / 2);
+  f.height = std::max(1, fl_height());
+}
+
+std::unique_ptr<Fl_RGB_Image> icon_image(const res::Icon* icon) {
+  if (!icon || icon->width <= 0 || icon->height <= 0) return nullptr;
+  std::vector<uchar> rgb(size_t(icon->width) * size_t(icon->height) * 3, 0);
+  for (int y = 0; y < icon->height && y < int(icon->rows.size()); ++y) {
+    const char* row = icon->rows[size_t(y)];
+    for (int x = 0; x < icon->width && row && row[x]; ++x) {
+      char c = row[x];
+      int index = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : 0;
+      COLORREF colour = icon->palette[index];
+      uchar* p = &rgb[(size_t(y) * size_t(icon->width) + size_t(x)) * 3];
+      p[0] = uchar(GetRValue(colour));
+      p[1] = uchar(GetGValue(colour));
+      p[2] = uchar(GetBValue(colour));
+    }
+  }
+  // The image keeps a pointer to its pixels: give it a copy it owns.
+  auto* data = new uchar[rgb.size()];
+  std::copy(rgb.begin(), rgb.end(), data);
+  auto image = std::make_unique<Fl_RGB_Image>(data, icon->width, icon->height, 3);
+  image->alloc_array = 1;
+  return image;
+}
+
+Host& host() {
+  static Host h;
+  return h;
+}
+
+void place(Fl_Window* w, HWND owner, int x, int y, bool centre) {
+  int ox = 0, oy = 0, ow = 0, oh = 0;
+  bool has_owner = owner && host().client_on_screen && host().client_on_screen(owner, &ox, &oy, &ow, &oh);
+  int sx, sy, sw, sh;
+  Fl::screen_work_area(sx, sy, sw, sh, has_owner ? ox : 0, has_owner ? oy : 0);
+  if (!has_owner) {
+    ox = sx;
+    oy = sy;
+    ow = sw;
+    oh = sh;
+    centre = true;
+  }
+  int px = centre ? ox + (ow - w->w()) / 2 : ox + x;
+  int py = centre ? oy + (oh - w->h()) / 2 : oy + y;
+  px = std::clamp(px, sx, std::max(sx, sx + sw - w->w()));
+  py = std::clamp(py, sy, std::max(sy, sy + sh - w->h()));
+  w->position(px, py);
+}
+
+}  // namespace win::desktop

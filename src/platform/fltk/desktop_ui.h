@@ -1,0 +1,82 @@
+// The pieces of the desktop back end: the record of what was shown, the label drawing
+// shared by menus and controls, icons as images, and the modal windows.
+#pragma once
+#include <FL/Enumerations.H>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/backend.h"
+
+class Fl_RGB_Image;
+class Fl_Window;
+
+namespace win::desktop {
+
+// A log of what the back end showed, one line at a time, appended to the file that the
+// environment variable RZ_RECORD names. Only tests set it; without it nothing is written.
+// Texts are UTF-8; line breaks inside a text are written as "\n".
+class Record {
+ public:
+  static void open_from_environment();
+  static bool active();
+  static void line(std::string_view text);
+};
+
+// Texts reach the screen as UTF-8; literal line breaks are kept.
+std::string screen_text(const std::string& cp1251);
+// The text with its line breaks written as the two characters "\n", for the record.
+std::string one_line(std::string_view text);
+
+// Every label is drawn by one label type of ours: its text is taken literally (no "@"
+// symbols), "&" marks a mnemonic only where the widget asks for it, and a menu item's
+// label carries its check column and its "\t" shortcut column (see menu_label).
+extern const Fl_Labeltype kLabel;
+void register_label_type();
+// The label of a popup item: the check column (marked when checked) and the shortcut
+// column after the "\t", drawn right-aligned.
+std::string menu_label(const std::string& utf8, bool checked);
+
+// The font of dialogs and message boxes and its dialog units.
+struct DialogFont {
+  Fl_Font face = FL_HELVETICA;
+  int size = 12;
+  int average_width = 6;  // pixels
+  int height = 14;        // pixels
+  int x(int dlu) const { return (dlu * average_width + 2) / 4; }
+  int y(int dlu) const { return (dlu * height + 4) / 8; }
+};
+const DialogFont& dialog_font();
+void measure_dialog_font();
+
+// An icon resource as an image; null for none.
+std::unique_ptr<Fl_RGB_Image> icon_image(const res::Icon* icon);
+
+// Where the main window's client area is on the screen (for placing modal windows), and
+// reporting that the person did something (wait_input may return).
+struct Host {
+  std::function<bool(HWND, int*, int*, int*, int*)> client_on_screen;
+  std::function<void()> reported;
+};
+Host& host();
+
+// The modal windows. Each reports the person's actions through win::input and host().
+class ModalWindow;
+std::unique_ptr<ModalWindow> make_dialog(const DialogView& view);
+std::unique_ptr<ModalWindow> make_message_box(const MessageBoxView& box);
+std::unique_ptr<ModalWindow> make_open_dialog(const OpenFileRequest& request);
+
+class ModalWindow {
+ public:
+  virtual ~ModalWindow() = default;
+  virtual void changed(const DialogView&) {}
+  virtual bool finished() const = 0;  // reported its end and left the screen
+};
+
+// Places a window of the given size over the owner's client area at (x, y) relative to it,
+// or centred on the owner (or the screen) when centre is true, and kept on the screen.
+void place(Fl_Window* w, HWND owner, int x, int y, bool centre);
+
+}  // namespace win::desktop

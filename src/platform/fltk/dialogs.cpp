@@ -1,0 +1,353 @@
+// Dialog boxes laid out from their templates, and message boxes with their icons.
+#include <FL/Fl.H>
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Input.H>
+#include <FL/Fl_RGB_Image.H>
+#include <FL/fl_draw.H>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/codepage.h"
+#include "platform/fltk/desktop_ui.h"
+
+namespace win::desktop {
+namespace {
+
+// A push button; the default one wears a dark border, as Enter presses it.
+class PushButton final : public Fl_Button {
+ public:
+  PushButton(int x, int y, int w, int h, int id, bool is_default)
+      : Fl_Button(x, y, w, h), id_(id), default_(is_default) {
+    labeltype(kLabel);
+    labelfont(dialog_font().face);
+    labelsize(dialog_font().size);
+  }
+  int id() const { return id_; }
+  void draw() override {
+    Fl_Button::draw();
+    if (default_) {
+      fl_color(active_r() ? FL_BLACK : fl_inactive(FL_BLACK));
+      fl_rect(x(), y(), w(), h());
+    }
+  }
+
+ private:
+  int id_;
+  bool default_;
+};
+
+// A static text: drawn literally, wrapped within its rectangle, left or right aligned.
+class StaticText final : public Fl_Widget {
+ public:
+  StaticText(int x, int y, int w, int h, Fl_Align align)
+      : Fl_Widget(x, y, w, h), align_(align) {}
+  void set(const std::string& utf8) {
+    text_ = utf8;
+    redraw();
+  }
+  void draw() override {
+    fl_font(dialog_font().face, dialog_font().size);
+    fl_color(active_r() ? FL_FOREGROUND_COLOR : fl_inactive(FL_FOREGROUND_COLOR));
+    fl_draw(text_.c_str(), x(), y(), w(), h(), align_ | FL_ALIGN_INSIDE | FL_ALIGN_TOP |
+            FL_ALIGN_WRAP | FL_ALIGN_CLIP, nullptr, 0);
+  }
+
+ private:
+  Fl_Align align_;
+  std::string text_;
+};
+
+// An icon: the icon resource at the control's top left corner, at its own size.
+class IconControl final : public Fl_Widget {
+ public:
+  IconControl(int x, int y, std::unique_ptr<Fl_RGB_Image> image)
+      : Fl_Widget(x, y, image ? image->w() : 32, image ? image->h() : 32),
+        image_(std::move(image)) {}
+  void draw() override {
+    if (image_) image_->draw(x(), y());
+  }
+
+ private:
+  std::unique_ptr<Fl_RGB_Image> image_;
+};
+
+// The edit box: every change of its text is reported, cut to the box's limit first.
+class EditBox final : public Fl_Input {
+ public:
+  EditBox(int x, int y, int w, int h, int id, int limit)
+      : Fl_Input(x, y, w, h), id_(id), limit_(limit) {
+    textfont(dialog_font().face);
+    textsize(dialog_font().size);
+    when(FL_WHEN_CHANGED);
+  }
+  int id() const { return id_; }
+  int limit() const { return limit_; }
+  void set_limit(int limit) { limit_ = limit; }
+  std::string last;  // code page 1251, as last reported or set
+
+ private:
+  int id_;
+  int limit_;
+};
+
+class DialogWindow final : public Fl_Double_Window, public ModalWindow {
+ public:
+  explicit DialogWindow(const DialogView& view)
+      : Fl_Double_Window(dialog_font().x(view.cx), dialog_font().y(view.cy)), hwnd_(view.hwnd) {
+    const DialogFont& f = dialog_font();
+    caption_ = screen_text(view.caption);
+    label(caption_.c_str());
+    for (const ControlView& c : view.controls) add_control(c, f);
+    end();
+    set_modal();
+    callback(close_box, this);
+    place(this, view.owner, f.x(view.x), f.y(view.y), false);
+    show();
+    for (Fl_Widget* w : focus_order_) {
+      auto* e = dynamic_cast<EditBox*>(w);
+      auto* b = dynamic_cast<PushButton*>(w);
+      if ((e && e->id() == view.focus_id) || (b && b->id() == view.focus_id)) {
+        w->take_focus();
+        if (e) e->position(e->size(), 0);  // the whole text selected, as typing replaces it
+        break;
+      }
+    }
+  }
+
+  bool finished() const override { return false; }
+
+  void changed(const DialogView& view) override {
+    for (const ControlView& c : view.controls) {
+      auto it = std::find_if(controls_.begin(), controls_.end(),
+                             [&](const Control& k) { return k.view_index == c.hwnd; });
+      if (it == controls_.end()) continue;
+      Fl_Widget* w = it->widget;
+      if (c.enabled) w->activate();
+      else w->deactivate();
+      if (auto* e = dynamic_cast<EditBox*>(w)) {
+        e->set_limit(c.limit);
+        if (cp::utf8_to_cp1251(e->value()) != c.text) {
+          e->value(screen_text(c.text).c_str());
+          e->last = c.text;
+        }
+      } else if (auto* b = dynamic_cast<PushButton*>(w)) {
+        if (it->text != c.text) b->copy_label(screen_text(c.text).c_str());
+      } else if (auto* s = dynamic_cast<StaticText*>(w)) {
+        if (it->text != c.text) s->set(screen_text(c.text));
+      }
+      it->text = c.text;
+      w->redraw();
+    }
+  }
+
+  int handle(int event) override {
+    if (event == FL_KEYBOARD || event == FL_SHORTCUT) {
+      int key = Fl::event_key();
+      if (key == FL_Escape) {
+        input::dialog_key(hwnd_, VK_ESCAPE);
+        host().reported();
+        return 1;
+      }
+      if (key == FL_Enter || key == FL_KP_Enter) {
+        // Enter on a focused push button presses that one, elsewhere the default one.
+        if (auto* b = dynamic_cast<PushButton*>(Fl::focus()); b && b->window() == this)
+          input::dialog_button(hwnd_, b->id());
+        else
+          input::dialog_key(hwnd_, VK_RETURN);
+        host().reported();
+        return 1;
+      }
+    }
+    return Fl_Double_Window::handle(event);
+  }
+
+ private:
+  struct Control {
+    HWND view_index;
+    Fl_Widget* widget;
+    std::string text;
+  };
+
+  void add_control(const ControlView& c, const DialogFont& f) {
+    int x = f.x(c.x), y = f.y(c.y), w = std::max(1, f.x(c.cx)), h = std::max(1, f.y(c.cy));
+    Fl_Widget* widget = nullptr;
+    if (c.class_name == "BUTTON") {
+      auto* b = new PushButton(x, y, w, h, c.id, (c.style & 0x0F) == BS_DEFPUSHBUTTON);
+      b->copy_label(screen_text(c.text).c_str());
+      b->callback(button_clicked, this);
+      widget = b;
+      focus_order_.push_back(b);
+    } else if (c.class_name == "EDIT") {
+      auto* e = new EditBox(x, y, w, h, c.id, c.limit);
+      e->box((c.style & WS_BORDER) ? FL_DOWN_BOX : FL_FLAT_BOX);
+      e->value(screen_text(c.text).c_str());
+      e->last = c.text;
+      e->callback(text_changed, this);
+      widget = e;
+      focus_order_.push_back(e);
+    } else if (c.class_name == "STATIC" && (c.style & 0x0F) == SS_ICON) {
+      widget = new IconControl(x, y, icon_image(icon_resource(c.text.c_str())));
+    } else {
+      Fl_Align align = (c.style & 0x0F) == SS_RIGHT ? FL_ALIGN_RIGHT : FL_ALIGN_LEFT;
+      auto* s = new StaticText(x, y, w, h, align);
+      s->set(screen_text(c.text));
+      widget = s;
+    }
+    if (!c.enabled) widget->deactivate();
+    controls_.push_back({c.hwnd, widget, c.text});
+  }
+
+  static void button_clicked(Fl_Widget* w, void* data) {
+    auto* self = static_cast<DialogWindow*>(data);
+    input::dialog_button(self->hwnd_, static_cast<PushButton*>(w)->id());
+    host().reported();
+  }
+
+  static void text_changed(Fl_Widget* w, void* data) {
+    auto* self = static_cast<DialogWindow*>(data);
+    auto* e = static_cast<EditBox*>(w);
+    std::string text = cp::utf8_to_cp1251(e->value());
+    if (e->limit() > 0 && int(text.size()) > e->limit()) {
+      // Beyond the limit the keystroke is refused: the text stays as it was.
+      int at = e->position();
+      e->value(screen_text(e->last).c_str());
+      e->position(std::min(at, e->size()));
+      return;
+    }
+    if (text == e->last) return;
+    e->last = text;
+    input::dialog_text(self->hwnd_, e->id(), text);
+    host().reported();
+  }
+
+  static void close_box(Fl_Widget*, void* data) {
+    auto* self = static_cast<DialogWindow*>(data);
+    input::dialog_close(self->hwnd_);
+    host().reported();
+  }
+
+  HWND hwnd_;
+  std::string caption_;
+  std::vector<Control> controls_;
+  std::vector<Fl_Widget*> focus_order_;
+};
+
+// The two signs of message boxes, drawn at 32 x 32 pixels.
+class BoxIcon final : public Fl_Widget {
+ public:
+  enum class Kind { stop, information };
+  BoxIcon(int x, int y, Kind kind) : Fl_Widget(x, y, 32, 32), kind_(kind) {}
+  void draw() override {
+    int cx = x() + 16, cy = y() + 16;
+    if (kind_ == Kind::stop) {
+      fl_color(fl_rgb_color(200, 0, 0));
+      fl_pie(x(), y(), 32, 32, 0, 360);
+      fl_color(fl_rgb_color(110, 0, 0));
+      fl_arc(x(), y(), 32, 32, 0, 360);
+      fl_color(FL_WHITE);
+      fl_line_style(FL_SOLID | FL_CAP_ROUND, 4);
+      fl_line(cx - 7, cy - 7, cx + 7, cy + 7);
+      fl_line(cx - 7, cy + 7, cx + 7, cy - 7);
+      fl_line_style(0);
+    } else {
+      fl_color(fl_rgb_color(20, 70, 200));
+      fl_pie(x(), y(), 32, 32, 0, 360);
+      fl_color(fl_rgb_color(10, 35, 110));
+      fl_arc(x(), y(), 32, 32, 0, 360);
+      fl_color(FL_WHITE);
+      fl_pie(cx - 3, y() + 5, 6, 6, 0, 360);
+      fl_rectf(cx - 3, y() + 13, 6, 13);
+      fl_rectf(cx - 5, y() + 13, 3, 2);
+      fl_rectf(cx - 5, y() + 24, 10, 2);
+    }
+  }
+
+ private:
+  Kind kind_;
+};
+
+class MessageWindow final : public Fl_Double_Window, public ModalWindow {
+ public:
+  explicit MessageWindow(const MessageBoxView& box)
+      : Fl_Double_Window(100, 100), box_(box.box) {
+    const DialogFont& f = dialog_font();
+    caption_ = screen_text(box.caption);
+    text_ = screen_text(box.text);
+    label(caption_.c_str());
+
+    constexpr int margin = 14, gap = 14, icon = 32;
+    UINT sign = box.type & 0xF0;
+    bool has_icon = sign == MB_ICONHAND || sign == MB_ICONINFORMATION;
+    fl_font(f.face, f.size);
+    int tw = 0, th = 0;
+    fl_measure(text_.c_str(), tw, th, 0);
+    int cw = 0, ch = 0;
+    fl_measure(caption_.c_str(), cw, ch, 0);
+    int bw = f.x(40), bh = f.y(14);
+    int tx = margin + (has_icon ? icon + gap : 0);
+    int body = std::max(has_icon ? icon : 0, th);
+    int width = std::max({tx + tw + margin, bw + 2 * margin, cw + 80});
+    int height = margin + body + gap + bh + margin;
+    size(width, height);
+
+    begin();
+    if (has_icon)
+      new BoxIcon(margin, margin + (body - icon) / 2,
+                  sign == MB_ICONHAND ? BoxIcon::Kind::stop : BoxIcon::Kind::information);
+    auto* t = new StaticText(tx, margin + (body - th) / 2, tw + 2, th, FL_ALIGN_LEFT);
+    t->set(text_);
+    auto* ok = new PushButton((width - bw) / 2, margin + body + gap, bw, bh, IDOK, true);
+    ok->label("OK");
+    ok->callback(ok_clicked, this);
+    end();
+    set_modal();
+    callback(close_box, this);
+    place(this, box.owner, 0, 0, true);
+    show();
+    ok->take_focus();
+  }
+
+  bool finished() const override { return finished_; }
+
+  int handle(int event) override {
+    if ((event == FL_KEYBOARD || event == FL_SHORTCUT) &&
+        (Fl::event_key() == FL_Escape || Fl::event_key() == FL_Enter ||
+         Fl::event_key() == FL_KP_Enter)) {
+      finish();
+      return 1;
+    }
+    return Fl_Double_Window::handle(event);
+  }
+
+ private:
+  void finish() {
+    if (finished_) return;
+    finished_ = true;
+    hide();
+    Record::line("box_closed");
+    input::message_box_closed(box_);
+    host().reported();
+  }
+  static void ok_clicked(Fl_Widget*, void* data) { static_cast<MessageWindow*>(data)->finish(); }
+  static void close_box(Fl_Widget*, void* data) { static_cast<MessageWindow*>(data)->finish(); }
+
+  int box_;
+  std::string caption_, text_;
+  bool finished_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<ModalWindow> make_dialog(const DialogView& view) {
+  return std::make_unique<DialogWindow>(view);
+}
+
+std::unique_ptr<ModalWindow> make_message_box(const MessageBoxView& box) {
+  return std::make_unique<MessageWindow>(box);
+}
+
+}  // namespace win::desktop
