@@ -1,0 +1,162 @@
+#include "shell_support.h"
+
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "picture/open.h"
+#include "picture/picture.h"
+#include "platform/gdi.h"
+#include "platform/kernel.h"
+#include "render/render.h"
+#include "shell/radez.h"
+#include "shell/shell.h"
+
+void reset_program_state() {
+  // The loaded picture record.
+  if (hglb != 0) {
+    GlobalUnlock(hglb);
+    GlobalFree(hglb);
+  }
+  FileSize = 0;
+  hglb = 0;
+  Buffer = nullptr;
+  Buffer_firstcmd = nullptr;
+  f_firstcmd = 0;
+  f_ymax = 0;
+  f_format = 0;
+  f_nsym = 0;
+  std::memset(f_program, 0, sizeof f_program);
+  std::memset(f_name_r, 0, sizeof f_name_r);
+  f_numcom = 0;
+  f_num_color = 0;
+  std::memset(nameoffile, 0, sizeof nameoffile);
+
+  // Main window.
+  hInst = 0;
+  hWnd = 0;
+  hAccTable = 0;
+  hdc = 0;
+  rorezivi_icon = 0;
+  std::strcpy(szClassName, "RoReziviClass");
+  std::memset(win_title, 0, sizeof win_title);
+  std::strcpy(win_title, "RoRezivi");
+  std::memset(cmd_line, 0, sizeof cmd_line);
+  std::memset(t, 0, sizeof t);
+  aspx = aspy = 0;
+  cxClient = cyClient = 0;
+
+  // View settings and the picture area.
+  t_lin = 1;
+  propor = 0;
+  invers = 0;
+  matr = 0;
+  dx = 0;
+  dy = 0;
+
+  // Openers.
+  std::memset(Filepath_, 0, sizeof Filepath_);
+  std::memset(File_, 0, sizeof File_);
+  nFilInd = 1;
+
+  // Dialogs and boxes.
+  t_lin_tmp = 0;
+  std::memset(buf_string, 0, sizeof buf_string);
+  std::memset(buf, 0, sizeof buf);
+  std::memset(buftit, 0, sizeof buftit);
+
+  kernel::set_alloc_limit(0);
+}
+
+namespace {
+
+// The line of item `id` in a menu text, or empty.
+std::string item_line(const std::string& menu, int id) {
+  std::istringstream in(menu);
+  std::string tag = " #" + std::to_string(id);
+  for (std::string line; std::getline(in, line);) {
+    size_t at = line.find(tag);
+    if (at == std::string::npos) continue;
+    size_t end = at + tag.size();
+    if (end == line.size() || line[end] == ' ') return line;
+  }
+  return {};
+}
+
+}  // namespace
+
+bool menu_has(const std::string& menu, int id) { return !item_line(menu, id).empty(); }
+bool menu_checked(const std::string& menu, int id) {
+  return item_line(menu, id).find(" checked") != std::string::npos;
+}
+bool menu_grayed(const std::string& menu, int id) {
+  return item_line(menu, id).find(" grayed") != std::string::npos;
+}
+
+std::string line_width_marks(const std::string& menu) {
+  std::string out;
+  for (int id : {307, 308, 309, 310, 316}) {
+    if (!menu_checked(menu, id)) continue;
+    if (!out.empty()) out += ' ';
+    out += std::to_string(id);
+  }
+  return out;
+}
+
+zo::Writer sample_picture(int height) {
+  zo::Writer w = zo::Writer::new_format(height, 0, "ZOTEST", "sample");
+  w.colour(15).polyline({{0, 0}, {31999, 0}, {31999, 24000}, {0, 24000}, {0, 0}});
+  w.colour(12).polyline({{0, 0}, {31999, 24000}});
+  w.colour(14).character(16000, 12000, 'A');
+  return w;
+}
+
+void ShellTest::SetUp() {
+  reset_program_state();
+  user = &win::Headless::install();
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = std::string(info->test_suite_name()) + "." + info->name();
+  for (char& c : name)
+    if (c == '/') c = '_';
+  dir_ = std::filesystem::temp_directory_path() /
+         ("rz_shell_" + std::to_string(::getpid()) + "_" + name);
+  std::filesystem::remove_all(dir_);
+  std::filesystem::create_directories(dir_);
+}
+
+void ShellTest::TearDown() {
+  if (!previous_cwd_.empty()) std::filesystem::current_path(previous_cwd_);
+  std::error_code ec;
+  std::filesystem::remove_all(dir_, ec);
+  reset_program_state();
+}
+
+int ShellTest::run(const std::string& command_line) {
+  return WinMain(1, 0, command_line.c_str(), SW_SHOWNORMAL);
+}
+
+std::string ShellTest::write(const std::string& name, const zo::Writer& picture) {
+  std::string p = path(name);
+  picture.save(p);
+  return p;
+}
+
+std::string ShellTest::write_bytes(const std::string& name, const std::string& bytes) {
+  std::string p = path(name);
+  std::ofstream out(p, std::ios::binary);
+  out << bytes;
+  return p;
+}
+
+void ShellTest::enter_folder() {
+  if (previous_cwd_.empty()) previous_cwd_ = std::filesystem::current_path();
+  std::filesystem::current_path(dir_);
+}
+
+std::string ShellTest::named(const char* format, const std::string& name) {
+  std::string f = format;
+  size_t at = f.find("%s");
+  return f.substr(0, at) + name + f.substr(at + 2);
+}
