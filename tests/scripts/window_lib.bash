@@ -1,0 +1,187 @@
+# Shared by the window_*.sh tests: a private X server, the viewer in it, bounded waits on
+# the record the viewer writes (RZ_RECORD), screenshots and pixel comparisons.
+# Source it with BUILD and SRC set; every wait is bounded, and on exit the viewer and the
+# X server are killed.
+
+set -u
+VIEWER="$BUILD/rorezivi"
+CLI="$BUILD/rorezivi-cli"
+CONVERT=/usr/bin/convert
+COMPARE=/usr/bin/compare
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/rz-window.XXXXXX")
+RECORD="$WORK/record.txt"
+XVFB_PID=""
+VIEWER_PID=""
+WID=""
+CLIENT_TOP=0
+FAILURES=0
+
+export LSAN_OPTIONS="suppressions=$SRC/tests/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
+cleanup() {
+  [ -n "$VIEWER_PID" ] && kill "$VIEWER_PID" 2>/dev/null
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+  wait 2>/dev/null
+  if [ "$FAILURES" -eq 0 ] && [ -z "${RZ_KEEP:-}" ]; then rm -rf "$WORK"; else echo "kept: $WORK"; fi
+}
+trap cleanup EXIT
+
+skip_without() {
+  for tool in "$@"; do
+    if ! command -v "$tool" >/dev/null 2>&1 && [ ! -x "$tool" ]; then
+      echo "SKIP: $tool is not installed"
+      exit 0
+    fi
+  done
+}
+
+die() {
+  echo "FAIL: $*"
+  FAILURES=$((FAILURES + 1))
+  [ -f "$WORK/viewer.err" ] && sed 's/^/  viewer: /' "$WORK/viewer.err" | tail -20
+  exit 1
+}
+
+fail() {
+  echo "FAIL: $*"
+  FAILURES=$((FAILURES + 1))
+}
+
+ok() { echo "ok: $*"; }
+
+# An X server of our own on the first free display number from 90 on.
+start_x() {
+  [ -x "$VIEWER" ] || { echo "SKIP: no desktop viewer built"; exit 0; }
+  skip_without Xvfb xdotool xwd "$CONVERT" "$COMPARE"
+  local n
+  for n in $(seq 90 160); do
+    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    local i
+    for i in $(seq 50); do
+      if DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; then
+        export DISPLAY=":$n"
+        return 0
+      fi
+      kill -0 "$XVFB_PID" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill "$XVFB_PID" 2>/dev/null
+    wait "$XVFB_PID" 2>/dev/null
+    XVFB_PID=""
+  done
+  die "could not start an X server"
+}
+
+# Lines of the record matching an extended regular expression.
+count() { grep -c -E -- "$1" "$RECORD" 2>/dev/null || true; }
+
+# Waits until at least N lines of the record match (default 1); at most SECONDS (5).
+wait_for() {
+  local pattern=$1 n=${2:-1} limit=${3:-5} i
+  for i in $(seq $((limit * 20))); do
+    [ "$(count "$pattern")" -ge "$n" ] && return 0
+    if [ -n "$VIEWER_PID" ] && ! kill -0 "$VIEWER_PID" 2>/dev/null; then
+      die "the viewer ended while waiting for '$pattern'"
+    fi
+    sleep 0.05
+  done
+  die "waited ${limit}s for '$pattern' (seen $(count "$pattern") of $n)"
+}
+
+# Starts the viewer with the arguments given and waits for its window.
+start_viewer() {
+  : >"$RECORD"
+  RZ_RECORD="$RECORD" "$VIEWER" "$@" >"$WORK/viewer.out" 2>"$WORK/viewer.err" &
+  VIEWER_PID=$!
+  wait_for '^show ' 1 10
+  local i
+  for i in $(seq 100); do
+    WID=$(xdotool search --onlyvisible --classname '^RoRezivi$' 2>/dev/null | head -1)
+    [ -n "$WID" ] && break
+    sleep 0.1
+  done
+  [ -n "$WID" ] || die "no viewer window appeared"
+  CLIENT_TOP=$(sed -n 's/^show .* client_top \([0-9]*\)$/\1/p' "$RECORD" | head -1)
+  xdotool windowfocus "$WID" 2>/dev/null
+  local geometry
+  geometry=$(xdotool getwindowgeometry --shell "$WID")
+  eval "$geometry"
+  xdotool mousemove $((X + 20)) $((Y + CLIENT_TOP + 20))
+}
+
+press() {
+  xdotool key --clearmodifiers "$@"
+}
+
+# A window of ours by its exact title, shown; waits at most 5 s.
+window_named() {
+  local title=$1 i id
+  for i in $(seq 50); do
+    id=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+shot() {  # shot WINDOW OUT.png
+  xwd -id "$1" -silent | "$CONVERT" xwd:- "$2"
+}
+
+# Captures the client area (W x H below the menu bar) into OUT.png.
+client_shot() {  # client_shot W H OUT.png
+  xwd -id "$WID" -silent | "$CONVERT" xwd:- -crop "$1x$2+0+$CLIENT_TOP" +repage "$3"
+}
+
+differing() { "$COMPARE" -metric AE "$1" "$2" null: 2>&1; }
+
+# The client area against rorezivi-cli render with the options given, pixel for pixel;
+# a repaint that is still on its way to the screen gets a few tries.
+check_client() {  # check_client WHAT W H FILE [render options]
+  local what=$1 w=$2 h=$3 file=$4
+  shift 4
+  "$CLI" render "$file" -o "$WORK/expect.png" --size "${w}x$h" "$@" || die "render failed"
+  local i d=""
+  for i in $(seq 20); do
+    client_shot "$w" "$h" "$WORK/actual.png"
+    d=$(differing "$WORK/actual.png" "$WORK/expect.png")
+    [ "$d" = "0" ] && { ok "$what: client area equals the rendering"; return 0; }
+    sleep 0.1
+  done
+  cp "$WORK/actual.png" "$WORK/actual-$what.png"
+  cp "$WORK/expect.png" "$WORK/expect-$what.png"
+  fail "$what: $d pixels differ from 'render $* --size ${w}x$h'"
+}
+
+# The last record line that begins with PREFIX.
+last_line() { grep -E -- "^$1" "$RECORD" | tail -1; }
+
+expect_line() {  # expect_line WHAT REGEX
+  if grep -q -E -- "$2" "$RECORD"; then ok "$1"; else fail "$1: no record line matches '$2'"; fi
+}
+
+# Waits for the viewer to end; prints its exit status.
+viewer_exit_status() {
+  local i
+  for i in $(seq 100); do
+    if ! kill -0 "$VIEWER_PID" 2>/dev/null; then
+      wait "$VIEWER_PID"
+      local rc=$?
+      VIEWER_PID=""
+      echo "$rc"
+      return 0
+    fi
+    sleep 0.05
+  done
+  echo "running"
+}
+
+finish() {
+  if [ "$FAILURES" -gt 0 ]; then
+    echo "$FAILURES failure(s)"
+    exit 1
+  fi
+  echo "all passed"
+}
