@@ -4,6 +4,7 @@
 # X server are killed.
 
 set -u
+SRC=$(cd "$SRC" && pwd)
 VIEWER="$BUILD/rorezivi"
 CLI="$BUILD/rorezivi-cli"
 CONVERT=/usr/bin/convert
@@ -115,12 +116,15 @@ press() {
   xdotool key --clearmodifiers "$@"
 }
 
-# A window of ours by its exact title, shown; waits at most 5 s.
+# A window of ours by its exact title (UTF-8, as xwininfo shows it), mapped; waits at most 5 s.
 window_named() {
   local title=$1 i id
   for i in $(seq 50); do
-    id=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -1)
-    [ -n "$id" ] && { echo "$id"; return 0; }
+    id=$(xwininfo -root -tree 2>/dev/null | grep -F -- " \"$title\": (" | awk '{print $1}' | head -1)
+    if [ -n "$id" ] && xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable'; then
+      echo "$id"
+      return 0
+    fi
     sleep 0.1
   done
   return 1
