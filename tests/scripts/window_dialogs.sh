@@ -125,6 +125,6 @@ wait_for '^caption RoRezivi$'
 ok "after a faulty file the caption is RoRezivi"
 
 press F10
-status=$(viewer_exit_status)
-[ "$status" = "0" ] && ok "F10 ends the viewer with status 0" || fail "F10: exit status $status"
+viewer_exit
+[ "$EXIT_STATUS" = "0" ] && ok "F10 ends the viewer with status 0" || fail "F10: exit status $EXIT_STATUS"
 finish

@@ -166,20 +166,20 @@ expect_line() {  # expect_line WHAT REGEX
   if grep -q -E -- "$2" "$RECORD"; then ok "$1"; else fail "$1: no record line matches '$2'"; fi
 }
 
-# Waits for the viewer to end; prints its exit status.
-viewer_exit_status() {
+# Waits (at most 20 s) for the viewer to end; sets EXIT_STATUS to its exit status, or to
+# "running" when it did not end.
+viewer_exit() {
   local i
-  for i in $(seq 100); do
+  EXIT_STATUS=running
+  for i in $(seq 400); do
     if ! kill -0 "$VIEWER_PID" 2>/dev/null; then
       wait "$VIEWER_PID"
-      local rc=$?
+      EXIT_STATUS=$?
       VIEWER_PID=""
-      echo "$rc"
       return 0
     fi
     sleep 0.05
   done
-  echo "running"
 }
 
 finish() {
