@@ -50,14 +50,16 @@ fail() {
 
 ok() { echo "ok: $*"; }
 
-# An X server of our own on the first free display number from 90 on.
+# An X server of our own on the first free display number from 90 on; the screen is
+# 1280x1024 unless given (start_x 640x480).
 start_x() {
+  local screen=${1:-1280x1024}
   [ -x "$VIEWER" ] || { echo "SKIP: no desktop viewer built"; exit 0; }
   skip_without Xvfb xdotool xwd "$CONVERT" "$COMPARE"
   local n
   for n in $(seq 90 160); do
     [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+    Xvfb ":$n" -screen 0 "${screen}x24" -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
     local i
     for i in $(seq 50); do
@@ -93,9 +95,18 @@ wait_for() {
 
 # Starts the viewer with the arguments given and waits for its window.
 start_viewer() {
+  launch_viewer "$@"
+  attach_window
+}
+
+launch_viewer() {
   : >"$RECORD"
   RZ_RECORD="$RECORD" "$VIEWER" "$@" >"$WORK/viewer.out" 2>"$WORK/viewer.err" &
   VIEWER_PID=$!
+}
+
+# Waits for the main window, focuses it and puts the pointer into its client area.
+attach_window() {
   wait_for '^show ' 1 10
   local i
   for i in $(seq 100); do
