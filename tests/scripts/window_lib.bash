@@ -5,6 +5,7 @@
 
 set -u
 SRC=$(cd "$SRC" && pwd)
+BUILD=$(cd "$BUILD" && pwd)
 VIEWER="$BUILD/rorezivi"
 CLI="$BUILD/rorezivi-cli"
 CONVERT=/usr/bin/convert
@@ -125,6 +126,14 @@ attach_window() {
 
 press() {
   xdotool key --clearmodifiers "$@"
+}
+
+# Presses the keys and waits for the paint that follows.
+press_and_paint() {
+  local n
+  n=$(count '^present ')
+  press "$@"
+  wait_for '^present ' $((n + 1))
 }
 
 # A window of ours by its exact title (UTF-8, as xwininfo shows it), mapped; waits at most 5 s.

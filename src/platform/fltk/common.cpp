@@ -29,22 +29,25 @@ RecordFile& record_file() {
   return r;
 }
 
-// The first byte of a popup item's label says that it has a check column and whether the
-// column is marked; no text of the program starts with these control characters.
-constexpr char kChecked = '\x01';
-constexpr char kUnchecked = '\x02';
+// The first byte of a popup item's label says that it has a check column, whether the
+// column is marked and whether the item is greyed; no text of the program starts with a
+// control character of this range.
+constexpr char kItem = '\x10';
+constexpr char kCheckedBit = '\x01';
+constexpr char kGreyedBit = '\x02';
 
 struct MenuParts {
-  bool item = false, checked = false;
+  bool item = false, checked = false, greyed = false;
   std::string left, right;
 };
 
 MenuParts split_menu_label(const char* text) {
   MenuParts p;
   std::string_view s = text ? text : "";
-  if (!s.empty() && (s[0] == kChecked || s[0] == kUnchecked)) {
+  if (!s.empty() && (s[0] & ~(kCheckedBit | kGreyedBit)) == kItem) {
     p.item = true;
-    p.checked = s[0] == kChecked;
+    p.checked = (s[0] & kCheckedBit) != 0;
+    p.greyed = (s[0] & kGreyedBit) != 0;
     s.remove_prefix(1);
   }
   size_t tab = s.find('\t');
@@ -58,6 +61,7 @@ MenuParts split_menu_label(const char* text) {
 
 int check_column(int size) { return size + 4; }
 constexpr int kShortcutGap = 28;
+constexpr int kRightMargin = 12;
 
 void draw_check(int x, int y, int w, int h) {
   int s = std::min(w, h) / 2;
@@ -69,8 +73,9 @@ void draw_check(int x, int y, int w, int h) {
 
 void draw_label(const Fl_Label* l, int x, int y, int w, int h, Fl_Align align) {
   fl_font(l->font, l->size);
-  fl_color(l->color);
   MenuParts p = split_menu_label(l->value);
+  // Greyed items in the plain grey of the desktop, clearly apart from the others.
+  fl_color(p.greyed ? fl_rgb_color(128, 128, 128) : l->color);
   if (!p.item) {
     fl_draw(p.left.c_str(), x, y, w, h, align, nullptr, 0);
     return;
@@ -80,7 +85,7 @@ void draw_label(const Fl_Label* l, int x, int y, int w, int h, Fl_Align align) {
   fl_draw(p.left.c_str(), x + col, y, std::max(0, w - col), h, FL_ALIGN_LEFT | FL_ALIGN_CLIP,
           nullptr, 0);
   if (!p.right.empty())
-    fl_draw(p.right.c_str(), x, y, std::max(0, w - 4), h, FL_ALIGN_RIGHT | FL_ALIGN_CLIP,
+    fl_draw(p.right.c_str(), x, y, std::max(0, w - kRightMargin), h, FL_ALIGN_RIGHT | FL_ALIGN_CLIP,
             nullptr, 0);
 }
 
@@ -96,6 +101,7 @@ void measure_label(const Fl_Label* l, int& w, int& h) {
       fl_measure(p.right.c_str(), rw, rh, 0);
       lw += kShortcutGap + rw + 4;
     }
+    lw += kRightMargin;
     lh = std::max(lh, fl_height());
   }
   w = lw;
@@ -141,8 +147,9 @@ std::string one_line(std::string_view text) {
 
 void register_label_type() { Fl::set_labeltype(kLabel, draw_label, measure_label); }
 
-std::string menu_label(const std::string& utf8, bool checked) {
-  return std::string(1, checked ? kChecked : kUnchecked) + utf8;
+std::string menu_label(const std::string& utf8, bool checked, bool greyed) {
+  char first = char(kItem | (checked ? kCheckedBit : 0) | (greyed ? kGreyedBit : 0));
+  return std::string(1, first) + utf8;
 }
 
 const DialogFont& dialog_font() { return font_state(); }

@@ -197,7 +197,7 @@ class MenuItems {
         continue;
       }
       std::string text = screen_text(m.text);
-      texts_.push_back(top ? text : menu_label(text, m.checked()));
+      texts_.push_back(top ? text : menu_label(text, m.checked(), m.grayed()));
       Fl_Menu_Item item{};
       item.text = texts_.back().c_str();
       item.labeltype_ = kLabel;

@@ -35,9 +35,9 @@ std::string one_line(std::string_view text);
 // label carries its check column and its "\t" shortcut column (see menu_label).
 extern const Fl_Labeltype kLabel;
 void register_label_type();
-// The label of a popup item: the check column (marked when checked) and the shortcut
-// column after the "\t", drawn right-aligned.
-std::string menu_label(const std::string& utf8, bool checked);
+// The label of a popup item: the check column (marked when checked), the text (grey when
+// the item is greyed) and the shortcut column after the "\t", drawn right-aligned.
+std::string menu_label(const std::string& utf8, bool checked, bool greyed);
 
 // The font of dialogs and message boxes and its dialog units.
 struct DialogFont {
