@@ -51,31 +51,27 @@ fail() {
 
 ok() { echo "ok: $*"; }
 
-# An X server of our own on the first free display number from 90 on; the screen is
-# 1280x1024 unless given (start_x 640x480).
+# An X server of our own, on a display number that the server itself finds free (so that
+# tests running at the same time never share one); the screen is 1280x1024 unless given
+# (start_x 640x480).
 start_x() {
   local screen=${1:-1280x1024}
   [ -x "$VIEWER" ] || { echo "SKIP: no desktop viewer built"; exit 0; }
-  skip_without Xvfb xdotool xwd "$CONVERT" "$COMPARE"
-  local n
-  for n in $(seq 90 160); do
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-    Xvfb ":$n" -screen 0 "${screen}x24" -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-    XVFB_PID=$!
-    local i
-    for i in $(seq 50); do
-      if DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; then
-        export DISPLAY=":$n"
-        return 0
-      fi
-      kill -0 "$XVFB_PID" 2>/dev/null || break
-      sleep 0.1
-    done
-    kill "$XVFB_PID" 2>/dev/null
-    wait "$XVFB_PID" 2>/dev/null
-    XVFB_PID=""
+  skip_without Xvfb xdotool xwd xwininfo "$CONVERT" "$COMPARE"
+  : >"$WORK/display"
+  Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  local i n
+  for i in $(seq 100); do
+    n=$(tr -dc '0-9' <"$WORK/display")
+    if [ -n "$n" ] && DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; then
+      export DISPLAY=":$n"
+      return 0
+    fi
+    kill -0 "$XVFB_PID" 2>/dev/null || break
+    sleep 0.1
   done
-  die "could not start an X server"
+  die "could not start an X server: $(tail -3 "$WORK/xvfb.log")"
 }
 
 # Lines of the record matching an extended regular expression.
