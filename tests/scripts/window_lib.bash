@@ -77,9 +77,10 @@ start_x() {
 # Lines of the record matching an extended regular expression.
 count() { grep -c -E -- "$1" "$RECORD" 2>/dev/null || true; }
 
-# Waits until at least N lines of the record match (default 1); at most SECONDS (5).
+# Waits until at least N lines of the record match (default 1); at most SECONDS (15: a loaded
+# CI machine running the sanitizer build is slow, and a wait that succeeds costs nothing).
 wait_for() {
-  local pattern=$1 n=${2:-1} limit=${3:-5} i
+  local pattern=$1 n=${2:-1} limit=${3:-15} i
   for i in $(seq $((limit * 20))); do
     [ "$(count "$pattern")" -ge "$n" ] && return 0
     if [ -n "$VIEWER_PID" ] && ! kill -0 "$VIEWER_PID" 2>/dev/null; then
