@@ -2,6 +2,7 @@
 
 #include "platform/user.h"
 #include "render/render.h"
+#include "shell/radez.h"
 #include "shell/shell.h"
 
 namespace {
@@ -36,27 +37,21 @@ void paint_view(const ViewOptions& o, gdi::Framebuffer& fb, std::string* trace) 
   invers = 0;
   matr = 0;
 
+  // The picture is first shown, then the key or menu item is handled by the program's own
+  // command handler. There is no window here: its repaint request and menu marks go nowhere,
+  // and the paint below stands for the repaint.
   if (o.preset) {
-    // The first paint with the initial settings, then command 318.
+    // F11 after the picture was first shown with the initial settings.
     paint_once(fb, nullptr);
-    propor = 1;
-    invers = 1;
-    if (tst_rastr() == 1) {
-      matr = 1;
-      work_rastr();
-    }
-    t_lin = 1;
+    do_command(0, IDM_PRESET);
   } else {
     t_lin = int16_t(o.t_lin);
     propor = int16_t(o.propor);
     invers = int16_t(o.invers);
     if (o.raster) {
-      // The picture as shown, then command 315.
+      // The raster-font item chosen with the picture shown at this size.
       paint_once(fb, nullptr);
-      if (work_rastr() == 1) {
-        matr = matr == 0 ? 1 : 0;
-        work_rastr();
-      }
+      do_command(0, IDM_RASTER);
     }
   }
 
