@@ -28,11 +28,13 @@ cleanup() {
 }
 trap cleanup EXIT
 
-skip_without() {
+require_tools() {
   for tool in "$@"; do
     if ! command -v "$tool" >/dev/null 2>&1 && [ ! -x "$tool" ]; then
-      echo "SKIP: $tool is not installed"
-      exit 0
+      # scripts/install-deps installs every tool these tests use, so a missing one is a
+      # broken setup, not a reason to pass quietly.
+      echo "FAIL: $tool is not installed (scripts/install-deps installs it)"
+      exit 1
     fi
   done
 }
@@ -57,7 +59,7 @@ ok() { echo "ok: $*"; }
 start_x() {
   local screen=${1:-1280x1024}
   [ -x "$VIEWER" ] || { echo "SKIP: no desktop viewer built"; exit 0; }
-  skip_without Xvfb xdotool xwd xwininfo "$CONVERT" "$COMPARE"
+  require_tools Xvfb xdotool xwd xwininfo "$CONVERT" "$COMPARE"
   : >"$WORK/display"
   Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
   XVFB_PID=$!
