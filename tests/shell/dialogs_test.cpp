@@ -35,7 +35,7 @@ const TextCase text_cases[] = {
     {"-", false},      {"abc", false},    {"", false},      {"1", true},
     {"200", true},     {"12abc", true},   {"  7", true},    {"+15", true},
     {"-0", false},     {"x12", false},    {"65537", false}, {"99999999999999999999", false},
-    {"0200", true},    {"1 2", true},
+    {"0200", true},    {"1 2", true},     {"- 3", false},   {"\t\n+33x", true},
 };
 
 using PenWidth = ShellTest;
@@ -197,7 +197,52 @@ INSTANTIATE_TEST_SUITE_P(Texts, PenWidthClamp,
                                            ClampCase{"abc", 7},  // no number: the last reading
                                            ClampCase{"42", 42}));
 
+// Inside the dialog: other notices of the edit box are answered and change nothing; other
+// command identifiers and other messages are left to the dialog.
+BOOL probing_pen_width(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam) {
+  BOOL handled = OPHANDPROC(dlg, message, wParam, lParam);
+  if (message == WM_INITDIALOG) {
+    SetDlgItemText(dlg, 403, "abc");
+    EXPECT_EQ(t_lin_tmp, -1);
+    EXPECT_EQ(OPHANDPROC(dlg, WM_COMMAND, 403, LPARAM(MAKELONG(0, 0x0400))), 1);  // EN_UPDATE
+    EXPECT_EQ(t_lin_tmp, -1);
+    EXPECT_EQ(OPHANDPROC(dlg, WM_COMMAND, 5, 0), 0);
+    EXPECT_EQ(OPHANDPROC(dlg, WM_USER, 0, 0), 0);
+    SetDlgItemText(dlg, 403, "9");
+  }
+  return handled;
+}
+
+TEST_F(PenWidth, OtherNoticesAndMessages) {
+  register_program_resources();
+  t_lin = 7;
+  user->next_dialog().snapshot("probed").press(IDOK);
+  EXPECT_EQ(DialogBox(1, MAKEINTRESOURCE(402), 0, probing_pen_width), 1);
+  const win::DialogState* s = user->dialogs().at(0).state("probed");
+  ASSERT_NE(s, nullptr);
+  EXPECT_TRUE(s->control(IDOK)->enabled);
+  EXPECT_EQ(t_lin, 9);
+}
+
 // ---- about -------------------------------------------------------------------------------
+
+// Other command identifiers are answered without closing; other messages are not handled.
+BOOL probing_about(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INITDIALOG) {
+    EXPECT_EQ(ABOUT(dlg, WM_COMMAND, 5, 0), 1);
+    EXPECT_EQ(ABOUT(dlg, WM_USER, 0, 0), 0);
+  }
+  return ABOUT(dlg, message, wParam, lParam);
+}
+
+using AboutProcedure = ShellTest;
+
+TEST_F(AboutProcedure, OtherCommandsKeepItOpen) {
+  register_program_resources();
+  user->next_dialog().snapshot("still open").press(IDOK);
+  EXPECT_EQ(DialogBox(1, MAKEINTRESOURCE(401), 0, probing_about), 1);
+  EXPECT_NE(user->dialogs().at(0).state("still open"), nullptr);
+}
 
 struct AboutCase {
   const char* what;
@@ -250,6 +295,15 @@ TEST_F(FileInfo, WithoutAPicture) {
   EXPECT_TRUE(box.information_icon());
   EXPECT_FALSE(box.beep_before);
   EXPECT_EQ(box.owner, user->main_window());
+}
+
+TEST_F(FileInfo, WithoutAPictureProportionalShowsNoDrawnSize) {
+  user->set_display_aspect(10, 10);
+  user->menu(312);
+  user->key(VK_F2);
+  run("");
+  ASSERT_EQ(user->boxes().size(), 1u);
+  EXPECT_EQ(user->boxes()[0].text, screen_part(640, 480, 10, 10) + CP1251("\n   НЕТ ОТКРЫТОГО ФАЙЛА"));
 }
 
 zo::Writer house() {
