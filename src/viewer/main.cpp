@@ -24,7 +24,24 @@ std::string program_text(std::string_view arg) {
 
 }  // namespace
 
+const char kUsage[] =
+    "usage: rorezivi [OPTION] FILE\n"
+    "\n"
+    "Opens the ZO picture FILE in the viewer window (or an empty window without FILE).\n"
+    "Any word before or after the file name, separated by a blank, starts the viewer\n"
+    "with the presentation preset (as F11): proportional, inverse, raster font, thin lines.\n"
+    "\n"
+    "Keys: Ctrl+O open, F2 about the file, F7 line width, Insert inverse, F11 preset,\n"
+    "F10 exit.\n"
+    "\n"
+    "Without a display, rorezivi-cli render FILE -o OUT.png draws the picture to a file.\n";
+
 int main(int argc, char** argv) {
+  // A lone --help is answered here; every other command line goes to the program as it is.
+  if (argc == 2 && std::string_view(argv[1]) == "--help") {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
   std::string command_line;
   for (int i = 1; i < argc; ++i) {
     if (i > 1) command_line += ' ';

@@ -13,6 +13,13 @@ set +e
 [ "$rc" -ne 0 ] && ok "no display: exit status $rc" || fail "no display: exit status 0"
 grep -q 'no display' "$WORK/err.txt" && ok "no display: says so" || fail "no display: said '$(cat "$WORK/err.txt")'"
 
+# A lone --help is answered without a window; the text names the usage and the keys.
+env -u DISPLAY "$VIEWER" --help >"$WORK/help.txt" 2>&1
+rc=$?
+[ "$rc" -eq 0 ] && ok "--help: exit status 0" || fail "--help: exit status $rc"
+grep -q '^usage: rorezivi \[OPTION\] FILE' "$WORK/help.txt" && grep -q 'F11 preset' "$WORK/help.txt" \
+  && ok "--help: usage and keys" || fail "--help: said '$(cat "$WORK/help.txt")'"
+
 # A screen too low for 640 x 480 with a caption gets the 320 x 240 client area.
 start_x 640x480
 missing="$WORK/missing.zo"
