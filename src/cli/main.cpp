@@ -15,7 +15,7 @@ struct Subcommand {
 const Subcommand subcommands[] = {
     {"check", cli_check, "check FILE...      tell whether files are valid ZO pictures"},
     {"info", cli_info, "info [--json] FILE describe a picture file"},
-    {"render", cli_render, "render FILE -o OUT.png [options]  paint a picture to PNG"},
+    {"render", cli_render, "render FILE -o OUT.png|OUT.svg [options]  paint a picture to PNG or SVG"},
     {"glyphs", cli_glyphs, "glyphs -o SHEET.png  draw both built-in fonts on one sheet"},
 };
 

@@ -1,4 +1,5 @@
-// rorezivi-cli render: paints a picture as the viewer shows it and writes it as PNG.
+// rorezivi-cli render: paints a picture as the viewer shows it and writes it as PNG or SVG.
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,21 +9,26 @@
 #include "cli/picture_file.h"
 #include "cli/view_paint.h"
 #include "platform/gdi.h"
+#include "platform/svg.h"
 
 namespace {
 
 constexpr int kLargestSide = 8192;
 
+enum class Format { png, svg };
+
 void usage(FILE* out) {
   std::fprintf(out,
-               "usage: rorezivi-cli render FILE -o OUT.png [options]\n"
+               "usage: rorezivi-cli render FILE -o OUT.png|OUT.svg [options]\n"
                "       rorezivi-cli render FILE --trace [options]\n"
                "\n"
                "Paints FILE (\"-\" for standard input) as the viewer shows it in a client area\n"
                "of the given size: grey window background, then the picture.\n"
                "\n"
                "options:\n"
-               "  -o OUT.png      write the client area as a PNG file\n"
+               "  -o OUT          write the client area to OUT: an SVG drawing when OUT ends in\n"
+               "                  .svg (any case), else a PNG image\n"
+               "  --format F      png or svg: the output format, whatever OUT ends in\n"
                "  --size WxH      client area in pixels, 1..%d each (default 640x480)\n"
                "  --aspect X:Y    the display's pixel aspect ASPECTX:ASPECTY, 1..32767 (default 1:1)\n"
                "  --propor        picture area of 4:3 proportions, centred\n"
@@ -68,6 +74,15 @@ bool parse_pair(const char* s, char sep, int lo, int hi, int* a, int* b) {
   return parse_number(s, mid, lo, hi, a) && parse_number(mid + 1, mid + std::strlen(mid), lo, hi, b);
 }
 
+// ".svg" in any case at the end of the name.
+bool names_svg(const char* path) {
+  const size_t n = std::strlen(path);
+  if (n < 4) return false;
+  const char* ext = path + n - 4;
+  return ext[0] == '.' && std::tolower((unsigned char)ext[1]) == 's' &&
+         std::tolower((unsigned char)ext[2]) == 'v' && std::tolower((unsigned char)ext[3]) == 'g';
+}
+
 }  // namespace
 
 int cli_render(int argc, char** argv) {
@@ -75,6 +90,7 @@ int cli_render(int argc, char** argv) {
   const char* file = nullptr;
   const char* out = nullptr;
   bool trace = false;
+  const char* format = nullptr;
 
   for (int i = 0; i < argc; ++i) {
     const char* a = argv[i];
@@ -90,6 +106,11 @@ int cli_render(int argc, char** argv) {
     } else if (!std::strcmp(a, "-o")) {
       if (!value(&v) || !*v) return bad_usage("-o needs a file name", nullptr);
       out = v;
+    } else if (!std::strcmp(a, "--format")) {
+      if (!value(&v)) return bad_usage("--format needs png or svg", nullptr);
+      if (std::strcmp(v, "png") && std::strcmp(v, "svg"))
+        return bad_usage("--format wants png or svg", v);
+      format = v;
     } else if (!std::strcmp(a, "--size")) {
       if (!value(&v)) return bad_usage("--size needs WxH", nullptr);
       if (!parse_pair(v, 'x', 1, kLargestSide, &view.width, &view.height))
@@ -121,7 +142,11 @@ int cli_render(int argc, char** argv) {
     }
   }
   if (!file) return bad_usage("no picture file named", nullptr);
-  if (!out && !trace) return bad_usage("nothing to do: give -o OUT.png or --trace", nullptr);
+  if (!out && !trace)
+    return bad_usage("nothing to do: give -o OUT.png, -o OUT.svg or --trace", nullptr);
+  if (format && !out) return bad_usage("--format goes with -o", nullptr);
+  const Format kind = format ? (!std::strcmp(format, "svg") ? Format::svg : Format::png)
+                             : (out && names_svg(out) ? Format::svg : Format::png);
 
   PictureFile picture;
   std::string message;
@@ -138,12 +163,16 @@ int cli_render(int argc, char** argv) {
   }
 
   gdi::Framebuffer fb(view.width, view.height);
+  gdi::SvgDevice svg(view.width, view.height);
+  const bool want_svg = out && kind == Format::svg;
   std::string calls;
-  paint_view(view, fb, trace ? &calls : nullptr);
+  paint_view(view, fb, trace ? &calls : nullptr, want_svg ? &svg : nullptr);
   if (trace) std::fwrite(calls.data(), 1, calls.size(), stdout);
   if (out) {
     std::string error;
-    if (!gdi::write_png(fb, out, &error)) {
+    const bool written =
+        want_svg ? gdi::write_svg(svg, out, &error) : gdi::write_png(fb, out, &error);
+    if (!written) {
       std::fprintf(stderr, "rorezivi-cli render: cannot write %s: %s\n", out, error.c_str());
       return kExitUsage;
     }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/gdi.h"
+#include "platform/svg.h"
 
 struct ViewOptions {
   int width = 640, height = 480;   // the client area
@@ -16,5 +17,7 @@ struct ViewOptions {
 
 // Sets the window state and the view settings from the options, makes the paints the
 // options call for and leaves the last one in fb (of the client area's size). When trace
-// is given, the drawing calls of the last paint are written to it.
-void paint_view(const ViewOptions& options, gdi::Framebuffer& fb, std::string* trace);
+// is given, the drawing calls of the last paint are written to it; when svg is given (of the
+// client area's size), the last paint, erase included, is drawn into it as well.
+void paint_view(const ViewOptions& options, gdi::Framebuffer& fb, std::string* trace,
+                gdi::SvgDevice* svg = nullptr);

@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# rorezivi-cli render to SVG: the format chosen by the name or --format, every sample as a
+# well-formed drawing that holds every line and pixel of its trace, and the errors.
+set -uo pipefail
+build=$1
+src=$2
+cli="$build/rorezivi-cli"
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fails=0
+fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
+
+expect() {  # expect STATUS DESCRIPTION COMMAND...
+  local want=$1 what=$2; shift 2
+  timeout 60 "$@" >"$tmp/out" 2>"$tmp/err" </dev/null
+  local got=$?
+  [ "$got" = "$want" ] || fail "$what: exit $got, expected $want (stderr: $(head -c 300 "$tmp/err"))"
+}
+is_svg() { head -c 200 "$1" | grep -q '<svg '; }
+is_png() { [ "$(head -c 4 "$1" | od -An -c | tr -d ' ')" = "211PNG" ]; }
+
+if command -v python3 >/dev/null && python3 -c 'import xml.etree.ElementTree' 2>/dev/null; then
+  have_python=1
+else
+  have_python=0
+  echo "note: no python3 with xml.etree; the documents are not parsed"
+fi
+
+# check_svg SVG TRACE WHAT: the document parses, has the client area's size, starts with the
+# grey erase, and has as many polyline segments as the trace has lines of non-zero length,
+# and as many 1x1 rectangles as the trace has pixels.
+check_svg() {
+  [ "$have_python" = 1 ] || return 0
+  python3 - "$1" "$2" <<'EOF' || fail "$3: the drawing does not match its trace"
+import sys
+import xml.etree.ElementTree as ET
+
+svg, trace = sys.argv[1], sys.argv[2]
+ns = "{http://www.w3.org/2000/svg}"
+root = ET.parse(svg).getroot()
+assert root.tag == ns + "svg", root.tag
+w, h = root.get("width"), root.get("height")
+assert root.get("viewBox") == "0 0 %s %s" % (w[:-2], h[:-2]), root.get("viewBox")
+first = root[0]
+assert first.tag == ns + "rect" and first.get("fill") == "#808080", first.attrib
+segments = sum(len(p.get("points").split()) - 1 for p in root.iter(ns + "polyline"))
+pixels = sum(1 for r in root.iter(ns + "rect") if r.get("width") == "1" and r.get("height") == "1")
+lines = dots = 0
+x = y = 0
+for line in open(trace):
+    f = line.split()
+    if f[0] == "M":
+        x, y = int(f[1]), int(f[2])
+    elif f[0] == "L":
+        nx, ny = int(f[1]), int(f[2])
+        lines += (nx, ny) != (x, y)
+        x, y = nx, ny
+    elif f[0] == "S":
+        dots += 1
+assert lines + dots > 0, "nothing drawn in the trace"
+assert segments == lines, "%d polyline segments, %d lines" % (segments, lines)
+assert pixels == dots, "%d pixels, %d SetPixel calls" % (pixels, dots)
+EOF
+}
+
+# ---- every sample, in a few views ---------------------------------------------------------
+for f in "$src"/examples/*.zo; do
+  name=$(basename "$f" .zo)
+  for view in "" "--width 7 --propor --size 800x500" "--invers --width 2 --size 320x240" "--preset"; do
+    # shellcheck disable=SC2086
+    expect 0 "$name $view" "$cli" render "$f" -o "$tmp/$name.svg" --trace $view
+    cp "$tmp/out" "$tmp/$name.trace"
+    [ -s "$tmp/out" ] || fail "$name $view: no trace"
+    is_svg "$tmp/$name.svg" || fail "$name $view: not an SVG document"
+    check_svg "$tmp/$name.svg" "$tmp/$name.trace" "$name $view"
+  done
+done
+expect 0 "size of the drawing" "$cli" render "$src/examples/vga_showcase.zo" -o "$tmp/size.svg" --size 800x500
+grep -q 'width="800px" height="500px" viewBox="0 0 800 500"' "$tmp/size.svg" || fail "drawing of 800x500"
+
+# The largest sample, quickly: well within the time limit even on a slow machine.
+start=$(date +%s%N)
+expect 0 "large sample" "$cli" render "$src/examples/ega_roses.zo" -o "$tmp/roses.svg"
+ms=$(( ($(date +%s%N) - start) / 1000000 ))
+[ "$ms" -lt 20000 ] || fail "ega_roses took $ms ms"
+
+# ---- the format: by the name in any case, or by --format ----------------------------------
+draw="$tmp/draw.zo"
+printf '\xDF\x01\x00\xF5\x01\xF5\x01' >"$draw"  # one draw to (500, 500)
+expect 0 "upper-case .SVG" "$cli" render "$draw" -o "$tmp/UP.SVG"
+is_svg "$tmp/UP.SVG" || fail ".SVG gives SVG"
+expect 0 ".Svg" "$cli" render "$draw" -o "$tmp/mixed.Svg"
+is_svg "$tmp/mixed.Svg" || fail ".Svg gives SVG"
+expect 0 ".png" "$cli" render "$draw" -o "$tmp/draw.png"
+is_png "$tmp/draw.png" || fail ".png gives PNG"
+expect 0 "other names give PNG" "$cli" render "$draw" -o "$tmp/picture.svgz"
+is_png "$tmp/picture.svgz" || fail ".svgz gives PNG"
+expect 0 "--format svg" "$cli" render "$draw" -o "$tmp/forced.png" --format svg
+is_svg "$tmp/forced.png" || fail "--format svg wins over the name"
+expect 0 "--format png" "$cli" render "$draw" --format png -o "$tmp/forced.svg"
+is_png "$tmp/forced.svg" || fail "--format png wins over the name"
+expect 0 "SVG of one draw" "$cli" render "$draw" -o "$tmp/draw.svg"
+[ -s "$tmp/out" ] && fail "render -o x.svg prints nothing"
+grep -qF '<polyline points="0.5,0.5 10.5,10.5"/>' "$tmp/draw.svg" || fail "the line: $(cat "$tmp/draw.svg")"
+grep -qF '<rect x="10" y="10" width="1" height="1" fill="#ffffff" stroke="none"/>' "$tmp/draw.svg" ||
+  fail "the end pixel: $(cat "$tmp/draw.svg")"
+expect 0 "SVG from standard input" bash -c "\"$cli\" render - -o \"$tmp/stdin.svg\" <\"$draw\""
+cmp -s "$tmp/stdin.svg" "$tmp/draw.svg" || fail "standard input gives the same SVG"
+
+# ---- errors: a message, status 2, and nothing written -------------------------------------
+mkdir "$tmp/folder"
+bad() {  # bad DESCRIPTION OUT ARGS...
+  local what=$1 out=$2; shift 2
+  expect 2 "$what" "$cli" render "$@"
+  [ -e "$out" ] && fail "$what: $out was written"
+  [ -s "$tmp/err" ] || fail "$what: no message"
+}
+bad "unwritable folder" "$tmp/folder/missing/x.svg" "$draw" -o "$tmp/folder/missing/x.svg"
+grep -q "cannot" "$tmp/err" || fail "unwritable: the message says so: $(cat "$tmp/err")"
+expect 2 "a folder as the output" "$cli" render "$draw" -o "$tmp/folder" --format svg
+[ -s "$tmp/err" ] || fail "a folder as the output: no message"
+bad "unknown format" "$tmp/none.svg" "$draw" -o "$tmp/none.svg" --format jpeg
+bad "format missing" "$tmp/none.svg" "$draw" -o "$tmp/none.svg" --format
+bad "format in capitals" "$tmp/none.svg" "$draw" -o "$tmp/none.svg" --format SVG
+bad "format without -o" "$tmp/none.svg" "$draw" --trace --format svg
+bad "missing picture" "$tmp/none.svg" "$tmp/nothing.zo" -o "$tmp/none.svg"
+printf '\xDF\x01\x00\x00\x00' >"$tmp/bad.zo"
+expect 1 "invalid picture" "$cli" render "$tmp/bad.zo" -o "$tmp/none.svg"
+[ -e "$tmp/none.svg" ] && fail "invalid picture: an SVG was written"
+if [ -w /dev/full ]; then
+  expect 2 "a full device" "$cli" render "$draw" -o /dev/full --format svg
+  grep -q "/dev/full" "$tmp/err" || fail "a full device: the message names it"
+fi
+
+# ---- help ---------------------------------------------------------------------------------
+expect 0 "render --help" "$cli" render --help
+grep -q "svg" "$tmp/out" || fail "render --help tells of SVG"
+grep -q -- "--format" "$tmp/out" || fail "render --help names --format"
+expect 0 "--help" "$cli" --help
+grep -q "SVG" "$tmp/out" || fail "the summary tells of SVG"
+
+[ "$fails" = 0 ] && echo "cli_svg: all passed"
+exit $((fails > 0))
