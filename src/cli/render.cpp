@@ -173,7 +173,7 @@ int cli_render(int argc, char** argv) {
     const bool written =
         want_svg ? gdi::write_svg(svg, out, &error) : gdi::write_png(fb, out, &error);
     if (!written) {
-      std::fprintf(stderr, "rorezivi-cli render: cannot write %s: %s\n", out, error.c_str());
+      std::fprintf(stderr, "rorezivi-cli render: %s\n", error.c_str());  // names the file
       return kExitUsage;
     }
   }
