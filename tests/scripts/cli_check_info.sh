@@ -1,24 +1,6 @@
 #!/usr/bin/env bash
 # rorezivi-cli check and info: exit statuses, messages and outputs.
-set -uo pipefail
-build=$1
-src=$2
-cli="$build/rorezivi-cli"
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fails=0
-fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
-
-# expect STATUS DESCRIPTION COMMAND... : runs the command with its output in $tmp/out, $tmp/err
-expect() {
-  local want=$1 what=$2; shift 2
-  timeout 20 "$@" >"$tmp/out" 2>"$tmp/err" </dev/null
-  local got=$?
-  [ "$got" = "$want" ] || fail "$what: exit $got, expected $want (stderr: $(head -c 300 "$tmp/err"))"
-}
-contains() {  # contains FILE TEXT DESCRIPTION
-  grep -qF -- "$2" "$1" || fail "$3: '$2' not in $(basename "$1"): $(head -c 300 "$1")"
-}
+source "$(dirname "$0")/cli_lib.bash"
 
 printf '\xDF\x01\x02\x10\x7D' >"$tmp/colour15.zo"
 printf '\x00\x00\xC7\x00\x00\x00\x00' >"$tmp/empty_new.zo"

@@ -1,23 +1,6 @@
 #!/usr/bin/env bash
 # rorezivi-cli render and glyphs: view options, traces, pixels, exit statuses and messages.
-set -uo pipefail
-build=$1
-src=$2
-cli="$build/rorezivi-cli"
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fails=0
-fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
-
-expect() {  # expect STATUS DESCRIPTION COMMAND...
-  local want=$1 what=$2; shift 2
-  timeout 60 "$@" >"$tmp/out" 2>"$tmp/err" </dev/null
-  local got=$?
-  [ "$got" = "$want" ] || fail "$what: exit $got, expected $want (stderr: $(head -c 300 "$tmp/err"))"
-}
-contains() {  # contains FILE TEXT DESCRIPTION
-  grep -qF -- "$2" "$1" || fail "$3: '$2' not in $(basename "$1"): $(head -c 300 "$1")"
-}
+source "$(dirname "$0")/cli_lib.bash"
 lacks() {
   grep -qF -- "$2" "$1" && fail "$3: '$2' found in $(basename "$1")"
 }

@@ -1,21 +1,7 @@
 #!/usr/bin/env bash
 # rorezivi-cli render to SVG: the format chosen by the name or --format, every sample as a
 # well-formed drawing that holds every line and pixel of its trace, and the errors.
-set -uo pipefail
-build=$1
-src=$2
-cli="$build/rorezivi-cli"
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fails=0
-fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
-
-expect() {  # expect STATUS DESCRIPTION COMMAND...
-  local want=$1 what=$2; shift 2
-  timeout 60 "$@" >"$tmp/out" 2>"$tmp/err" </dev/null
-  local got=$?
-  [ "$got" = "$want" ] || fail "$what: exit $got, expected $want (stderr: $(head -c 300 "$tmp/err"))"
-}
+source "$(dirname "$0")/cli_lib.bash"
 is_svg() { head -c 200 "$1" | grep -q '<svg '; }
 is_png() { [ "$(head -c 4 "$1" | od -An -c | tr -d ' ')" = "211PNG" ]; }
 
