@@ -139,7 +139,9 @@ HCURSOR current_cursor();
 int cursor_id(HCURSOR cursor);  // IDC_ARROW, IDC_WAIT, or 0
 void set_cursor_hook(void (*hook)(HCURSOR));
 
-// Writes a framebuffer as an 8-bit RGB PNG; returns false and sets *error on failure.
+// Encodes a framebuffer as an 8-bit RGB PNG in memory; false and *error on failure.
+bool encode_png(const Framebuffer& fb, std::vector<uint8_t>* out, std::string* error);
+// Writes it as a PNG file, whole or not at all; returns false and sets *error on failure.
 bool write_png(const Framebuffer& fb, const std::string& path, std::string* error);
 
 }  // namespace gdi

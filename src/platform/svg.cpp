@@ -2,10 +2,10 @@
 #include "platform/svg.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <cstring>
+
+#include "platform/output_file.h"
 
 namespace gdi {
 namespace {
@@ -178,27 +178,11 @@ std::string SvgDevice::document() const {
 }
 
 bool write_svg(const SvgDevice& svg, const std::string& path, std::string* error) {
-  auto fail = [&](const std::string& message) {
-    if (error) *error = message;
+  if (svg.width() <= 0 || svg.height() <= 0) {
+    if (error) *error = "cannot write an empty drawing to " + path;
     return false;
-  };
-  if (svg.width() <= 0 || svg.height() <= 0) return fail("cannot write an empty drawing to " + path);
-  const std::string text = svg.document();
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return fail("cannot open " + path + " for writing: " + std::strerror(errno));
-  errno = 0;
-  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  ok = std::fflush(f) == 0 && ok && !std::ferror(f);
-  int e = errno;
-  if (std::fclose(f) != 0 && ok) {
-    ok = false;
-    e = errno;
   }
-  if (!ok) {
-    std::remove(path.c_str());  // a cut-off document is no drawing
-    return fail("cannot write " + path + ": " + std::strerror(e ? e : EIO));
-  }
-  return true;
+  return out::write_whole_file(path, svg.document(), error);
 }
 
 }  // namespace gdi

@@ -60,8 +60,8 @@ class SvgDevice final : public Device {
   int run_x_ = 0, run_y_ = 0;  // where the open run ends
 };
 
-// Writes the document to a file; returns false and sets *error on failure, and then leaves
-// no file behind.
+// Writes the document to a file, whole or not at all; returns false and sets *error on
+// failure, and then leaves the target as it was.
 bool write_svg(const SvgDevice& svg, const std::string& path, std::string* error);
 
 }  // namespace gdi

@@ -1,0 +1,142 @@
+// Writing an output file whole or not at all: a temporary file beside the target, renamed
+// into place once complete and on the disk.
+#include "platform/output_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace out {
+namespace {
+
+bool fail(std::string* error, const std::string& path, int code) {
+  if (error) *error = "cannot write " + path + ": " + std::strerror(code);
+  return false;
+}
+
+// Writes every byte to an open descriptor; false with errno set on failure. A device that
+// takes no more bytes (a full disk) is told as ENOSPC rather than a silent short write.
+bool write_all(int fd, std::span<const uint8_t> bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) {
+      errno = ENOSPC;
+      return false;
+    }
+    done += size_t(n);
+  }
+  return true;
+}
+
+// The name a symbolic link finally names (the path itself when it is no link). A link to a
+// name that does not exist yet resolves to that name, so the file is made where it points.
+bool follow_links(const std::string& path, std::string* target, int* code) {
+  std::string name = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (::lstat(name.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+      *target = name;
+      return true;
+    }
+    std::vector<char> link(size_t(st.st_size > 0 ? st.st_size : PATH_MAX) + 1);
+    ssize_t n = ::readlink(name.c_str(), link.data(), link.size() - 1);
+    if (n < 0) {
+      *code = errno;
+      return false;
+    }
+    std::string next(link.data(), size_t(n));
+    if (next.empty() || next[0] != '/') {
+      size_t slash = name.rfind('/');
+      if (slash != std::string::npos) next = name.substr(0, slash + 1) + next;
+    }
+    name = next;
+  }
+  *code = ELOOP;
+  return false;
+}
+
+bool write_direct(int fd, const std::string& path, std::span<const uint8_t> bytes,
+                  std::string* error, bool close_it) {
+  bool ok = write_all(fd, bytes);
+  int code = errno;
+  if (close_it && ::close(fd) != 0 && ok) {
+    ok = false;
+    code = errno;
+  }
+  return ok ? true : fail(error, path, code);
+}
+
+}  // namespace
+
+bool write_whole_file(const std::string& path, std::span<const uint8_t> bytes,
+                      std::string* error) {
+  if (path == "-") return write_direct(STDOUT_FILENO, "standard output", bytes, error, false);
+
+  std::string target;
+  int code = 0;
+  if (!follow_links(path, &target, &code)) return fail(error, path, code);
+
+  struct stat st {};
+  const bool exists = ::stat(target.c_str(), &st) == 0;
+  if (exists && S_ISDIR(st.st_mode)) return fail(error, path, EISDIR);
+  if (exists && !S_ISREG(st.st_mode)) {
+    // A device or FIFO: written in place, never replaced or removed.
+    int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return fail(error, path, errno);
+    return write_direct(fd, path, bytes, error, true);
+  }
+
+  const size_t slash = target.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  std::string temp = (slash == std::string::npos ? "" : folder) + "." + base + ".XXXXXX";
+  std::vector<char> name(temp.begin(), temp.end());
+  name.push_back(0);
+  int fd = ::mkstemp(name.data());
+  if (fd < 0) return fail(error, path, errno);
+  temp = name.data();
+
+  // An existing file keeps its permissions; a new one gets the usual 0666 less the umask.
+  mode_t mode;
+  if (exists) {
+    mode = st.st_mode & 07777;
+  } else {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  bool ok = ::fchmod(fd, mode) == 0 && write_all(fd, bytes) && ::fsync(fd) == 0;
+  code = errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    code = errno;
+  }
+  if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
+    ok = false;
+    code = errno;
+  }
+  if (!ok) {
+    ::unlink(temp.c_str());
+    return fail(error, path, code);
+  }
+  return true;
+}
+
+bool write_whole_file(const std::string& path, std::string_view text, std::string* error) {
+  return write_whole_file(
+      path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
+      error);
+}
+
+}  // namespace out

@@ -1,0 +1,22 @@
+// Writing an output file whole or not at all.
+//
+// A regular file (or a name that does not exist yet) is written to a temporary file in the
+// same folder, flushed to the disk and renamed over the target only when complete, so a
+// failed or interrupted write leaves the target exactly as it was. A symbolic link is
+// followed: its final target is what gets replaced, the link itself stays. A target that is
+// not a regular file (a device, a FIFO) is written directly and never removed; "-" is
+// standard output.
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace out {
+
+// Returns false and sets *error (the path and the system's words for the cause) on failure.
+bool write_whole_file(const std::string& path, std::span<const uint8_t> bytes,
+                      std::string* error);
+bool write_whole_file(const std::string& path, std::string_view text, std::string* error);
+
+}  // namespace out

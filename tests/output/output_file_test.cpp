@@ -1,0 +1,123 @@
+// Writing outputs whole or not at all: what a failed write leaves, and what is never replaced.
+#include "platform/output_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Folder {
+  fs::path path;
+  Folder() {
+    path = fs::path(RZ_BINARY_DIR) / ("output_file_test_" + std::to_string(getpid()));
+    fs::remove_all(path);
+    fs::create_directories(path);
+  }
+  ~Folder() {
+    std::error_code ec;
+    fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(path, ec);
+  }
+  std::string operator/(const char* name) const { return (path / name).string(); }
+  size_t entries() const {
+    size_t n = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(path)) ++n;
+    return n;
+  }
+};
+
+std::string read_all(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void put(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+TEST(OutputFile, NewAndReplacedFilesHoldExactlyTheBytes) {
+  Folder d;
+  std::string error;
+  ASSERT_TRUE(out::write_whole_file(d / "new.bin", std::string_view("first"), &error)) << error;
+  EXPECT_EQ(read_all(d / "new.bin"), "first");
+  put(d / "old.bin", "a much longer old content");
+  ::chmod((d / "old.bin").c_str(), 0640);
+  ASSERT_TRUE(out::write_whole_file(d / "old.bin", std::string_view("new"), &error)) << error;
+  EXPECT_EQ(read_all(d / "old.bin"), "new");
+  struct stat st {};
+  ASSERT_EQ(::stat((d / "old.bin").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u) << "a replaced file keeps its permissions";
+  EXPECT_EQ(d.entries(), 2u) << "no temporary file is left";
+}
+
+TEST(OutputFile, SymbolicLinksAreFollowedNotReplaced) {
+  Folder d;
+  put(d / "target.bin", "old");
+  fs::create_symlink("target.bin", d / "link.bin");
+  fs::create_symlink("missing.bin", d / "dangling.bin");
+  std::string error;
+  ASSERT_TRUE(out::write_whole_file(d / "link.bin", std::string_view("via link"), &error))
+      << error;
+  EXPECT_TRUE(fs::is_symlink(d / "link.bin"));
+  EXPECT_EQ(read_all(d / "target.bin"), "via link");
+  ASSERT_TRUE(out::write_whole_file(d / "dangling.bin", std::string_view("made"), &error))
+      << error;
+  EXPECT_TRUE(fs::is_symlink(d / "dangling.bin"));
+  EXPECT_EQ(read_all(d / "missing.bin"), "made");
+}
+
+TEST(OutputFile, FailuresLeaveTheTargetAsItWas) {
+  Folder d;
+  put(d / "keep.bin", "precious");
+  fs::create_directory(d / "sub");
+  fs::create_symlink("loop.bin", d / "loop.bin");
+  struct Case {
+    const char* what;
+    std::string path;
+    const char* cause;
+  };
+  const Case cases[] = {
+      {"a folder that does not exist", d / "missing/x.bin", "No such file or directory"},
+      {"a folder", d / "sub", "Is a directory"},
+      {"a link to itself", d / "loop.bin", "Too many levels of symbolic links"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(out::write_whole_file(c.path, std::string_view("x"), &error)) << c.what;
+    EXPECT_NE(error.find(c.path), std::string::npos) << c.what << ": " << error;
+    EXPECT_NE(error.find(c.cause), std::string::npos) << c.what << ": " << error;
+  }
+  if (::geteuid() != 0) {
+    // A folder that cannot be written: the old file stays, no temporary file appears.
+    ::chmod(d.path.c_str(), 0555);
+    std::string error;
+    EXPECT_FALSE(out::write_whole_file(d / "keep.bin", std::string_view("lost?"), &error));
+    EXPECT_NE(error.find("Permission denied"), std::string::npos) << error;
+    ::chmod(d.path.c_str(), 0755);
+  }
+  EXPECT_EQ(read_all(d / "keep.bin"), "precious");
+  EXPECT_EQ(d.entries(), 3u);
+}
+
+TEST(OutputFile, DevicesAreWrittenInPlaceAndNeverRemoved) {
+  if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full here";
+  std::string error;
+  EXPECT_FALSE(out::write_whole_file("/dev/full", std::string_view("x"), &error));
+  EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
+  struct stat st {};
+  ASSERT_EQ(::stat("/dev/full", &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode));
+  EXPECT_TRUE(out::write_whole_file("/dev/null", std::string_view("gone"), &error)) << error;
+}
+
+}  // namespace
