@@ -49,16 +49,15 @@ int cli_check(int argc, char** argv) {
   }
   bool invalid = false, unreadable = false;
   for (const char* name : names) {
-    PictureFile file;
     std::string message;
-    switch (load_picture_file(name, file, message)) {
-      case LoadStatus::loaded:
+    switch (load_picture_file(name, message)) {
+      case offscreen::Load::loaded:
         break;
-      case LoadStatus::invalid:
+      case offscreen::Load::invalid:
         invalid = true;
         if (!quiet) std::printf("%s: %s\n", name, message.c_str());
         break;
-      case LoadStatus::unreadable:
+      case offscreen::Load::unreadable:
         unreadable = true;
         if (!quiet) std::fprintf(stderr, "%s: %s\n", name, message.c_str());
         break;

@@ -102,16 +102,15 @@ int cli_info(int argc, char** argv) {
     info_usage(stderr);
     return kExitUsage;
   }
-  PictureFile file;
   std::string message;
-  switch (load_picture_file(name, file, message)) {
-    case LoadStatus::unreadable:
+  switch (load_picture_file(name, message)) {
+    case offscreen::Load::unreadable:
       std::fprintf(stderr, "%s: %s\n", name, message.c_str());
       return kExitUsage;
-    case LoadStatus::invalid:
+    case offscreen::Load::invalid:
       std::fprintf(stderr, "%s: %s\n", name, message.c_str());
       return kExitInvalid;
-    case LoadStatus::loaded:
+    case offscreen::Load::loaded:
       break;
   }
   if (json) print_json();

@@ -1,6 +1,5 @@
 #include "cli/picture_file.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +7,7 @@
 #include <cstring>
 
 #include "picture/picture.h"
+#include "platform/kernel.h"
 
 namespace {
 
@@ -24,25 +24,13 @@ struct Descriptor {
 
 }  // namespace
 
-PictureFile::~PictureFile() {
-  uint8_t* first = bytes.empty() ? empty_block : bytes.data();
-  if (Buffer == first) {
-    Buffer = nullptr;
-    FileSize = 0;
-  }
-}
-
 bool read_whole_file(const char* name, std::vector<uint8_t>& bytes, std::string& error) {
   bytes.clear();
   bool from_stdin = std::strcmp(name, "-") == 0;
   // O_NONBLOCK: opening a FIFO must not wait for a writer; reading blocks again below.
-  Descriptor d{from_stdin ? 0 : ::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC), !from_stdin};
-  if (d.fd < 0) {
-    error = std::strerror(errno);
-    return false;
-  }
   struct stat st {};
-  if (::fstat(d.fd, &st) != 0) {
+  Descriptor d{from_stdin ? 0 : kernel::open_for_reading(name, &st), !from_stdin};
+  if (d.fd < 0 || (from_stdin && ::fstat(d.fd, &st) != 0)) {
     error = std::strerror(errno);
     return false;
   }
@@ -58,10 +46,6 @@ bool read_whole_file(const char* name, std::vector<uint8_t>& bytes, std::string&
     error = "the file is " + std::to_string(uint64_t(st.st_size)) +
             " bytes long, too long for a 32-bit length";
     return false;
-  }
-  if (!from_stdin) {
-    int flags = ::fcntl(d.fd, F_GETFL);
-    if (flags >= 0) ::fcntl(d.fd, F_SETFL, flags & ~O_NONBLOCK);
   }
   if (S_ISREG(st.st_mode)) bytes.reserve(size_t(st.st_size));
   uint8_t chunk[65536];
@@ -83,20 +67,24 @@ bool read_whole_file(const char* name, std::vector<uint8_t>& bytes, std::string&
   return true;
 }
 
-LoadStatus load_picture_file(const char* name, PictureFile& file, std::string& message) {
+offscreen::Load load_picture_file(const char* name, std::string& message) {
   std::string error;
-  if (!read_whole_file(name, file.bytes, error)) {
+  std::vector<uint8_t> bytes;
+  if (!read_whole_file(name, bytes, error)) {
     message = "cannot read: " + error;
-    return LoadStatus::unreadable;
+    return offscreen::Load::unreadable;
   }
-  FileSize = uint32_t(file.bytes.size());
-  Buffer = file.bytes.empty() ? file.empty_block : file.bytes.data();
-  if (tstZo() != 1) {
-    message = std::string("not a valid ZO picture: ") + zo_fault_text();
-    FileSize = 0;
-    Buffer = nullptr;
-    return LoadStatus::invalid;
+  switch (offscreen::load(bytes, name)) {
+    case offscreen::Load::loaded:
+      message.clear();
+      return offscreen::Load::loaded;
+    case offscreen::Load::invalid:
+      message = std::string("not a valid ZO picture: ") + zo_fault_text();
+      return offscreen::Load::invalid;
+    case offscreen::Load::unreadable:
+      break;
   }
-  message.clear();
-  return LoadStatus::loaded;
+  message = "cannot read: not enough memory for a block of " + std::to_string(bytes.size()) +
+            " bytes";
+  return offscreen::Load::unreadable;
 }

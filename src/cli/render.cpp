@@ -7,7 +7,6 @@
 
 #include "cli/cli.h"
 #include "cli/picture_file.h"
-#include "cli/view_paint.h"
 #include "platform/gdi.h"
 #include "platform/svg.h"
 
@@ -86,7 +85,7 @@ bool names_svg(const char* path) {
 }  // namespace
 
 int cli_render(int argc, char** argv) {
-  ViewOptions view;
+  offscreen::ViewOptions view;
   const char* file = nullptr;
   const char* out = nullptr;
   bool trace = false;
@@ -148,26 +147,27 @@ int cli_render(int argc, char** argv) {
   const Format kind = format ? (!std::strcmp(format, "svg") ? Format::svg : Format::png)
                              : (out && names_svg(out) ? Format::svg : Format::png);
 
-  PictureFile picture;
   std::string message;
-  switch (load_picture_file(file, picture, message)) {
-    case LoadStatus::unreadable:
+  switch (load_picture_file(file, message)) {
+    case offscreen::Load::unreadable:
       std::fprintf(stderr, "%s: %s\n", file, message.c_str());
       return kExitUsage;
-    case LoadStatus::invalid:
+    case offscreen::Load::invalid:
       // The same line as check prints for the file.
       std::printf("%s: %s\n", file, message.c_str());
       return kExitInvalid;
-    case LoadStatus::loaded:
+    case offscreen::Load::loaded:
       break;
   }
 
   gdi::Framebuffer fb(view.width, view.height);
   gdi::SvgDevice svg(view.width, view.height);
+  gdi::TraceDevice calls;
   const bool want_svg = out && kind == Format::svg;
-  std::string calls;
-  paint_view(view, fb, trace ? &calls : nullptr, want_svg ? &svg : nullptr);
-  if (trace) std::fwrite(calls.data(), 1, calls.size(), stdout);
+  offscreen::Targets targets{&fb, want_svg ? &svg : nullptr, {}};
+  if (trace) targets.devices.push_back(&calls);
+  offscreen::paint(view, targets);
+  if (trace) std::fwrite(calls.text().data(), 1, calls.text().size(), stdout);
   if (out) {
     std::string error;
     const bool written =

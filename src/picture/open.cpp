@@ -3,6 +3,7 @@
 // program's fixed buffers is bounded: a longer name is cut, never overruns.
 #include "picture/open.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -18,6 +19,12 @@
 char     Filepath_[256] = "";
 char     File_[256] = "";
 uint32_t nFilInd = 1;
+
+void reset_openers() {
+  std::memset(Filepath_, 0, sizeof Filepath_);
+  std::memset(File_, 0, sizeof File_);
+  nFilInd = 1;
+}
 
 const char szFilter[] = "Zo files (*.zo)\0*.zo\0All files (*.*)\0*.*\0";
 const char Errstr[] = "GetOpenFileName returned Error 0x";
@@ -48,52 +55,55 @@ void empty_record() {
   Buffer = nullptr;
 }
 
-enum class LoadResult { loaded, no_memory, not_read, invalid };
-
-// Reads the open file `fh` whole into a new block and validates it. `opened` is the name
-// the file was opened by, `shown` the name for the record and the validation message.
-// The previous picture is discarded once the length is known. A failure empties the
-// record before its box is shown, so a repaint behind the box finds no half-loaded picture.
-// `cursor_before_box`: put the previous cursor back before a box rather than after it.
-int load_opened_file(HFILE fh, const char* opened, const char* shown, int cursor_before_box) {
-  HCURSOR hCursor = SetCursor(LoadCursor(0, IDC_WAIT));
-
-  LONG length = _llseek(fh, 0, 2);
-  _llseek(fh, 0, 0);
-
+// The loading core: the previous picture is discarded, a block of `length` bytes is had,
+// `fill` puts the file's bytes into it (false: fewer than promised), then validation. A
+// failure empties the record. On success the record's name becomes `shown`.
+template <typename Fill>
+LoadResult load_block(int64_t length, const char* shown, Fill fill) {
   if (hglb != 0) {
     GlobalUnlock(hglb);
     GlobalFree(hglb);
     hglb = 0;
     empty_record();
   }
-
-  LoadResult result;
-  if (length < 0) {
-    // A length beyond the signed 32-bit range (or a failed seek) cannot be held in one
-    // block: refused as if no block could be had, rather than loaded with a wrapped size.
+  if (length < 0 || length > int64_t(0xFFFFFFFFu)) {
+    // A length that a block cannot hold (or a failed seek): refused as if no block could be
+    // had, rather than loaded with a wrapped size.
     empty_record();
-    result = LoadResult::no_memory;
-  } else {
-    FileSize = uint32_t(length);
-    hglb = GlobalAlloc(GMEM_FIXED, FileSize);
-    Buffer = static_cast<uint8_t*>(GlobalLock(hglb));
-    if (Buffer == nullptr) {
-      empty_record();
-      result = LoadResult::no_memory;
-    } else if (_hread(fh, Buffer, LONG(FileSize)) != LONG(FileSize)) {
-      // The file gave fewer bytes than its length promised (or the read failed): the
-      // block would hold bytes the file never supplied, so nothing of it is validated.
-      empty_record();
-      result = LoadResult::not_read;
-    } else if (tstZo() != 1) {
-      empty_record();
-      result = LoadResult::invalid;
-    } else {
-      format_cut(nameoffile, "%s", shown);
-      result = LoadResult::loaded;
-    }
+    return LoadResult::no_memory;
   }
+  FileSize = uint32_t(length);
+  hglb = GlobalAlloc(GMEM_FIXED, FileSize);
+  Buffer = static_cast<uint8_t*>(GlobalLock(hglb));
+  if (Buffer == nullptr) {
+    empty_record();
+    return LoadResult::no_memory;
+  }
+  if (!fill(Buffer, FileSize)) {
+    // The block would hold bytes the file never supplied, so nothing of it is validated.
+    empty_record();
+    return LoadResult::not_read;
+  }
+  if (tstZo() != 1) {
+    empty_record();
+    return LoadResult::invalid;
+  }
+  if (shown != nullptr) format_cut(nameoffile, "%s", shown);
+  return LoadResult::loaded;
+}
+
+// Reads the open file `fh` whole through the loading core. `opened` is the name the file
+// was opened by, `shown` the name for the record and the validation message. The failure's
+// box comes after the record is emptied, so a repaint behind the box finds no half-loaded
+// picture. `cursor_before_box`: put the previous cursor back before a box rather than after.
+int load_opened_file(HFILE fh, const char* opened, const char* shown, int cursor_before_box) {
+  HCURSOR hCursor = SetCursor(LoadCursor(0, IDC_WAIT));
+
+  LONG length = _llseek(fh, 0, 2);
+  _llseek(fh, 0, 0);
+  LoadResult result = load_block(length, shown, [fh](uint8_t* block, uint32_t size) {
+    return _hread(fh, block, LONG(size)) == LONG(size);
+  });
 
   if (cursor_before_box) SetCursor(hCursor);
   switch (result) {
@@ -108,6 +118,14 @@ int load_opened_file(HFILE fh, const char* opened, const char* shown, int cursor
 }
 
 }  // namespace
+
+LoadResult load_bytes(const uint8_t* bytes, uint64_t size, const char* shown) {
+  return load_block(size > uint64_t(INT64_MAX) ? -1 : int64_t(size), shown,
+                    [bytes](uint8_t* block, uint32_t n) {
+                      if (n != 0) std::memcpy(block, bytes, n);
+                      return true;
+                    });
+}
 
 void Win_Title(HWND hwnd, const char* f) {
   if (f == nullptr)

@@ -13,6 +13,16 @@ extern const char Errstr[];       // start of the text of a dialog error
 extern const char* const no_exist_f;      // the file cannot be opened; %s the name
 extern const char* const format_error_f;  // the file fails validation; %s the name
 
+// How a load ended. Whatever fails leaves no picture loaded.
+enum class LoadResult { loaded, no_memory, not_read, invalid };
+
+// Loads `size` bytes already in memory as the openers load a file, without their boxes:
+// the previous picture is discarded, the bytes are copied into a block of their size and
+// validated. On success the record's name becomes `shown` (when given).
+LoadResult load_bytes(const uint8_t* bytes, uint64_t size, const char* shown);
+
+void reset_openers();  // the dialog's names and filter back to their start values
+
 void openzo();               // menu command Open
 int  open_cmd_line_file();   // the file named by cmd_line; 1: loaded, 0: not
 void Win_Title(HWND hwnd, const char* f);  // f null: "RoRezivi", else "RoRezivi - f"

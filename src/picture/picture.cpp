@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/codepage.h"
+#include "platform/kernel.h"
 
 uint32_t FileSize = 0;
 HGLOBAL  hglb = 0;
@@ -25,6 +26,30 @@ ZoFault  zo_fault = ZoFault::none;
 uint32_t zo_fault_offset = 0;
 uint32_t zo_fault_command = 0;
 int32_t  zo_fault_value = 0;
+
+void reset_picture() {
+  if (hglb != 0) {
+    GlobalUnlock(hglb);
+    GlobalFree(hglb);
+  }
+  FileSize = 0;
+  hglb = 0;
+  Buffer = nullptr;
+  Buffer_firstcmd = nullptr;
+  f_firstcmd = 0;
+  f_ymax = 0;
+  f_format = 0;
+  f_nsym = 0;
+  std::memset(f_program, 0, sizeof f_program);
+  std::memset(f_name_r, 0, sizeof f_name_r);
+  f_numcom = 0;
+  f_num_color = 0;
+  std::memset(nameoffile, 0, sizeof nameoffile);
+  zo_fault = ZoFault::none;
+  zo_fault_offset = 0;
+  zo_fault_command = 0;
+  zo_fault_value = 0;
+}
 
 namespace {
 

@@ -19,6 +19,9 @@ extern int32_t  f_numcom;          // commands of all four kinds
 extern int16_t  f_num_color;       // different colour indexes selected, 0..16
 extern char     nameoffile[80];    // name under which the file was opened
 
+// Frees the picture's block and puts the record and the fault back to their start values.
+void reset_picture();
+
 // Checks FileSize bytes at Buffer against the format and fills the summary.
 int tstZo();  // 1: valid, 0: not
 

@@ -73,17 +73,14 @@ Block* find_block(HGLOBAL handle) {
 HFILE _lopen(const char* name, int mode) {
   if (name == nullptr || *name == 0 || mode != OF_READ) return HFILE_ERROR;
   std::string path = cp::valid_utf8(name) ? std::string(name) : cp::cp1251_to_utf8(name);
-  // O_NONBLOCK keeps the open of a FIFO from waiting for a writer; anything that is not a
-  // regular file is refused right after.
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return HFILE_ERROR;
+  // Anything that is not a regular file is refused right after the open.
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  int fd = kernel::open_for_reading(path.c_str(), &st);
+  if (fd < 0) return HFILE_ERROR;
+  if (!S_ISREG(st.st_mode)) {
     ::close(fd);
     return HFILE_ERROR;
   }
-  int flags = ::fcntl(fd, F_GETFL);
-  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   FileTable& t = files();
   HFILE handle = t.next++;
   t.open[handle] = fd;
@@ -173,6 +170,21 @@ HGLOBAL GlobalFree(HGLOBAL block) {
 }
 
 namespace kernel {
+
+int open_for_reading(const char* path, struct stat* st) {
+  // O_NONBLOCK keeps the open of a FIFO from waiting for a writer.
+  int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  if (::fstat(fd, st) != 0) {
+    int saved = errno;
+    ::close(fd);
+    errno = saved;
+    return -1;
+  }
+  int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  return fd;
+}
 
 void set_alloc_limit(DWORD bytes) { blocks().limit = bytes; }
 

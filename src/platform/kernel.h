@@ -1,5 +1,7 @@
 // File and memory services: reading files whole into fixed global memory blocks.
 #pragma once
+#include <sys/stat.h>
+
 #include "platform/types.h"
 
 constexpr int OF_READ = 0;
@@ -21,6 +23,9 @@ BOOL GlobalUnlock(HGLOBAL block);
 HGLOBAL GlobalFree(HGLOBAL block);             // 0 on success
 
 namespace kernel {
+// Opens a file for reading without waiting for a writer when it is a FIFO: the descriptor,
+// in blocking mode again, and what fstat says of it in *st; -1 with errno set on failure.
+int open_for_reading(const char* path, struct stat* st);
 // Limit on the size of one block, so tests can show the no-memory path; 0 means none.
 void set_alloc_limit(DWORD bytes);
 long live_blocks();

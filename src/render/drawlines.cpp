@@ -9,6 +9,11 @@
 int32_t dx = 0;
 int32_t dy = 0;
 
+void reset_picture_area() {
+  dx = 0;
+  dy = 0;
+}
+
 COLORREF col[16];
 HPEN     hpen[16];
 HPEN     hpen_char[16];

@@ -1,5 +1,6 @@
 // The About dialog, the pen-width dialog and the screen and file information box.
 #include <cstdio>
+#include <cstring>
 
 #include "picture/picture.h"
 #include "platform/codepage.h"
@@ -13,6 +14,13 @@ int16_t t_lin_tmp = 0;
 char    buf_string[30] = "";
 char    buf[500] = "";
 char    buftit[80] = "";
+
+void reset_dialogs() {
+  t_lin_tmp = 0;
+  std::memset(buf_string, 0, sizeof buf_string);
+  std::memset(buf, 0, sizeof buf);
+  std::memset(buftit, 0, sizeof buftit);
+}
 
 BOOL ABOUT(HWND hDlg, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "picture/open.h"
+#include "picture/picture.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
 #include "render/render.h"
@@ -24,6 +25,42 @@ int16_t   aspx = 0, aspy = 0;
 int16_t   cxClient = 0, cyClient = 0;
 
 char t[129] = "";
+
+namespace {
+
+void reset_main_window() {
+  hInst = 0;
+  hWnd = 0;
+  hAccTable = 0;
+  hdc = 0;
+  rorezivi_icon = 0;
+  std::memset(szClassName, 0, sizeof szClassName);
+  std::strcpy(szClassName, "RoReziviClass");
+  std::memset(win_title, 0, sizeof win_title);
+  std::strcpy(win_title, "RoRezivi");
+  std::memset(cmd_line, 0, sizeof cmd_line);
+  std::memset(t, 0, sizeof t);
+  aspx = aspy = 0;
+  cxClient = cyClient = 0;
+}
+
+}  // namespace
+
+void reset_program() {
+  reset_main_window();
+  reset_settings();
+  reset_dialogs();
+  reset_openers();
+  reset_picture();
+  reset_picture_area();
+}
+
+void read_display_aspect() {
+  hdc = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+  aspx = int16_t(GetDeviceCaps(hdc, ASPECTX));
+  aspy = int16_t(GetDeviceCaps(hdc, ASPECTY));
+  DeleteDC(hdc);
+}
 
 int WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, const char* lpCmdLine, int nCmdShow) {
   MSG msg;
@@ -55,7 +92,7 @@ int InitApplication(HINSTANCE hInstance) {
   rorezivi_icon = LoadIcon(hInstance, "DoDudiZeza");
   wc.hIcon = rorezivi_icon;
   wc.hCursor = LoadCursor(0, IDC_ARROW);
-  wc.hbrBackground = GetStockObject(GRAY_BRUSH);
+  wc.hbrBackground = class_background();
   wc.lpszMenuName = "APP_MENU";
   wc.lpszClassName = szClassName;
   return RegisterClass(&wc) ? 1 : 0;
@@ -115,15 +152,20 @@ void take_command_line(HWND hwnd) {
 
 }  // namespace
 
+HGDIOBJ class_background() { return GetStockObject(GRAY_BRUSH); }
+
+void paint_client(HDC dc) {
+  work_rastr();
+  SetMapMode(dc, MM_TEXT);
+  DrawLines(dc);
+}
+
 LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   PAINTSTRUCT ps;
 
   switch (msg) {
     case WM_CREATE:
-      hdc = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
-      aspx = int16_t(GetDeviceCaps(hdc, ASPECTX));
-      aspy = int16_t(GetDeviceCaps(hdc, ASPECTY));
-      DeleteDC(hdc);
+      read_display_aspect();
       if (aspx != aspy) DeleteMenu(GetMenu(hwnd), IDM_RASTER, MF_BYCOMMAND);
       take_command_line(hwnd);
       return 0;
@@ -134,10 +176,8 @@ LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
 
     case WM_PAINT:
-      work_rastr();
       hdc = BeginPaint(hwnd, &ps);
-      SetMapMode(hdc, MM_TEXT);
-      DrawLines(hdc);
+      paint_client(hdc);
       EndPaint(hwnd, &ps);
       return 0;
 

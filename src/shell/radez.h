@@ -10,6 +10,17 @@ int WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, const char* lpCmdLine,
 int InitApplication(HINSTANCE hInstance);            // 1: class registered
 int InitInstance(HINSTANCE hInstance, int nCmdShow);  // 1: window created and shown
 LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// The brush the window class erases the client area with.
+HGDIOBJ class_background();
+// What the paint handler draws between BeginPaint and EndPaint: the raster-font item kept
+// in step with the picture area, then the picture in MM_TEXT.
+void paint_client(HDC dc);
+
+// Puts every program-wide variable back to the value it has when the program starts (the
+// picture's block freed); each part of the program resets its own.
+void reset_program();
+// aspx and aspy from the display's device capabilities.
+void read_display_aspect();
 
 extern char t[129];  // scratch buffer for taking the command line apart
 
@@ -26,6 +37,8 @@ extern char    buftit[80];      // its caption
 constexpr int IDD_ABOUT = 401;
 constexpr int IDD_PENWIDTH = 402;
 constexpr int IDC_PENWIDTH_EDIT = 403;
+
+void reset_dialogs();  // the dialogs' texts back to their start values
 
 BOOL ABOUT(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
 void OpHand();

@@ -9,6 +9,13 @@ int16_t propor = 0;
 int16_t invers = 0;
 int16_t matr = 0;
 
+void reset_settings() {
+  t_lin = 1;
+  propor = 0;
+  invers = 0;
+  matr = 0;
+}
+
 // The raster glyphs are always 8 x 16 device pixels, so they are admitted only where a
 // picture made for 640 x 480 is shown at roughly that size.
 int tst_rastr() {

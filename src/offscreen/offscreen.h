@@ -1,0 +1,51 @@
+// The program without a window: load a picture's bytes through the openers' own checks,
+// set the view through the program's own routines, and paint through the routine that the
+// window's paint handler calls. Every front end, test, benchmark and fuzz target that loads
+// or paints a picture comes in here.
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/gdi.h"
+#include "platform/svg.h"
+
+namespace offscreen {
+
+enum class Load { loaded, invalid, unreadable };
+
+// Loads the bytes as the picture (replacing any picture loaded before) as an opener does,
+// without its boxes. invalid: zo_fault and zo_fault_text() say why; unreadable: no block
+// of that size could be had. Whatever fails leaves no picture loaded. `name`, when given,
+// becomes the record's name of the file.
+Load load(std::span<const uint8_t> bytes, const char* name = nullptr);
+// Frees the loaded picture, if any.
+void unload();
+
+struct ViewOptions {
+  int width = 640, height = 480;   // the client area
+  int aspect_x = 1, aspect_y = 1;  // the display's ASPECTX : ASPECTY
+  int propor = 0, invers = 0, t_lin = 1;
+  bool raster = false;  // the user chose the raster-font item with the picture shown
+  bool preset = false;  // F11 pressed once after the picture was first shown
+};
+
+// Where a paint goes. The framebuffer and the SVG drawing are the client area: each is
+// erased with the window class's brush first, as BeginPaint does. The other devices (a
+// gdi::TraceDevice, say) get only the drawing calls of the paint handler.
+struct Targets {
+  gdi::Framebuffer* framebuffer = nullptr;
+  gdi::SvgDevice* svg = nullptr;
+  std::vector<gdi::Device*> devices;
+};
+
+// Puts the window state and the view settings to their start values and then to the
+// options (client size, display aspect, settings, raster item, preset), makes the paints
+// that the options call for, and gives the last one to the targets.
+void paint(const ViewOptions& options, const Targets& targets);
+
+// One paint of the view as it stands, as the paint handler makes it.
+void paint_again(const Targets& targets);
+
+}  // namespace offscreen
