@@ -6,10 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "offscreen/offscreen.h"
 #include "picture/picture.h"
 #include "platform/gdi.h"
-#include "render/render.h"
-#include "shell/shell.h"
 
 namespace {
 
@@ -36,31 +35,27 @@ void BM_Paint(benchmark::State& state) {
   const std::string name = kSamples[state.range(0)];
   const int width = int(state.range(1)), height = int(state.range(2));
   std::vector<uint8_t> bytes = read_sample(name);
-  FileSize = uint32_t(bytes.size());
-  Buffer = bytes.data();
-  if (bytes.empty() || tstZo() != 1) {
+  if (bytes.empty() || offscreen::load(bytes) != offscreen::Load::loaded) {
     state.SkipWithError(("cannot load sample " + name).c_str());
     return;
   }
-  cxClient = int16_t(width);
-  cyClient = int16_t(height);
-  aspx = aspy = 1;
-  t_lin = int16_t(state.range(3));
-  propor = invers = matr = 0;
+  offscreen::ViewOptions view;
+  view.width = width;
+  view.height = height;
+  view.t_lin = int(state.range(3));
   gdi::Framebuffer fb(width, height);
-  HDC dc = gdi::create_dc({&fb});
+  const offscreen::Targets targets{&fb, nullptr, {}};
+  offscreen::paint(view, targets);
+  // Each repaint erases the client area and draws the picture, as WM_PAINT does.
   for (auto _ : state) {
-    SetMapMode(dc, MM_TEXT);
-    DrawLines(dc);
+    offscreen::paint_again(targets);
     benchmark::DoNotOptimize(fb.pixels().data());
   }
-  gdi::release_dc(dc);
   state.SetLabel(name);
   state.counters["commands"] = double(f_numcom);
   state.counters["commands/s"] =
       benchmark::Counter(double(f_numcom) * double(state.iterations()), benchmark::Counter::kIsRate);
-  FileSize = 0;
-  Buffer = nullptr;
+  offscreen::unload();
 }
 
 void Arguments(benchmark::internal::Benchmark* b) {

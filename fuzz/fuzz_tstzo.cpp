@@ -1,10 +1,13 @@
-// Validation on arbitrary bytes: never reads outside the file, and what it reports agrees
-// with the bytes.
+// Loading arbitrary bytes as a picture: validation never reads outside the file's block
+// (a heap block of exactly the file's size), and what it reports agrees with the bytes.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 
+#include "offscreen/offscreen.h"
 #include "picture/picture.h"
+#include "platform/kernel.h"
 
 namespace {
 
@@ -16,19 +19,13 @@ void require(bool ok) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 0xFFFFFFFFu) return 0;
-  // A heap block of exactly the file's size, so that any read past its end is seen.
-  auto* block = static_cast<uint8_t*>(std::malloc(size == 0 ? 1 : size));
-  if (size) std::memcpy(block, data, size);
-  Buffer = block;
-  FileSize = uint32_t(size);
-  f_ymax = 0;
-  int ok = tstZo();
-  require(ok == 0 || ok == 1);
-  require(std::memcmp(block, data, size) == 0);  // the bytes are left as they were
-  require(Buffer == block);
-  if (ok) {
+  offscreen::Load got = offscreen::load(std::span<const uint8_t>(data, size));
+  require(got == offscreen::Load::loaded || got == offscreen::Load::invalid);
+  if (got == offscreen::Load::loaded) {
     require(zo_fault == ZoFault::none);
     require(FileSize == size);
+    require(Buffer != nullptr);
+    require(size == 0 || std::memcmp(Buffer, data, size) == 0);  // the bytes as they were
     require(Buffer_firstcmd >= Buffer);
     require(uint32_t(Buffer_firstcmd - Buffer) + f_firstcmd == size);
     require(f_ymax == 199 || f_ymax == 349 || f_ymax == 479);
@@ -43,11 +40,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     require(zo_fault != ZoFault::none);
     require(zo_fault_offset <= size);
     require(zo_fault_command <= zo_fault_offset);
-    require(FileSize == (size < 4 ? 0 : size));
     require(zo_fault_text()[0] != 0);
+    // A failed load leaves no picture behind; its block, kept until the next load, still
+    // holds the bytes as they were.
+    require(FileSize == 0 && Buffer == nullptr);
+    const void* block = GlobalLock(hglb);
+    require(block != nullptr && (size == 0 || std::memcmp(block, data, size) == 0));
+    GlobalUnlock(hglb);
   }
-  Buffer = nullptr;
-  FileSize = 0;
-  std::free(block);
+  offscreen::unload();
   return 0;
 }

@@ -1,5 +1,6 @@
-// Painting test pictures headlessly: load bytes into the picture record, set the window
-// state and view settings, and paint into a tracing device (and a framebuffer).
+// Testing the drawing routine: pictures loaded through the one way in, the window state and
+// the drawing routine's inputs (matr among them) set as a case needs, and DrawLines run into
+// a tracing device (and a framebuffer). The paint handler as a whole is offscreen::paint.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -7,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "offscreen/offscreen.h"
 #include "picture/picture.h"
 #include "platform/gdi.h"
 #include "render/render.h"
+#include "shell/radez.h"
 #include "shell/shell.h"
 #include "zowrite.h"
 
@@ -39,29 +42,14 @@ class Paint : public ::testing::Test {
   void SetUp() override { reset(); }
   void TearDown() override { unload(); }
 
-  static void reset() {
-    FileSize = 0;
-    Buffer = nullptr;
-    f_ymax = 0;
-    dx = 0;
-    dy = 0;
-    hWnd = 0;
-    t_lin = 1;
-    propor = invers = matr = 0;
-  }
+  static void reset() { reset_program(); }
 
   // Loads the bytes as an opener would; the test fails if they are not a valid picture.
   void load(const std::vector<uint8_t>& bytes) {
-    bytes_ = bytes;
-    FileSize = uint32_t(bytes_.size());
-    Buffer = bytes_.data();
-    ASSERT_EQ(tstZo(), 1) << zo_fault_text();
+    ASSERT_EQ(offscreen::load(bytes), offscreen::Load::loaded) << zo_fault_text();
   }
   void load(const zo::Writer& w) { load(w.bytes()); }
-  void unload() {
-    FileSize = 0;
-    Buffer = nullptr;
-  }
+  void unload() { offscreen::unload(); }
 
   static void apply(const View& v) {
     cxClient = int16_t(v.cx);
@@ -107,8 +95,6 @@ class Paint : public ::testing::Test {
   // A picture with a new-form header and empty names, so that an empty stream is valid.
   static zo::Writer picture(int height) { return zo::Writer::new_format(height, 0, "", ""); }
   static zo::Writer vga() { return picture(zo::kVga); }
-
-  std::vector<uint8_t> bytes_;
 };
 
 }  // namespace rendertest

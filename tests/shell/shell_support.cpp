@@ -15,58 +15,7 @@
 #include "shell/shell.h"
 
 void reset_program_state() {
-  // The loaded picture record.
-  if (hglb != 0) {
-    GlobalUnlock(hglb);
-    GlobalFree(hglb);
-  }
-  FileSize = 0;
-  hglb = 0;
-  Buffer = nullptr;
-  Buffer_firstcmd = nullptr;
-  f_firstcmd = 0;
-  f_ymax = 0;
-  f_format = 0;
-  f_nsym = 0;
-  std::memset(f_program, 0, sizeof f_program);
-  std::memset(f_name_r, 0, sizeof f_name_r);
-  f_numcom = 0;
-  f_num_color = 0;
-  std::memset(nameoffile, 0, sizeof nameoffile);
-
-  // Main window.
-  hInst = 0;
-  hWnd = 0;
-  hAccTable = 0;
-  hdc = 0;
-  rorezivi_icon = 0;
-  std::strcpy(szClassName, "RoReziviClass");
-  std::memset(win_title, 0, sizeof win_title);
-  std::strcpy(win_title, "RoRezivi");
-  std::memset(cmd_line, 0, sizeof cmd_line);
-  std::memset(t, 0, sizeof t);
-  aspx = aspy = 0;
-  cxClient = cyClient = 0;
-
-  // View settings and the picture area.
-  t_lin = 1;
-  propor = 0;
-  invers = 0;
-  matr = 0;
-  dx = 0;
-  dy = 0;
-
-  // Openers.
-  std::memset(Filepath_, 0, sizeof Filepath_);
-  std::memset(File_, 0, sizeof File_);
-  nFilInd = 1;
-
-  // Dialogs and boxes.
-  t_lin_tmp = 0;
-  std::memset(buf_string, 0, sizeof buf_string);
-  std::memset(buf, 0, sizeof buf);
-  std::memset(buftit, 0, sizeof buftit);
-
+  reset_program();
   kernel::set_alloc_limit(0);
 }
 
