@@ -2,8 +2,9 @@
 //
 // The services of user.h and commdlg.h keep every window, dialog and message box as data and
 // run the message loops themselves; a back end only shows that data and turns the person's
-// actions into input. Two back ends exist: the scripted headless user of the tests
-// (headless.h) and the desktop. One back end is installed at a time.
+// actions into input. Three back ends exist: the scripted headless user of the tests
+// (headless/headless.h), the desktop, and the silent default that shows nothing
+// (silent_backend.h). One back end is installed at a time.
 //
 // Rules every back end follows:
 //  - All calls come on the one thread of the message loop. A back end never calls a window
@@ -164,7 +165,7 @@ class Backend {
 };
 
 // Installs the back end; the services' windows, queue and handle tables are kept. With none
-// installed, the services install a headless back end with an empty script on first use.
+// installed, the services install the silent back end (silent_backend.h) on first use.
 void set_backend(std::unique_ptr<Backend> backend);
 Backend& backend();
 

@@ -13,8 +13,8 @@
 #include <set>
 #include <string>
 
-#include "platform/headless.h"
 #include "platform/menu.h"
+#include "platform/silent_backend.h"
 #include "platform/user_internal.h"
 
 namespace win {
@@ -117,7 +117,7 @@ State& state() {
 
 Backend& the_backend() {
   State& s = state();
-  if (!s.backend) s.backend = std::make_unique<Headless>();
+  if (!s.backend) s.backend = std::make_unique<SilentBackend>();
   return *s.backend;
 }
 

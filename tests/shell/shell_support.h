@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/codepage.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "zowrite.h"
 
 // Puts every program-wide variable back to the value it has when the program starts, and

@@ -10,7 +10,7 @@
 
 #include "platform/codepage.h"
 #include "platform/gdi.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "platform/menu.h"
 #include "platform/user.h"
 

@@ -1,5 +1,5 @@
 // The headless back end: plays the scripted user one step per wait and records what was shown.
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 
 #include <sstream>
 
