@@ -8,6 +8,7 @@
 #include "cli/picture_file.h"
 #include "picture/picture.h"
 #include "platform/codepage.h"
+#include "shell/radez.h"
 
 namespace {
 
@@ -55,13 +56,11 @@ std::string json_string(const std::string& s) {
 }
 
 void print_box(void) {
-  // The text is composed in code page 1251, as the viewer holds it, and shown in UTF-8.
-  char buf[500];
-  std::snprintf(buf, sizeof buf,
-                CP1251("   СВОЙСТВА ФАЙЛА\n\nСистема создавшая файл - %s\nИмя рисунка - %s\n"
-                       "Длина файла - %ld\nКоличество цветов - %d\nЧисло команд - %ld"),
-                f_program, f_name_r, long(FileSize), int(f_num_color), long(f_numcom));
-  std::printf("%s\n", cp::cp1251_to_utf8(buf).c_str());
+  // The information box's own file part, in code page 1251 as the viewer holds it, shown
+  // in UTF-8.
+  char text[500];
+  file_properties(text);
+  std::printf("%s\n", cp::cp1251_to_utf8(text).c_str());
 }
 
 void print_json(void) {

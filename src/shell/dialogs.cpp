@@ -110,6 +110,13 @@ BOOL OPHANDPROC(HWND hDlg, UINT iMessage, WPARAM wParam, LPARAM lParam) {
   }
 }
 
+void file_properties(char (&text)[500]) {
+  format_cut(text,
+             CP1251("   СВОЙСТВА ФАЙЛА\n\nСистема создавшая файл - %s\nИмя рисунка - %s\n"
+                    "Длина файла - %ld\nКоличество цветов - %d\nЧисло команд - %ld"),
+             f_program, f_name_r, long(FileSize), int(f_num_color), long(f_numcom));
+}
+
 void help_file(HWND hwnd) {
   format_cut(buf,
                 CP1251("   СВОЙСТВА ЭКРАНА\n\nРазмеры внутренней области окна - %d*%d\n"
@@ -123,9 +130,9 @@ void help_file(HWND hwnd) {
       append_cut(buf, CP1251("Размер изображенного рисунка - %d*%d\n"), int(dx), int(dy));
     // A long name from the command line is cut to what the caption holds.
     format_cut(buftit, CP1251("О файле %s"), nameoffile);
-    append_cut(buf, CP1251("\n\n   СВОЙСТВА ФАЙЛА\n\nСистема создавшая файл - %s\nИмя рисунка - %s\n"
-                  "Длина файла - %ld\nКоличество цветов - %d\nЧисло команд - %ld"),
-           f_program, f_name_r, long(FileSize), int(f_num_color), long(f_numcom));
+    char file_part[sizeof buf];
+    file_properties(file_part);
+    append_cut(buf, "\n\n%s", file_part);
   }
   MessageBox(hwnd, buf, buftit, MB_ICONINFORMATION);
 }

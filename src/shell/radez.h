@@ -43,4 +43,7 @@ void reset_dialogs();  // the dialogs' texts back to their start values
 BOOL ABOUT(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
 void OpHand();
 BOOL OPHANDPROC(HWND hDlg, UINT iMessage, WPARAM wParam, LPARAM lParam);
+// The file part of the information box: the loaded picture's program, name, length,
+// colours and commands.
+void file_properties(char (&text)[500]);
 void help_file(HWND hwnd);
