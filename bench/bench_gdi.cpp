@@ -2,6 +2,7 @@
 // lines whose ends lie far off the surface.
 #include <benchmark/benchmark.h>
 
+#include "platform/framebuffer.h"
 #include "platform/gdi.h"
 
 namespace {

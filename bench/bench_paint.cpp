@@ -8,6 +8,7 @@
 
 #include "offscreen/offscreen.h"
 #include "picture/picture.h"
+#include "platform/framebuffer.h"
 #include "platform/gdi.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "cli/cli.h"
 #include "picture/picture.h"
 #include "platform/gdi.h"
+#include "platform/png.h"
 #include "render/paint_state.h"
 #include "render/render.h"
 #include "shell/shell.h"
@@ -74,7 +75,7 @@ void glyph(gdi::Framebuffer& fb, bool raster, uint8_t code, int left, int top, i
     // A 480-row picture's grid: 50 units a cell both ways.
     x0 = int16_t(left), y0 = int16_t(top), dx = 640 * scale, dy = 480 * scale;
     draw_char(dc, code, 0, 0);
-    SelectObject(dc, GetStockObject(7));
+    SelectObject(dc, GetStockObject(BLACK_PEN));
     gdi::release_dc(dc);
   }
 }

@@ -8,7 +8,9 @@
 #include "cli/cli.h"
 #include "cli/picture_file.h"
 #include "platform/gdi.h"
+#include "platform/png.h"
 #include "platform/svg.h"
+#include "platform/trace.h"
 
 namespace {
 

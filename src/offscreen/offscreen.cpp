@@ -2,6 +2,7 @@
 
 #include "picture/open.h"
 #include "picture/picture.h"
+#include "platform/device.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
 #include "render/render.h"

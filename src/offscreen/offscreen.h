@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gdi.h"
+#include "platform/framebuffer.h"
 #include "platform/svg.h"
 
 namespace offscreen {

@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gdi.h"
+#include "platform/framebuffer.h"
 #include "platform/user.h"
 
 namespace win {
@@ -132,7 +132,7 @@ class Backend {
   // A paint ended: show the client framebuffer (its size is the client size). The back end
   // copies what it needs; it also uses its copy for exposures, which need no new paint.
   virtual void present(HWND hwnd, const gdi::Framebuffer& client) = 0;
-  // SetCursor changed the cursor: gdi::cursor_id tells IDC_ARROW from IDC_WAIT.
+  // SetCursor changed the cursor: win::cursor_id tells IDC_ARROW from IDC_WAIT.
   virtual void set_cursor(HCURSOR cursor) = 0;
   // MessageBeep: MB_ICONHAND is the error sound; others the default sound.
   virtual void beep(UINT type) = 0;

@@ -15,12 +15,12 @@
 // row by row: each row's span is estimated in floating point and then settled pixel by pixel
 // with the exact integer test, so the result is exact and a row costs a few tests plus its
 // span. A wide line of length zero paints nothing either, like a one-pixel one.
+#include "platform/framebuffer.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-
-#include "platform/gdi.h"
 
 namespace gdi {
 namespace {

@@ -1,12 +1,14 @@
 // Handle tables and device contexts of the drawing services: pens, the stock brushes and the
-// stock pen, contexts over drawing devices, the display context's capabilities and cursors.
+// stock pen, contexts over drawing devices and the display context's capabilities.
 //
-// Handles carry a tag in their top byte (objects, contexts, cursors) and the table index + 1
-// below it, so that a context handle passed where a pen belongs names no object.
+// Handles carry a tag in their top byte (objects 1, contexts 2; cursor handles use 3) and the
+// table index + 1 below it, so that a context handle passed where a pen belongs names no object.
+#include "platform/gdi.h"
+
 #include <cctype>
 #include <cstring>
 
-#include "platform/gdi.h"
+#include "platform/device.h"
 
 namespace gdi {
 namespace {
@@ -14,7 +16,6 @@ namespace {
 constexpr uint32_t kIndexMask = 0x00FF'FFFF;
 constexpr uint32_t kObjectTag = 0x0100'0000;
 constexpr uint32_t kContextTag = 0x0200'0000;
-constexpr uint32_t kCursorTag = 0x0300'0000;
 
 enum class Kind : uint8_t { free, pen, brush };
 
@@ -38,16 +39,11 @@ struct Context {
 // The stock objects occupy the first object slots, in this order.
 enum StockSlot : uint32_t { kWhiteBrush, kGrayBrush, kBlackBrush, kBlackPen, kStockCount };
 
-// The cursors that LoadCursor hands out, by table index.
-constexpr int kCursorIds[] = {IDC_ARROW, IDC_WAIT};
-
 struct Tables {
   std::vector<Object> objects;
   std::vector<Context> contexts;
   ObjectStats stats;
   int aspect_x = 1, aspect_y = 1;
-  HCURSOR cursor = kCursorTag | 1;  // the arrow
-  void (*cursor_hook)(HCURSOR) = nullptr;
 
   Tables() {
     objects.resize(kStockCount);
@@ -142,16 +138,7 @@ void set_display_aspect(int aspectx, int aspecty) {
   tables().aspect_y = aspecty;
 }
 
-HCURSOR current_cursor() { return tables().cursor; }
-
-int cursor_id(HCURSOR cursor) {
-  if ((cursor & ~kIndexMask) != kCursorTag) return 0;
-  uint32_t index = cursor & kIndexMask;
-  if (index == 0 || index > std::size(kCursorIds)) return 0;
-  return kCursorIds[index - 1];
-}
-
-void set_cursor_hook(void (*hook)(HCURSOR)) { tables().cursor_hook = hook; }
+void note_bad_handle() { ++tables().stats.bad_handles; }
 
 bool get_pen(HGDIOBJ obj, Pen* out) {
   Object* o = find_object(obj);
@@ -184,7 +171,7 @@ HGDIOBJ GetStockObject(int which) {
     case WHITE_BRUSH: return gdi::object_handle(gdi::kWhiteBrush);
     case GRAY_BRUSH: return gdi::object_handle(gdi::kGrayBrush);
     case BLACK_BRUSH: return gdi::object_handle(gdi::kBlackBrush);
-    case 7: return gdi::object_handle(gdi::kBlackPen);  // the black pen
+    case BLACK_PEN: return gdi::object_handle(gdi::kBlackPen);
     default: return 0;
   }
 }
@@ -300,23 +287,4 @@ BOOL DeleteDC(HDC hdc) {
   if (!dc) return 0;
   *dc = Context{};
   return 1;
-}
-
-HCURSOR LoadCursor(HINSTANCE inst, int id) {
-  if (inst != 0) return 0;  // the program carries no cursors of its own
-  for (size_t i = 0; i < std::size(gdi::kCursorIds); ++i)
-    if (gdi::kCursorIds[i] == id) return gdi::kCursorTag | HCURSOR(i + 1);
-  return 0;
-}
-
-HCURSOR SetCursor(HCURSOR cursor) {
-  gdi::Tables& t = gdi::tables();
-  if (cursor != 0 && gdi::cursor_id(cursor) == 0) {
-    ++t.stats.bad_handles;
-    return 0;
-  }
-  HCURSOR previous = t.cursor;
-  t.cursor = cursor;
-  if (t.cursor_hook) t.cursor_hook(cursor);
-  return previous;
 }

@@ -1,4 +1,6 @@
 // Writing a framebuffer as an 8-bit RGB PNG file through libpng.
+#include "platform/png.h"
+
 #include <png.h>
 
 #include <cerrno>
@@ -7,7 +9,6 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/gdi.h"
 #include "platform/output_file.h"
 
 namespace gdi {

@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/gdi.h"
+#include "platform/device.h"
 
 namespace gdi {
 

@@ -1,8 +1,8 @@
 // The tracing device: one line of text for every drawing call, in call order.
+#include "platform/trace.h"
+
 #include <algorithm>
 #include <cstdio>
-
-#include "platform/gdi.h"
 
 namespace gdi {
 namespace {

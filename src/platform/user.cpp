@@ -108,7 +108,7 @@ void menu_hook(HMENU menu);
 State& state() {
   static State* s = [] {
     auto* st = new State;
-    gdi::set_cursor_hook(cursor_hook);
+    win::set_cursor_hook(cursor_hook);
     set_menu_change_hook(menu_hook);
     return st;
   }();

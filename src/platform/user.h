@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/cursor.h"
 #include "platform/types.h"
 
 // ---- messages ------------------------------------------------------------------------------

@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/cursor.h"
+#include "platform/framebuffer.h"
 #include "platform/gdi.h"
+#include "platform/trace.h"
 
 namespace {
 
@@ -262,23 +265,23 @@ TEST(Cursor, SetCursorShowsItAndReturnsThePreviousOne) {
   ASSERT_NE(arrow, 0u);
   EXPECT_NE(wait, arrow);
   EXPECT_EQ(LoadCursor(0, IDC_WAIT), wait);
-  EXPECT_EQ(gdi::cursor_id(wait), IDC_WAIT);
-  EXPECT_EQ(gdi::cursor_id(arrow), IDC_ARROW);
-  EXPECT_EQ(gdi::cursor_id(0), 0);
+  EXPECT_EQ(win::cursor_id(wait), IDC_WAIT);
+  EXPECT_EQ(win::cursor_id(arrow), IDC_ARROW);
+  EXPECT_EQ(win::cursor_id(0), 0);
   EXPECT_EQ(LoadCursor(0, 12345), 0u);
   EXPECT_EQ(LoadCursor(1, IDC_WAIT), 0u) << "the program has no cursors of its own";
 
   SetCursor(arrow);
   shown.clear();
-  gdi::set_cursor_hook(record_cursor);
+  win::set_cursor_hook(record_cursor);
   const HCURSOR before = SetCursor(wait);
   EXPECT_EQ(before, arrow);
-  EXPECT_EQ(gdi::current_cursor(), wait);
+  EXPECT_EQ(win::current_cursor(), wait);
   EXPECT_EQ(SetCursor(before), wait);
-  EXPECT_EQ(gdi::current_cursor(), arrow);
+  EXPECT_EQ(win::current_cursor(), arrow);
   EXPECT_EQ(SetCursor(0x4242), 0u) << "not a cursor";
-  EXPECT_EQ(gdi::current_cursor(), arrow);
-  gdi::set_cursor_hook(nullptr);
+  EXPECT_EQ(win::current_cursor(), arrow);
+  win::set_cursor_hook(nullptr);
   EXPECT_EQ(shown, (std::vector<HCURSOR>{wait, arrow}));
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/framebuffer.h"
 #include "platform/gdi.h"
 
 namespace {

@@ -6,6 +6,8 @@
 #include <functional>
 
 #include "paint_fixture.h"
+#include "platform/cursor.h"
+#include "platform/framebuffer.h"
 
 namespace rendertest {
 namespace {
@@ -56,13 +58,13 @@ TEST_F(PictureArea, BorderPenAndBrushFollowInvers) {
 TEST_F(PictureArea, NoPictureTouchesNothing) {
   static int cursor_calls;
   cursor_calls = 0;
-  gdi::set_cursor_hook([](HCURSOR) { ++cursor_calls; });
+  win::set_cursor_hook([](HCURSOR) { ++cursor_calls; });
   View v;
   EXPECT_EQ(paint(v), "");  // FileSize 0
   load(vga());
   f_ymax = 0;  // a record that says no picture either way
   EXPECT_EQ(paint(v), "");
-  gdi::set_cursor_hook(nullptr);
+  win::set_cursor_hook(nullptr);
   EXPECT_EQ(cursor_calls, 0);
   EXPECT_EQ(dx, 0);
   EXPECT_EQ(dy, 0);
@@ -241,8 +243,8 @@ TEST_F(Paint, PensAndCursorOverAWholePaint) {
   shown.clear();
   load(vga().colour(3).move(100, 100).draw(9000, 9000).character(500, 500, 'A').colour(9).draw(
       100, 20000));
-  HCURSOR before = gdi::current_cursor();
-  gdi::set_cursor_hook([](HCURSOR c) { shown.push_back(gdi::cursor_id(c)); });
+  HCURSOR before = win::current_cursor();
+  win::set_cursor_hook([](HCURSOR c) { shown.push_back(win::cursor_id(c)); });
   gdi::reset_object_stats();
   View v;
   v.t_lin = 7;
@@ -251,7 +253,7 @@ TEST_F(Paint, PensAndCursorOverAWholePaint) {
   apply(v);
   DrawLines(dc);
   gdi::ObjectStats s = gdi::object_stats();
-  gdi::set_cursor_hook(nullptr);
+  win::set_cursor_hook(nullptr);
   // The context leaves with the pen and brush it came in with.
   HGDIOBJ pen = SelectObject(dc, GetStockObject(7));
   HGDIOBJ brush = SelectObject(dc, GetStockObject(WHITE_BRUSH));
@@ -263,8 +265,8 @@ TEST_F(Paint, PensAndCursorOverAWholePaint) {
   EXPECT_EQ(s.stock_deletes, 0);
   EXPECT_EQ(s.selected_deletes, 0);
   EXPECT_EQ(s.bad_handles, 0);
-  EXPECT_EQ(shown, (std::vector<int>{IDC_WAIT, gdi::cursor_id(before)}));
-  EXPECT_EQ(gdi::current_cursor(), before);
+  EXPECT_EQ(shown, (std::vector<int>{IDC_WAIT, win::cursor_id(before)}));
+  EXPECT_EQ(win::current_cursor(), before);
 }
 
 TEST_F(Paint, PixelsOfThinLinesAndSinglePoints) {

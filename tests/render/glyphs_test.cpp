@@ -4,6 +4,7 @@
 
 #include "fonts/fonts.h"
 #include "paint_fixture.h"
+#include "platform/framebuffer.h"
 
 namespace rendertest {
 namespace {

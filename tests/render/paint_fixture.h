@@ -11,6 +11,7 @@
 #include "offscreen/offscreen.h"
 #include "picture/picture.h"
 #include "platform/gdi.h"
+#include "platform/trace.h"
 #include "render/render.h"
 #include "shell/radez.h"
 #include "shell/shell.h"

@@ -11,6 +11,7 @@
 #include "picture/open.h"
 #include "picture/picture.h"
 #include "platform/commdlg.h"
+#include "platform/cursor.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "shell/shell.h"
@@ -333,7 +334,7 @@ TEST_F(OpenDialog, HourglassWhileLoadingThenTheArrow) {
   ASSERT_GE(after_ids.size(), 2u);
   EXPECT_EQ(after_ids[0], IDC_WAIT);
   EXPECT_EQ(after_ids[1], IDC_ARROW);
-  EXPECT_EQ(gdi::cursor_id(gdi::current_cursor()), IDC_ARROW);
+  EXPECT_EQ(win::cursor_id(win::current_cursor()), IDC_ARROW);
 }
 
 TEST_F(OpenDialog, LoadingReplacesTheBlockOfThePreviousPicture) {

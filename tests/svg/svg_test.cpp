@@ -19,6 +19,7 @@
 #include "picture/picture.h"
 #include "platform/gdi.h"
 #include "platform/svg.h"
+#include "platform/trace.h"
 #include "render/render.h"
 #include "shell/shell.h"
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/commdlg.h"
+#include "platform/cursor.h"
 #include "user_fixture.h"
 
 namespace usertest {

@@ -1,4 +1,6 @@
 // Window life, the message queue, repaint, accelerators and menus.
+#include "platform/cursor.h"
+#include "platform/framebuffer.h"
 #include "user_fixture.h"
 
 namespace usertest {
@@ -379,7 +381,7 @@ TEST_F(UserTest, ResetLeavesACleanPlatform) {
   SetCursor(LoadCursor(0, IDC_WAIT));
   win::Headless& fresh = win::Headless::install();
   EXPECT_FALSE(win::window_view(h, nullptr));
-  EXPECT_EQ(gdi::cursor_id(gdi::current_cursor()), IDC_ARROW);
+  EXPECT_EQ(win::cursor_id(win::current_cursor()), IDC_ARROW);
   EXPECT_TRUE(register_class());  // the class name is free again
   // No stale quit or posted message: the empty script closes the new window.
   rec = Recorder{};

@@ -16,8 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/cursor.h"
 #include "platform/desktop.h"
 #include "platform/fltk/desktop_ui.h"
+#include "platform/framebuffer.h"
 #include "platform/gdi.h"
 #include "platform/menu.h"
 
@@ -326,7 +328,7 @@ class Desktop final : public Backend {
   }
 
   void set_cursor(HCURSOR cursor) override {
-    int id = gdi::cursor_id(cursor);
+    int id = win::cursor_id(cursor);
     cursor_ = id == IDC_WAIT ? FL_CURSOR_WAIT : FL_CURSOR_DEFAULT;
     for (auto& [h, w] : windows_)
       if (w->fl->shown()) w->fl->cursor(cursor_);

@@ -3,7 +3,10 @@
 
 #include <sstream>
 
+#include "platform/cursor.h"
+#include "platform/framebuffer.h"
 #include "platform/menu.h"
+#include "platform/trace.h"
 
 namespace win {
 
@@ -321,7 +324,7 @@ void Headless::present(HWND hwnd, const gdi::Framebuffer& client) {
 }
 
 void Headless::set_cursor(HCURSOR cursor) {
-  cursors_.push_back(gdi::cursor_id(cursor));
+  cursors_.push_back(win::cursor_id(cursor));
   log("cursor", cursors_.size() - 1, std::to_string(cursors_.back()));
 }
 

@@ -31,6 +31,8 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/framebuffer.h"
+#include "platform/trace.h"
 
 namespace win {
 

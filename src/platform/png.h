@@ -1,0 +1,16 @@
+// PNG images of framebuffers.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/framebuffer.h"
+
+namespace gdi {
+
+// Encodes a framebuffer as an 8-bit RGB PNG in memory; false and *error on failure.
+bool encode_png(const Framebuffer& fb, std::vector<uint8_t>* out, std::string* error);
+// Writes it as a PNG file, whole or not at all; returns false and sets *error on failure.
+bool write_png(const Framebuffer& fb, const std::string& path, std::string* error);
+
+}  // namespace gdi
