@@ -2,12 +2,18 @@
 // the preset posted during creation, and the end of the program.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <string>
 
 #include "picture/open.h"
 #include "picture/picture.h"
 #include "platform/gdi.h"
 #include "render/render.h"
+#include "shell/radez.h"
 #include "shell/shell.h"
 #include "shell_support.h"
 
@@ -271,6 +277,32 @@ TEST_F(StartUp, ResizeRecordsTheClientSizeAndRepaints) {
   EXPECT_EQ(cyClient, 300);
   ASSERT_EQ(user->paints().size(), 2u);
   EXPECT_EQ(user->paints()[1].width, 500);
+}
+
+// With no back end installed the services fall back to the silent one: the program runs,
+// its boxes close at once, and the loop ends by itself instead of waiting for a person.
+TEST(SilentStartUp, TheProgramEndsOnItsOwnWithoutABackEnd) {
+  struct Case {
+    const char* what;
+    bool valid;
+  };
+  for (const Case c : {Case{"a valid picture", true}, Case{"a file that is not a picture", false}}) {
+    reset_program_state();
+    win::reset_services();
+    win::set_backend(nullptr);
+    const std::string path = std::string(RZ_BINARY_DIR) + "/silent_start_" +
+                             std::to_string(::getpid()) + ".zo";
+    if (c.valid)
+      sample_picture().save(path);
+    else
+      std::ofstream(path, std::ios::binary) << "not";
+    EXPECT_EQ(WinMain(1, 0, path.c_str(), SW_SHOWNORMAL), 0) << c.what;
+    EXPECT_EQ(FileSize != 0, c.valid) << c.what;
+    EXPECT_FALSE(win::modal_active()) << c.what;
+    std::remove(path.c_str());
+  }
+  reset_program_state();
+  win::Headless::install();
 }
 
 }  // namespace
