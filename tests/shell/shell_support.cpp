@@ -2,17 +2,11 @@
 
 #include <unistd.h>
 
-#include <cstring>
 #include <fstream>
 #include <sstream>
 
-#include "picture/open.h"
-#include "picture/picture.h"
-#include "platform/gdi.h"
 #include "platform/kernel.h"
-#include "render/render.h"
 #include "shell/radez.h"
-#include "shell/shell.h"
 
 void reset_program_state() {
   reset_program();

@@ -11,8 +11,8 @@
 #include "platform/headless/headless.h"
 #include "zowrite.h"
 
-// Puts every program-wide variable back to the value it has when the program starts, and
-// releases the block of a picture that an earlier test left loaded.
+// The program's own reset (every program-wide variable back to its start value, the block of
+// a picture that an earlier test left loaded freed) and no limit on memory blocks.
 void reset_program_state();
 
 // The menu item `id` in a text of win::menu_text: present, checked, greyed.
