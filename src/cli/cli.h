@@ -5,6 +5,9 @@ int cli_check(int argc, char** argv);
 int cli_info(int argc, char** argv);
 int cli_render(int argc, char** argv);
 int cli_glyphs(int argc, char** argv);
+int cli_dump(int argc, char** argv);
+int cli_build(int argc, char** argv);
+int cli_salvage(int argc, char** argv);
 
 // Exit statuses shared by the subcommands.
 constexpr int kExitOk = 0;

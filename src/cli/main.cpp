@@ -1,4 +1,5 @@
-// rorezivi-cli: check, describe and render ZO picture files from the command line.
+// rorezivi-cli: check, describe, render, dump, build and salvage ZO picture files from the
+// command line.
 #include <cstdio>
 #include <cstring>
 
@@ -16,6 +17,9 @@ const Subcommand subcommands[] = {
     {"check", cli_check, "check FILE...      tell whether files are valid ZO pictures"},
     {"info", cli_info, "info [--json] FILE describe a picture file"},
     {"render", cli_render, "render FILE -o OUT.png|OUT.svg [options]  paint a picture to PNG or SVG"},
+    {"dump", cli_dump, "dump FILE          print a picture as text, one line per command"},
+    {"build", cli_build, "build TEXT -o FILE.zo  turn such text back into a picture"},
+    {"salvage", cli_salvage, "salvage FILE -o GOOD.zo  write the valid picture a damaged file still holds"},
     {"glyphs", cli_glyphs, "glyphs -o SHEET.png  draw both built-in fonts on one sheet"},
 };
 

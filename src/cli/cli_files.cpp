@@ -1,0 +1,19 @@
+#include "cli/cli_files.h"
+
+#include <sys/stat.h>
+
+#include <cstring>
+
+#include "cli/picture_file.h"
+
+bool read_input(const char* name, std::vector<uint8_t>& bytes, std::string& error) {
+  return read_whole_file(name, bytes, error);
+}
+
+bool same_file(const char* input, const char* output) {
+  if (!std::strcmp(output, "-")) return false;  // standard output is never an input file
+  struct stat in {}, out {};
+  bool in_ok = !std::strcmp(input, "-") ? ::fstat(0, &in) == 0 : ::stat(input, &in) == 0;
+  if (!in_ok || ::stat(output, &out) != 0) return false;
+  return in.st_dev == out.st_dev && in.st_ino == out.st_ino;
+}

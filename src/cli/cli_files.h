@@ -1,0 +1,13 @@
+// Files of the commands that turn pictures into text and back: the one place where they
+// read their inputs, and the test that an output would replace an input.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Reads the whole of a file, a pipe or "-" (standard input); false with the reason.
+bool read_input(const char* name, std::vector<uint8_t>& bytes, std::string& error);
+
+// Whether writing `output` would write over the file `input` names (the same device and
+// inode, however either is named; "-" as input is standard input).
+bool same_file(const char* input, const char* output);

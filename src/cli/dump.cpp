@@ -1,0 +1,72 @@
+// rorezivi-cli dump: a picture as text, one line per header item and per command.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "cli/cli.h"
+#include "cli/cli_files.h"
+#include "cli/zo_text.h"
+
+namespace {
+
+void dump_usage(FILE* out) {
+  std::fprintf(out,
+               "usage: rorezivi-cli dump FILE\n"
+               "\n"
+               "Prints the picture FILE (- for standard input) as text that 'rorezivi-cli build'\n"
+               "turns back into the same bytes: the header, then one line per command, each\n"
+               "with its byte offset in a comment. For a file that is not a valid picture it\n"
+               "prints everything before the fault, then a line naming the fault and its offset.\n"
+               "\n"
+               "  -h, --help  show this help\n"
+               "\n"
+               "exit status: 0 a valid picture, 1 not a valid picture, 2 bad arguments or a file\n"
+               "that cannot be read\n");
+}
+
+}  // namespace
+
+int cli_dump(int argc, char** argv) {
+  const char* name = nullptr;
+  bool options = true;
+  for (int i = 0; i < argc; ++i) {
+    const char* a = argv[i];
+    if (options && a[0] == '-' && a[1] != 0) {
+      if (!std::strcmp(a, "--")) { options = false; continue; }
+      if (!std::strcmp(a, "-h") || !std::strcmp(a, "--help")) { dump_usage(stdout); return kExitOk; }
+      std::fprintf(stderr, "rorezivi-cli dump: unknown option '%s'\n", a);
+      dump_usage(stderr);
+      return kExitUsage;
+    }
+    if (name) {
+      std::fprintf(stderr, "rorezivi-cli dump: one file at a time\n");
+      return kExitUsage;
+    }
+    name = a;
+  }
+  if (!name) {
+    std::fprintf(stderr, "rorezivi-cli dump: no file named\n");
+    dump_usage(stderr);
+    return kExitUsage;
+  }
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (!read_input(name, bytes, error)) {
+    std::fprintf(stderr, "%s: cannot read: %s\n", name, error.c_str());
+    return kExitUsage;
+  }
+  ZoVerdict verdict = validate_zo(bytes);
+  std::string text = zo_dump_text(bytes, verdict);
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  if (std::fflush(stdout) != 0) {
+    std::fprintf(stderr, "rorezivi-cli dump: cannot write the text: %s\n", std::strerror(errno));
+    return kExitUsage;
+  }
+  if (!verdict.valid) {
+    std::fprintf(stderr, "%s: not a valid ZO picture: %s\n", name, verdict.text.c_str());
+    return kExitInvalid;
+  }
+  return kExitOk;
+}

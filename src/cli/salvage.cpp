@@ -1,0 +1,103 @@
+// rorezivi-cli salvage: the largest valid picture that a damaged file still holds.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "cli/cli.h"
+#include "cli/cli_files.h"
+#include "cli/zo_rescue.h"
+#include "platform/output_file.h"
+
+namespace {
+
+void salvage_usage(FILE* out) {
+  std::fprintf(out,
+               "usage: rorezivi-cli salvage FILE -o GOOD.zo\n"
+               "\n"
+               "Writes to GOOD.zo the largest valid picture that FILE (- for standard input)\n"
+               "still holds: its header (made sound, and said how, when it is not) and its\n"
+               "commands up to the last complete valid one before the first fault. A valid\n"
+               "FILE is copied unchanged. Tells on standard output what was kept and what was\n"
+               "dropped. GOOD.zo may not be FILE itself, under any name.\n"
+               "\n"
+               "  -o GOOD.zo  the picture to write (required; - for standard output)\n"
+               "  -h, --help  show this help\n"
+               "\n"
+               "exit status: 0 written, 2 bad arguments, a file that cannot be read or written,\n"
+               "or an output that is the input\n");
+}
+
+}  // namespace
+
+int cli_salvage(int argc, char** argv) {
+  const char* name = nullptr;
+  const char* output = nullptr;
+  bool options = true;
+  for (int i = 0; i < argc; ++i) {
+    const char* a = argv[i];
+    if (options && a[0] == '-' && a[1] != 0) {
+      if (!std::strcmp(a, "--")) { options = false; continue; }
+      if (!std::strcmp(a, "-h") || !std::strcmp(a, "--help")) { salvage_usage(stdout); return kExitOk; }
+      if (!std::strcmp(a, "-o")) {
+        if (i + 1 >= argc) {
+          std::fprintf(stderr, "rorezivi-cli salvage: -o needs a file name\n");
+          return kExitUsage;
+        }
+        output = argv[++i];
+        continue;
+      }
+      std::fprintf(stderr, "rorezivi-cli salvage: unknown option '%s'\n", a);
+      salvage_usage(stderr);
+      return kExitUsage;
+    }
+    if (name) {
+      std::fprintf(stderr, "rorezivi-cli salvage: one file at a time\n");
+      return kExitUsage;
+    }
+    name = a;
+  }
+  if (!name || !output) {
+    std::fprintf(stderr, "rorezivi-cli salvage: %s\n",
+                 !name ? "no file named" : "no output named (-o GOOD.zo)");
+    salvage_usage(stderr);
+    return kExitUsage;
+  }
+  if (same_file(name, output)) {
+    std::fprintf(stderr, "rorezivi-cli salvage: %s is the damaged file itself; it is never "
+                         "overwritten: choose another output\n", output);
+    return kExitUsage;
+  }
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (!read_input(name, bytes, error)) {
+    std::fprintf(stderr, "%s: cannot read: %s\n", name, error.c_str());
+    return kExitUsage;
+  }
+  ZoRescue r = zo_rescue(bytes);
+  ZoVerdict check = validate_zo(r.bytes);
+  if (!check.valid) {
+    std::fprintf(stderr, "rorezivi-cli salvage: no valid picture could be made of %s; nothing "
+                         "written\n", name);
+    return kExitUsage;
+  }
+  if (!out::write_whole_file(output, r.bytes, &error)) {
+    std::fprintf(stderr, "rorezivi-cli salvage: %s\n", error.c_str());
+    return kExitUsage;
+  }
+  // Reports go to standard error when the picture itself goes to standard output.
+  FILE* report = std::strcmp(output, "-") ? stdout : stderr;
+  if (r.original.valid) {
+    std::fprintf(report, "%s is a valid picture: copied unchanged (%zu bytes, %ld commands) to %s\n",
+                 name, bytes.size(), long(r.commands), output);
+    return kExitOk;
+  }
+  std::fprintf(report, "%s: not a valid ZO picture: %s\n", name, r.original.text.c_str());
+  for (const std::string& repair : r.repairs) std::fprintf(report, "header: %s\n", repair.c_str());
+  std::fprintf(report, "kept %lu of %zu bytes in place and %ld commands; dropped %zu bytes",
+               static_cast<unsigned long>(r.kept), bytes.size(), long(r.commands),
+               bytes.size() - r.kept);
+  if (r.kept < bytes.size()) std::fprintf(report, " from offset %lu", static_cast<unsigned long>(r.kept));
+  std::fprintf(report, "\nwrote %s (%zu bytes)\n", output, r.bytes.size());
+  return kExitOk;
+}
