@@ -88,15 +88,15 @@ int cli_salvage(int argc, char** argv) {
   // Reports go to standard error when the picture itself goes to standard output.
   FILE* report = std::strcmp(output, "-") ? stdout : stderr;
   if (r.original.valid) {
-    std::fprintf(report, "%s is a valid picture: copied unchanged (%zu bytes, %ld commands) to %s\n",
-                 name, bytes.size(), long(r.commands), output);
+    std::fprintf(report, "%s is a valid picture: copied unchanged (%zu bytes, %ld command%s) to %s\n",
+                 name, bytes.size(), long(r.commands), r.commands == 1 ? "" : "s", output);
     return kExitOk;
   }
   std::fprintf(report, "%s: not a valid ZO picture: %s\n", name, r.original.text.c_str());
   for (const std::string& repair : r.repairs) std::fprintf(report, "header: %s\n", repair.c_str());
-  std::fprintf(report, "kept %lu of %zu bytes in place and %ld commands; dropped %zu bytes",
+  std::fprintf(report, "kept %lu of %zu bytes in place and %ld command%s; dropped %zu bytes",
                static_cast<unsigned long>(r.kept), bytes.size(), long(r.commands),
-               bytes.size() - r.kept);
+               r.commands == 1 ? "" : "s", bytes.size() - r.kept);
   if (r.kept < bytes.size()) std::fprintf(report, " from offset %lu", static_cast<unsigned long>(r.kept));
   std::fprintf(report, "\nwrote %s (%zu bytes)\n", output, r.bytes.size());
   return kExitOk;

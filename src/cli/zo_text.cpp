@@ -225,7 +225,7 @@ class Line {
     if (v < lo || v > hi) {
       std::string written(s_.substr(start, i_ - start));
       i_ = start;
-      fail(what + " " + written + " is out of range: expected " + std::to_string(lo) + ".." +
+      fail(what + " is " + written + ", out of range: expected " + std::to_string(lo) + ".." +
            std::to_string(hi));
     }
     if (negative) *negative = minus;
@@ -465,8 +465,11 @@ bool zo_build_bytes(std::string_view text, std::vector<uint8_t>& bytes, ZoTextEr
       };
       if (key == "format") {
         once(h.format_line);
+        l.skip_space();
+        size_t at = l.pos();
         std::string f = l.word();
-        if (f != "old" && f != "new") l.expected("old or new");
+        if (f != "old" && f != "new")
+          throw Failure{at, "expected old or new, found " + (f.empty() ? l.found() : "'" + f + "'")};
         h.new_format = f == "new";
         l.end();
       } else if (key == "height") {
@@ -479,7 +482,7 @@ bool zo_build_bytes(std::string_view text, std::vector<uint8_t>& bytes, ZoTextEr
         else if (w == "vga") h.height = 479;
         else if (!w.empty()) throw Failure{at, "expected 199, 349, 479, cga, ega or vga, found '" + w + "'"};
         else {
-          h.height = l.number(0, 99999, "a screen height code");
+          h.height = l.number(0, 99999, "the screen height code");
           if (h.height != 199 && h.height != 349 && h.height != 479)
             throw Failure{at, "the screen height code " + std::to_string(h.height) +
                                   " is not one of 199 (CGA), 349 (EGA) and 479 (VGA)"};
@@ -487,7 +490,7 @@ bool zo_build_bytes(std::string_view text, std::vector<uint8_t>& bytes, ZoTextEr
         l.end();
       } else if (key == "charset") {
         once(h.charset_line);
-        h.charset = l.number(0, 2, "a character-set byte");
+        h.charset = l.number(0, 2, "the character-set byte");
         l.end();
       } else if (key == "program" || key == "name") {
         if (!h.new_format)
@@ -505,7 +508,7 @@ bool zo_build_bytes(std::string_view text, std::vector<uint8_t>& bytes, ZoTextEr
           if (!finish_header(line_number)) return false;
           first_command_line = line_number;
         }
-        put_word(stream, 32001 + l.number(0, 15, "a colour index"));
+        put_word(stream, 32001 + l.number(0, 15, "the colour index"));
         l.end();
         ++commands;
       } else if (key == "move" || key == "draw" || key == "char") {
@@ -514,8 +517,9 @@ bool zo_build_bytes(std::string_view text, std::vector<uint8_t>& bytes, ZoTextEr
           first_command_line = line_number;
         }
         bool up = false;
-        long x = l.number(0, key == "draw" ? 31999 : 32000, "x");
-        long y = l.number(0, 24000, "y", key == "draw" ? &up : nullptr);
+        const std::string of = key == "char" ? " of the character" : " of the " + key;
+        long x = l.number(0, key == "draw" ? 31999 : 32000, "x" + of);
+        long y = l.number(0, 24000, "y" + of, key == "draw" ? &up : nullptr);
         if (key == "draw") {
           put_word(stream, x + 1);
           put_word(stream, up ? -(y + 1) : y + 1);
@@ -525,7 +529,7 @@ bool zo_build_bytes(std::string_view text, std::vector<uint8_t>& bytes, ZoTextEr
         } else {
           long code = -1;
           size_t code_at = (l.skip_space(), l.pos());
-          if (!l.peek('\'')) code = l.number(32, 255, "a character code");
+          if (!l.peek('\'')) code = l.number(32, 255, "the character code");
           if (l.peek('\'')) {
             size_t ch_at = l.pos();
             std::string ch = l.quoted('\'', oem_page(), "character");
@@ -533,8 +537,8 @@ bool zo_build_bytes(std::string_view text, std::vector<uint8_t>& bytes, ZoTextEr
               throw Failure{ch_at, "expected one character between the quotes"};
             long given = static_cast<unsigned char>(ch[0]);
             if (given < 32)
-              throw Failure{ch_at, "the character code " + std::to_string(given) +
-                                       " is out of range: expected 32..255"};
+              throw Failure{ch_at, "the character code is " + std::to_string(given) +
+                                       ", out of range: expected 32..255"};
             if (code >= 0 && code != given)
               throw Failure{code_at, "the code " + std::to_string(code) + " and the character " +
                                          "(code " + std::to_string(given) + ") disagree"};
