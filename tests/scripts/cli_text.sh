@@ -38,6 +38,11 @@ expect 0 "check what build wrote" "$cli" check "$tmp/hand.zo"
 expect 0 "info of what build wrote" "$cli" info --json "$tmp/hand.zo"
 contains "$tmp/out" '"program": "RZTEXT", "picture_name": "Домик", "colours": 1, "commands": 4' "built picture's summary"
 
+# the README's example builds into a valid picture
+expect 0 "build docs/house.txt" "$cli" build "$src/docs/house.txt" -o "$tmp/house.zo"
+expect 0 "the house is valid" "$cli" check "$tmp/house.zo"
+expect 0 "the house renders" "$cli" render "$tmp/house.zo" -o "$tmp/house.png"
+
 # errors in texts: line and column, no output file, an existing output left alone
 printf 'format new\nheight 479\n\ndraw 32000 5\n' >"$tmp/bad.txt"
 expect 1 "build a text with a value out of range" "$cli" build "$tmp/bad.txt" -o "$tmp/bad.zo"
