@@ -186,9 +186,15 @@ class Line {
   // What stands at the cursor, for messages: the next word-like run, or the line's end.
   std::string found() const {
     if (i_ == s_.size() || s_[i_] == '#') return "the end of the line";
+    // At most 24 characters, each control byte or malformed sequence shown as '?'.
+    std::string shown;
     size_t j = i_;
-    while (j < s_.size() && s_[j] != ' ' && s_[j] != '\t' && j - i_ < 24) ++j;
-    return "'" + std::string(s_.substr(i_, j - i_)) + "'";
+    for (int n = 0; j < s_.size() && s_[j] != ' ' && s_[j] != '\t' && n < 24; ++n) {
+      long c = next_code_point(s_, j);
+      if (c < 0x20 || c == 0x7F) shown += '?';
+      else append_utf8(shown, char32_t(c));
+    }
+    return "'" + shown + "'";
   }
 
   [[noreturn]] void fail(const std::string& what) const { throw Failure{i_, what}; }
@@ -411,7 +417,8 @@ bool zo_build_bytes(std::string_view text, std::vector<uint8_t>& bytes, ZoTextEr
   long commands = 0;
   int first_command_line = 0;
   int line_number = 0;
-  size_t start = 0;
+  // A byte-order mark that an editor may put first is no part of the text.
+  size_t start = text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
 
   // The header's bytes, once it is complete; `at_line` is where the lack of an item is told.
   auto finish_header = [&](int at_line) -> bool {

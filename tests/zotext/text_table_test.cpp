@@ -66,6 +66,8 @@ std::vector<TextCase> text_cases() {
       {"any amount of space, tabs, CR LF, blank lines and comments",
        "  # heading\r\n\r\nformat\tnew   \r\n height   479#vga\r\n\n  move\t1    2  # m\r\ndraw 3 4",
        with(vga_empty(), zo::Writer().move(1, 2).draw(3, 4))},
+      {"a byte-order mark first", "\xEF\xBB\xBF" "format old\nheight 199\ncolour 0\n",
+       bytes_of({0xC7, 0, 0, 0x01, 0x7D})},
       {"header items in any order after the format", "format new\nname N\ncharset 2\nheight 479\n"
        "program P\n", zo::Writer::new_format(zo::kVga, 2, "P", "N").bytes()},
       {"offset comments as dump writes them", "format old                  # 0\n"
@@ -137,6 +139,8 @@ TEST(ZoText, BadTextsAreToldWithTheirPlace) {
       {"format new\nheight 479\nmove 1 2\nheight 199\n", 4, 1, "belongs to the header, before the first command (line 3)"},
       {"format new\nheight 479\njump 1 2\n", 3, 1, "unknown keyword 'jump'"},
       {"format new\nheight 479\n12 3\n", 3, 1, "expected a keyword"},
+      {"format new\nheight 479\n\x01\xFF\n", 3, 1, "found '?" "?'"},
+      {"format new\nheight 479\nmove 1 2 Дом\n", 3, 10, "found 'Дом'"},
       {"format new\nheight 479\nfault at offset 5: x\n", 3, 1, "a faulty picture is not built"},
       {"format new\nheight 479\nname Домик\ncolour 99\n", 4, 8, "out of range"},
   };
