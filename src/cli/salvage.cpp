@@ -97,7 +97,11 @@ int cli_salvage(int argc, char** argv) {
   std::fprintf(report, "kept %lu of %zu bytes in place and %ld command%s; dropped %zu bytes",
                static_cast<unsigned long>(r.kept), bytes.size(), long(r.commands),
                r.commands == 1 ? "" : "s", bytes.size() - r.kept);
-  if (r.kept < bytes.size()) std::fprintf(report, " from offset %lu", static_cast<unsigned long>(r.kept));
+  if (r.kept < bytes.size()) {
+    std::fprintf(report, " from offset %lu", static_cast<unsigned long>(r.kept));
+    if (zo_stream_fault(r.original.fault) && r.repairs.empty())
+      std::fprintf(report, " (the command at the fault and all that follows it)");
+  }
   std::fprintf(report, "\nwrote %s (%zu bytes)\n", output, r.bytes.size());
   return kExitOk;
 }
