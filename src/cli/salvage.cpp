@@ -94,8 +94,10 @@ int cli_salvage(int argc, char** argv) {
   }
   std::fprintf(report, "%s: not a valid ZO picture: %s\n", name, r.original.text.c_str());
   for (const std::string& repair : r.repairs) std::fprintf(report, "header: %s\n", repair.c_str());
-  std::fprintf(report, "kept %lu of %zu bytes in place and %ld command%s; dropped %zu bytes",
-               static_cast<unsigned long>(r.kept), bytes.size(), long(r.commands),
+  std::fprintf(report, "kept %lu of %zu bytes in place", static_cast<unsigned long>(r.kept),
+               bytes.size());
+  if (r.changed) std::fprintf(report, " (%lu of them changed)", static_cast<unsigned long>(r.changed));
+  std::fprintf(report, " and %ld command%s; dropped %zu bytes", long(r.commands),
                r.commands == 1 ? "" : "s", bytes.size() - r.kept);
   if (r.kept < bytes.size()) {
     std::fprintf(report, " from offset %lu", static_cast<unsigned long>(r.kept));

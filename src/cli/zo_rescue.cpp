@@ -29,6 +29,7 @@ ZoRescue zo_rescue(std::span<const uint8_t> input) {
     if (v.valid) {
       r.bytes = std::move(c);
       r.commands = v.commands;
+      for (uint32_t i = 0; i < r.kept; ++i) r.changed += r.bytes[i] != input[i];
       return r;
     }
     const std::string at = std::to_string(v.offset);

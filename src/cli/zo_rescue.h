@@ -12,6 +12,7 @@ struct ZoRescue {
   ZoVerdict original;                // what validation said of the input
   std::vector<std::string> repairs;  // how the header was made sound, one sentence each
   uint32_t kept = 0;                 // bytes of the input kept in their places
+  uint32_t changed = 0;              // of those, bytes of header fields given a sound value
   int32_t commands = 0;              // commands in the rescued picture
 };
 

@@ -103,6 +103,7 @@ printf '\xC8\x00\x07\x01\x7D' >"$tmp/bad_head.zo"
 expect 0 "salvage a bad header" "$cli" salvage "$tmp/bad_head.zo" -o "$tmp/bad_head_good.zo"
 contains "$tmp/out" "header: the screen height code 200 at offset 0 is not valid: written as 479 (VGA)" "header repair told"
 contains "$tmp/out" "header: the character-set byte 7 at offset 2 is not valid: written as 0" "second header repair told"
+contains "$tmp/out" "kept 5 of 5 bytes in place (3 of them changed) and 1 command; dropped 0 bytes" "changed bytes told"
 expect 0 "a repaired header is valid" "$cli" check "$tmp/bad_head_good.zo"
 # the input is never overwritten, under any name
 expect 2 "salvage onto its input" "$cli" salvage "$tmp/cut.zo" -o "$tmp/cut.zo"

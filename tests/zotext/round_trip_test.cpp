@@ -120,6 +120,8 @@ void expect_sound_rescue(const Bytes& input) {
   ASSERT_TRUE(out.valid) << out.text;
   EXPECT_EQ(out.commands, r.commands);
   EXPECT_LE(r.kept, input.size());
+  EXPECT_LE(r.kept, r.bytes.size());
+  EXPECT_LE(r.changed, r.kept);
   if (v.valid) {
     EXPECT_EQ(r.bytes, input);
     EXPECT_TRUE(r.repairs.empty());
@@ -237,29 +239,30 @@ struct HeaderCase {
   Bytes input;
   Bytes rescued;
   const char* repair;  // part of the first repair told
+  uint32_t kept, changed;
 };
 
 TEST(ZoRescue, HeadersThatAreNotSound) {
   const HeaderCase cases[] = {
-      {"empty file", {}, {0, 0, 0xDF, 1, 0, 0, 0}, "too short to hold a header"},
-      {"old header alone", {0xC7, 0, 1}, {0, 0, 0xC7, 0, 1, 0, 0}, "without commands"},
-      {"old header and a lone byte", {0x5D, 1, 2, 9}, {0, 0, 0x5D, 1, 2, 0, 0}, "without commands"},
+      {"empty file", {}, {0, 0, 0xDF, 1, 0, 0, 0}, "too short to hold a header", 0, 0},
+      {"old header alone", {0xC7, 0, 1}, {0, 0, 0xC7, 0, 1, 0, 0}, "without commands", 0, 0},
+      {"old header and a lone byte", {0x5D, 1, 2, 9}, {0, 0, 0x5D, 1, 2, 0, 0}, "without commands", 0, 0},
       {"new header cut before the charset", {0, 0, 0xC7, 0}, {0, 0, 0xC7, 0, 0, 0, 0},
-       "ends at offset 4"},
+       "ends at offset 4", 4, 0},
       {"bad old height, commands kept", {200, 0, 0, 1, 0x7D}, {0xDF, 1, 0, 1, 0x7D},
-       "height code 200 at offset 0"},
+       "height code 200 at offset 0", 5, 2},
       {"bad new height", {0, 0, 0, 0, 1, 0, 0, 2, 0x7D}, {0, 0, 0xDF, 1, 1, 0, 0, 2, 0x7D},
-       "height code 0 at offset 2"},
+       "height code 0 at offset 2", 9, 2},
       {"bad charset, commands kept", {0xDF, 1, 3, 1, 0x7D}, {0xDF, 1, 0, 1, 0x7D},
-       "character-set byte 3 at offset 2"},
+       "character-set byte 3 at offset 2", 5, 1},
       {"program name cut", {0, 0, 0xDF, 1, 0, 'A', 'B'}, {0, 0, 0xDF, 1, 0, 'A', 'B', 0, 0},
-       "inside the program name"},
+       "inside the program name", 7, 0},
       {"program name without its zero",
        {0, 0, 0xDF, 1, 0, '1', '2', '3', '4', '5', '6', '7', '8', '9', '0', 0, 0, 1, 0x7D},
        {0, 0, 0xDF, 1, 0, '1', '2', '3', '4', '5', '6', '7', '8', '9', 0, 0},
-       "first 9 bytes kept"},
+       "first 9 bytes kept", 14, 0},
       {"picture name cut", {0, 0, 0xDF, 1, 0, 0, 'N'}, {0, 0, 0xDF, 1, 0, 0, 'N', 0},
-       "inside the picture name"},
+       "inside the picture name", 7, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -268,6 +271,8 @@ TEST(ZoRescue, HeadersThatAreNotSound) {
     EXPECT_TRUE(validate_zo(r.bytes).valid);
     ASSERT_FALSE(r.repairs.empty());
     EXPECT_NE(r.repairs[0].find(c.repair), std::string::npos) << r.repairs[0];
+    EXPECT_EQ(r.kept, c.kept);
+    EXPECT_EQ(r.changed, c.changed);
   }
   // A picture name of 64 bytes without a zero keeps 63 of them.
   Bytes longname = {0, 0, 0xDF, 1, 0, 0};
