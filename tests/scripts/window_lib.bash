@@ -13,6 +13,7 @@ COMPARE=/usr/bin/compare
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/rz-window.XXXXXX")
 RECORD="$WORK/record.txt"
 XVFB_PID=""
+WM_PID=""
 VIEWER_PID=""
 WID=""
 CLIENT_TOP=0
@@ -22,6 +23,7 @@ export LSAN_OPTIONS="suppressions=$SRC/tests/lsan.supp:print_suppressions=0${LSA
 
 cleanup() {
   [ -n "$VIEWER_PID" ] && kill "$VIEWER_PID" 2>/dev/null
+  [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
   wait 2>/dev/null
   if [ "$FAILURES" -eq 0 ] && [ -z "${RZ_KEEP:-}" ]; then rm -rf "$WORK"; else echo "kept: $WORK"; fi
@@ -76,6 +78,32 @@ start_x() {
   die "could not start an X server: $(tail -3 "$WORK/xvfb.log")"
 }
 
+# A window manager (openbox) on our X server, so that windows get their frames and captions
+# as on a desktop; waits until it has taken over the screen. Its settings and cache stay in
+# the test's own folder.
+start_wm() {
+  require_tools openbox xprop
+  mkdir -p "$WORK/xdg-config" "$WORK/xdg-cache"
+  XDG_CONFIG_HOME="$WORK/xdg-config" XDG_CACHE_HOME="$WORK/xdg-cache" \
+    openbox --sm-disable >"$WORK/wm.log" 2>&1 &
+  WM_PID=$!
+  local i
+  for i in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    kill -0 "$WM_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  die "the window manager did not start: $(tail -3 "$WORK/wm.log")"
+}
+
+# The frame a window manager put around a window: sets FRAME_LEFT, FRAME_RIGHT, FRAME_TOP
+# and FRAME_BOTTOM (all 0 without one).
+frame_extents() {  # frame_extents WINDOW
+  local e
+  e=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.* = //p' | tr -d ' ')
+  IFS=, read -r FRAME_LEFT FRAME_RIGHT FRAME_TOP FRAME_BOTTOM <<<"${e:-0,0,0,0}"
+}
+
 # Lines of the record matching an extended regular expression.
 count() { grep -c -E -- "$1" "$RECORD" 2>/dev/null || true; }
 
@@ -117,10 +145,19 @@ attach_window() {
   [ -n "$WID" ] || die "no viewer window appeared"
   CLIENT_TOP=$(sed -n 's/^show .* client_top \([0-9]*\)$/\1/p' "$RECORD" | head -1)
   xdotool windowfocus "$WID" 2>/dev/null
-  local geometry
-  geometry=$(xdotool getwindowgeometry --shell "$WID")
-  eval "$geometry"
+  window_geometry "$WID"
   xdotool mousemove $((X + 20)) $((Y + CLIENT_TOP + 20))
+}
+
+# Where a window's own area (without a frame) is on the screen: sets X, Y, WIDTH, HEIGHT.
+# (xwininfo rather than xdotool, which counts a window manager's frame twice.)
+window_geometry() {  # window_geometry WINDOW
+  local info
+  info=$(xwininfo -id "$1")
+  X=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+  Y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+  WIDTH=$(sed -n 's/.*Width: *//p' <<<"$info")
+  HEIGHT=$(sed -n 's/.*Height: *//p' <<<"$info")
 }
 
 press() {

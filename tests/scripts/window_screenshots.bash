@@ -1,47 +1,88 @@
 #!/usr/bin/env bash
-# Screenshots of the viewer under a private X server, for looking at and for the docs:
-#   bash tests/scripts/window_screenshots.bash BUILD_DIR SOURCE_DIR OUT_DIR
+# Screenshots of the viewer under a private X server with a window manager, for looking at
+# and for the docs:
+#   bash tests/scripts/window_screenshots.bash BUILD_DIR SOURCE_DIR OUT_DIR [SCREEN]
+# SCREEN is the screen size, 1280x1024 unless given (say 640x480 or 1920x1080).
 BUILD=$1
 SRC=$2
 OUT=$(mkdir -p "$3" && cd "$3" && pwd)
+SCREEN=${4:-1280x1024}
 source "$SRC/tests/scripts/window_lib.bash"
 
-start_x
-file="$SRC/examples/vga_showcase.zo"
+start_x "$SCREEN"
+start_wm
+SCREEN_W=${SCREEN%x*}
 cd "$SRC/examples"
 start_viewer vga_showcase.zo
-wait_for '^present 640 480$'
-eval "$(xdotool getwindowgeometry --shell "$WID")"
-screen_part() {  # screen_part OUT.png: the main window and what lies over it
-  xwd -root -silent | "$CONVERT" xwd:- -crop "$((WIDTH + 40))x$((HEIGHT + 40))+$((X - 20))+$((Y - 20))" +repage "$1"
+wait_for '^present '
+sleep 0.5
+window_geometry "$WID"
+frame_extents "$WID"
+client_w=$(last_line 'present ' | cut -d' ' -f2)
+client_h=$(last_line 'present ' | cut -d' ' -f3)
+# The main window in its frame and what lies over it; on a small screen the whole screen.
+screen_part() {  # screen_part OUT.png
+  if [ "$SCREEN_W" -le 800 ]; then
+    xwd -root -silent | "$CONVERT" xwd:- "$1"
+    return
+  fi
+  local left=$((X - FRAME_LEFT - 16)) top=$((Y - FRAME_TOP - 16))
+  [ "$left" -lt 0 ] && left=0
+  [ "$top" -lt 0 ] && top=0
+  xwd -root -silent | "$CONVERT" xwd:- -crop \
+    "$((WIDTH + FRAME_LEFT + FRAME_RIGHT + 32))x$((HEIGHT + FRAME_TOP + FRAME_BOTTOM + 32))+$left+$top" \
+    +repage "$1"
 }
-shot "$WID" "$OUT/main.png"
+menu() {  # menu X: clicks the menu bar at X pixels from the window's left edge
+  xdotool mousemove $((X + $1)) $((Y + 12)) click 1
+  sleep 0.5
+}
+screen_part "$OUT/main.png"
 press_and_paint Insert; sleep 0.3
-shot "$WID" "$OUT/inverse.png"
+screen_part "$OUT/inverse.png"
 press_and_paint Insert
-xdotool mousemove $((X + 117)) $((Y + 12)) click 1; sleep 0.5
-screen_part "$OUT/menu.png"
+menu 20; screen_part "$OUT/menu-file.png"; press Escape; sleep 0.3
+menu 117; screen_part "$OUT/menu.png"
 xdotool mousemove $((X + 140)) $((Y + 57)) click 1; sleep 0.5   # Пропорционально
+wait_for '^present ' 4
+sleep 0.3
+screen_part "$OUT/proportional.png"
+# Wider than 4:3 at a height where the raster font does not fit: its item is greyed.
 xdotool windowsize "$WID" 760 $((440 + CLIENT_TOP)); wait_for '^present 760 440$'; sleep 0.3
-shot "$WID" "$OUT/proportional.png"
-xdotool mousemove $((X + 117)) $((Y + 12)) click 1; sleep 0.5
-screen_part "$OUT/menu-greyed.png"
-press Escape; sleep 0.3
-xdotool windowsize "$WID" 640 $((480 + CLIENT_TOP)); wait_for '^present 640 480$' 2
+window_geometry "$WID"
+menu 117; screen_part "$OUT/menu-greyed.png"; press Escape; sleep 0.3
+xdotool windowsize "$WID" "$client_w" $((client_h + CLIENT_TOP))
+wait_for "^present $client_w $client_h\$" 2; sleep 0.3
+window_geometry "$WID"
 press F11; sleep 0.5
-shot "$WID" "$OUT/preset.png"
-xdotool mousemove $((X + 117)) $((Y + 12)) click 1; sleep 0.5
-screen_part "$OUT/menu-preset.png"
-press Escape; sleep 0.3
+screen_part "$OUT/preset.png"
+menu 117; screen_part "$OUT/menu-preset.png"; press Escape; sleep 0.3
 xdotool mousemove $((X + 20)) $((Y + 60))
 press F2; wait_for '^box information '; sleep 0.3; screen_part "$OUT/info-box.png"; press Return; sleep 0.3
-press F7; wait_for '^dialog 402'; sleep 0.3; screen_part "$OUT/pen-width.png"; press Escape; sleep 0.3
+press F7; wait_for '^dialog 402'; sleep 0.3; screen_part "$OUT/pen-width.png"
+xdotool type --delay 30 x; sleep 0.3; screen_part "$OUT/pen-width-letters.png"; press Escape; sleep 0.3
 press alt+question; sleep 0.3; screen_part "$OUT/help-menu.png"; press Down Return
 wait_for '^dialog 401'; sleep 0.3; screen_part "$OUT/about.png"; press Escape; sleep 0.3
 press ctrl+o; wait_for '^open_dialog '; sleep 0.3; screen_part "$OUT/open.png"
-xdotool type --delay 10 broken.zo; press Return; sleep 0.5
-press ctrl+a; xdotool type --delay 10 "$WORK/broken.zo"; printf 'no picture' >"$WORK/broken.zo"; press Return
+press Tab Tab; sleep 0.2; press BackSpace; sleep 0.3; screen_part "$OUT/open-up.png"
+press Escape; sleep 0.3
+printf 'no picture' >"$WORK/broken.zo"
+press ctrl+o; wait_for '^open_dialog ' 2; sleep 0.3
+xdotool type --delay 10 missing.zo; press Return; sleep 0.5; screen_part "$OUT/open-not-found.png"
+press ctrl+a; xdotool type --delay 10 "$WORK/broken.zo"; press Return
 wait_for '^box stop '; sleep 0.3; screen_part "$OUT/error-box.png"; press Return; sleep 0.3
+press F2; wait_for '^box information ' 2; sleep 0.3; screen_part "$OUT/info-box-empty.png"; press Return; sleep 0.3
+press F10
+viewer_exit
+
+# A name far longer than a line: the error box at start.
+long="$WORK/$(printf 'a-picture-with-a-very-long-name-%.0s' 1 2 3).zo"
+launch_viewer "$long"
+wait_for '^box stop '
+sleep 0.5
+xwd -root -silent | "$CONVERT" xwd:- "$OUT/long-name-box.png"
+press Return
+wait_for '^box_closed$'
 press F10
 viewer_exit
 echo "screenshots in $OUT"

@@ -4,6 +4,7 @@
 #include <FL/Fl_RGB_Image.H>
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
+#include <FL/x.H>
 
 #include <algorithm>
 #include <cstdio>
@@ -193,11 +194,106 @@ Host& host() {
   return h;
 }
 
+Area usable_area(int near_x, int near_y) {
+  Area a;
+  Fl::screen_work_area(a.x, a.y, a.w, a.h, near_x, near_y);
+  a.x += kFrameAllowanceX / 2;
+  a.y += kFrameAllowanceY - kFrameAllowanceX / 2;
+  a.w = std::max(1, a.w - kFrameAllowanceX);
+  a.h = std::max(1, a.h - kFrameAllowanceY);
+  return a;
+}
+
+namespace {
+
+// Where the UTF-8 character after the one at i starts.
+size_t next_char(const std::string& s, size_t i) {
+  ++i;
+  while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+  return i;
+}
+
+size_t previous_char(const std::string& s, size_t i) {
+  if (i == 0) return 0;
+  --i;
+  while (i > 0 && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) --i;
+  return i;
+}
+
+double text_width(const std::string& s, size_t from, size_t to) {
+  return to > from ? fl_width(s.data() + from, int(to - from)) : 0.0;
+}
+
+void wrap_paragraph(const std::string& p, int width, std::string& out) {
+  size_t start = 0;
+  for (;;) {
+    if (text_width(p, start, p.size()) <= width) {
+      out.append(p, start, p.size() - start);
+      return;
+    }
+    // The longest run of characters from start that fits, at least one character.
+    size_t end = next_char(p, start);
+    for (size_t n = next_char(p, end); end < p.size() && text_width(p, start, n) <= width;
+         n = next_char(p, n))
+      end = n;
+    // A break between words when the run holds one: the blanks there are dropped.
+    size_t blank = p.rfind(' ', end);
+    size_t line_end = end, next = end;
+    if (blank != std::string::npos && blank > start && p.find_first_not_of(' ', start) < blank) {
+      line_end = blank;
+      next = blank;
+    }
+    while (line_end > start && p[line_end - 1] == ' ') --line_end;
+    while (next < p.size() && p[next] == ' ') ++next;
+    out.append(p, start, line_end - start);
+    if (next >= p.size()) return;
+    out += '\n';
+    start = next;
+  }
+}
+
+}  // namespace
+
+std::string wrap_text(const std::string& utf8, int width) {
+  std::string out;
+  size_t start = 0;
+  for (;;) {
+    size_t end = utf8.find('\n', start);
+    wrap_paragraph(utf8.substr(start, end == std::string::npos ? std::string::npos : end - start),
+                   std::max(1, width), out);
+    if (end == std::string::npos) return out;
+    out += '\n';
+    start = end + 1;
+  }
+}
+
+std::string fit_text(const std::string& utf8, int width, Cut cut) {
+  static const std::string ellipsis = "\u2026";
+  if (fl_width(utf8.c_str()) <= width) return utf8;
+  double room = width - fl_width(ellipsis.c_str());
+  size_t head = 0, tail = utf8.size();  // kept: [0, head) and [tail, size)
+  auto fits = [&](size_t h, size_t t) {
+    return text_width(utf8, 0, h) + text_width(utf8, t, utf8.size()) <= room;
+  };
+  for (;;) {
+    size_t h = next_char(utf8, head), t = previous_char(utf8, tail);
+    bool can_head = cut != Cut::start && h <= tail && fits(h, tail);
+    bool can_tail = cut != Cut::end && t >= head && fits(head, t);
+    if (!can_head && !can_tail) break;
+    // In the middle cut both ends grow in turn, the shorter one first.
+    bool head_first = cut == Cut::end || (cut == Cut::middle && text_width(utf8, 0, head) <=
+                                                                   text_width(utf8, tail, utf8.size()));
+    if (can_head && (head_first || !can_tail)) head = h;
+    else tail = t;
+  }
+  return utf8.substr(0, head) + ellipsis + utf8.substr(tail);
+}
+
 void place(Fl_Window* w, HWND owner, int x, int y, bool centre) {
   int ox = 0, oy = 0, ow = 0, oh = 0;
   bool has_owner = owner && host().client_on_screen && host().client_on_screen(owner, &ox, &oy, &ow, &oh);
-  int sx, sy, sw, sh;
-  Fl::screen_work_area(sx, sy, sw, sh, has_owner ? ox : 0, has_owner ? oy : 0);
+  Area area = usable_area(has_owner ? ox : 0, has_owner ? oy : 0);
+  int sx = area.x, sy = area.y, sw = area.w, sh = area.h;
   if (!has_owner) {
     ox = sx;
     oy = sy;
@@ -210,6 +306,21 @@ void place(Fl_Window* w, HWND owner, int x, int y, bool centre) {
   px = std::clamp(px, sx, std::max(sx, sx + sw - w->w()));
   py = std::clamp(py, sy, std::max(sy, sy + sh - w->h()));
   w->position(px, py);
+}
+
+void show_modal_frame(Fl_Window* w) {
+  w->resizable(nullptr);  // a window without a resizable part gets a fixed size
+  w->show();
+  // The Motif window manager hints, for the window managers that read them: functions
+  // move and close; decorations border, title and window menu.
+  struct {
+    unsigned long flags, functions, decorations;
+    long input_mode;
+    unsigned long status;
+  } hints = {1 | 2, 4 | 32, 2 | 8 | 16, 0, 0};
+  Atom atom = XInternAtom(fl_display, "_MOTIF_WM_HINTS", False);
+  XChangeProperty(fl_display, fl_xid(w), atom, atom, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(&hints), 5);
 }
 
 }  // namespace win::desktop

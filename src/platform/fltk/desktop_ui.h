@@ -75,8 +75,30 @@ class ModalWindow {
   virtual bool finished() const = 0;  // reported its end and left the screen
 };
 
+// The part of the screen's work area that a window's own area may take: the work area less
+// room for what a window manager adds around a window (its frame and caption).
+struct Area {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+Area usable_area(int near_x, int near_y);
+constexpr int kFrameAllowanceX = 12, kFrameAllowanceY = 36;
+
+// The text broken into lines no wider than `width` pixels in the current font: between
+// words where it can, inside a word longer than a line (a path, say) where it must. The
+// text's own line breaks are kept; a line that fits stays exactly as it is.
+std::string wrap_text(const std::string& utf8, int width);
+// The text cut to `width` pixels in the current font: its start kept and "…" at the end,
+// or (keep_end) "…" at the start and its end kept, or (middle) both ends around a "…".
+enum class Cut { end, start, middle };
+std::string fit_text(const std::string& utf8, int width, Cut cut);
+
 // Places a window of the given size over the owner's client area at (x, y) relative to it,
 // or centred on the owner (or the screen) when centre is true, and kept on the screen.
 void place(Fl_Window* w, HWND owner, int x, int y, bool centre);
+
+// Shows a modal window at a fixed size, asking the window manager for the frame of a
+// dialog: a caption and a close box, no minimise or maximise buttons (a window manager that
+// reads the Motif hints on a mapped window honours the last part).
+void show_modal_frame(Fl_Window* w);
 
 }  // namespace win::desktop

@@ -40,16 +40,21 @@ class PushButton final : public Fl_Button {
   bool default_;
 };
 
-// A static text: drawn literally, wrapped within its rectangle, left or right aligned.
+// A static text: drawn literally, wrapped within its rectangle, left or right aligned. It
+// paints its background first, so that drawing it again gives the same pixels (antialiased
+// letters drawn over themselves would grow bold).
 class StaticText final : public Fl_Widget {
  public:
   StaticText(int x, int y, int w, int h, Fl_Align align)
-      : Fl_Widget(x, y, w, h), align_(align) {}
+      : Fl_Widget(x, y, w, h), align_(align) {
+    box(FL_FLAT_BOX);
+  }
   void set(const std::string& utf8) {
     text_ = utf8;
     redraw();
   }
   void draw() override {
+    draw_box();
     fl_font(dialog_font().face, dialog_font().size);
     fl_color(active_r() ? FL_FOREGROUND_COLOR : fl_inactive(FL_FOREGROUND_COLOR));
     fl_draw(text_.c_str(), x(), y(), w(), h(), align_ | FL_ALIGN_INSIDE | FL_ALIGN_TOP |
@@ -66,8 +71,11 @@ class IconControl final : public Fl_Widget {
  public:
   IconControl(int x, int y, std::unique_ptr<Fl_RGB_Image> image)
       : Fl_Widget(x, y, image ? image->w() : 32, image ? image->h() : 32),
-        image_(std::move(image)) {}
+        image_(std::move(image)) {
+    box(FL_FLAT_BOX);
+  }
   void draw() override {
+    draw_box();
     if (image_) image_->draw(x(), y());
   }
 
@@ -106,7 +114,7 @@ class DialogWindow final : public Fl_Double_Window, public ModalWindow {
     set_modal();
     callback(close_box, this);
     place(this, view.owner, f.x(view.x), f.y(view.y), false);
-    show();
+    show_modal_frame(this);
     for (Fl_Widget* w : focus_order_) {
       auto* e = dynamic_cast<EditBox*>(w);
       auto* b = dynamic_cast<PushButton*>(w);
@@ -126,8 +134,10 @@ class DialogWindow final : public Fl_Double_Window, public ModalWindow {
                              [&](const Control& k) { return k.view_index == c.hwnd; });
       if (it == controls_.end()) continue;
       Fl_Widget* w = it->widget;
+      bool was_enabled = w->active() != 0;
       if (c.enabled) w->activate();
       else w->deactivate();
+      if (was_enabled != c.enabled) w->redraw();
       if (auto* e = dynamic_cast<EditBox*>(w)) {
         e->set_limit(c.limit);
         if (cp::utf8_to_cp1251(e->value()) != c.text) {
@@ -140,7 +150,6 @@ class DialogWindow final : public Fl_Double_Window, public ModalWindow {
         if (it->text != c.text) s->set(screen_text(c.text));
       }
       it->text = c.text;
-      w->redraw();
     }
   }
 
@@ -240,8 +249,9 @@ class DialogWindow final : public Fl_Double_Window, public ModalWindow {
 class BoxIcon final : public Fl_Widget {
  public:
   enum class Kind { stop, information };
-  BoxIcon(int x, int y, Kind kind) : Fl_Widget(x, y, 32, 32), kind_(kind) {}
+  BoxIcon(int x, int y, Kind kind) : Fl_Widget(x, y, 32, 32), kind_(kind) { box(FL_FLAT_BOX); }
   void draw() override {
+    draw_box();
     int cx = x() + 16, cy = y() + 16;
     if (kind_ == Kind::stop) {
       fl_color(fl_rgb_color(200, 0, 0));
@@ -270,6 +280,17 @@ class BoxIcon final : public Fl_Widget {
   Kind kind_;
 };
 
+// The first `lines` lines of the text, the last of them ending in "…" when lines were left.
+std::string cut_lines(const std::string& text, int lines) {
+  size_t end = std::string::npos, from = 0;
+  for (int i = 0; i < lines; ++i) {
+    end = text.find('\n', from);
+    if (end == std::string::npos) return text;
+    from = end + 1;
+  }
+  return text.substr(0, end) + "\u2026";
+}
+
 class MessageWindow final : public Fl_Double_Window, public ModalWindow {
  public:
   explicit MessageWindow(const MessageBoxView& box)
@@ -277,38 +298,58 @@ class MessageWindow final : public Fl_Double_Window, public ModalWindow {
     const DialogFont& f = dialog_font();
     caption_ = screen_text(box.caption);
     text_ = screen_text(box.text);
-    label(caption_.c_str());
 
     constexpr int margin = 14, gap = 14, icon = 32;
     UINT sign = box.type & 0xF0;
     bool has_icon = sign == MB_ICONHAND || sign == MB_ICONINFORMATION;
-    fl_font(f.face, f.size);
-    int tw = 0, th = 0;
-    fl_measure(text_.c_str(), tw, th, 0);
-    int cw = 0, ch = 0;
-    fl_measure(caption_.c_str(), cw, ch, 0);
     int bw = f.x(40), bh = f.y(14);
     int tx = margin + (has_icon ? icon + gap : 0);
+    // The box never leaves the screen's work area: its text is wrapped to a width that suits
+    // the screen (five eighths of it, at most about 90 characters) and, should it still be
+    // too tall, cut with an ellipsis; the caption is cut too.
+    Area area = usable_area(0, 0);
+    if (int ox, oy, ow, oh; box.owner && host().client_on_screen &&
+                            host().client_on_screen(box.owner, &ox, &oy, &ow, &oh))
+      area = usable_area(ox, oy);
+    fl_font(f.face, f.size);
+    int max_width = std::max(tx + 40 + margin, std::min(area.w, 90 * f.average_width + tx + margin));
+    int text_room = std::max(40, std::min(area.w * 5 / 8, max_width) - tx - margin);
+    text_ = wrap_text(text_, text_room);
+    int tw = 0, th = 0;
+    fl_measure(text_.c_str(), tw, th, 0);
+    int text_height_room = std::max(f.height, area.h - 2 * margin - gap - bh);
+    if (th > text_height_room) {
+      text_ = cut_lines(text_, std::max(1, text_height_room / std::max(1, fl_height())));
+      fl_measure(text_.c_str(), tw, th, 0);
+    }
+    int cw = 0, ch = 0;
+    fl_measure(caption_.c_str(), cw, ch, 0);
     int body = std::max(has_icon ? icon : 0, th);
-    int width = std::max({tx + tw + margin, bw + 2 * margin, cw + 80});
-    int height = margin + body + gap + bh + margin;
+    int width = std::min(area.w, std::max({tx + tw + margin, bw + 2 * margin, cw + 80}));
+    if (cw + 80 > width) caption_ = fit_text(caption_, std::max(1, width - 80), Cut::end);
+    label(caption_.c_str());
+    int height = std::min(area.h, margin + body + gap + bh + margin);
     size(width, height);
 
     begin();
     if (has_icon)
-      new BoxIcon(margin, margin + (body - icon) / 2,
+      new BoxIcon(margin, th > icon ? margin : margin + (body - icon) / 2,
                   sign == MB_ICONHAND ? BoxIcon::Kind::stop : BoxIcon::Kind::information);
-    auto* t = new StaticText(tx, margin + (body - th) / 2, tw + 2, th, FL_ALIGN_LEFT);
+    auto* t = new StaticText(tx, margin + (body - th) / 2, std::min(tw + 2, width - tx), th,
+                             FL_ALIGN_LEFT);
     t->set(text_);
-    auto* ok = new PushButton((width - bw) / 2, margin + body + gap, bw, bh, IDOK, true);
+    auto* ok = new PushButton((width - bw) / 2, height - margin - bh, bw, bh, IDOK, true);
     ok->label("OK");
     ok->callback(ok_clicked, this);
     end();
     set_modal();
     callback(close_box, this);
     place(this, box.owner, 0, 0, true);
-    show();
+    show_modal_frame(this);
     ok->take_focus();
+    Record::line("box_window " + std::to_string(width) + " " + std::to_string(height) + " ok " +
+                 std::to_string(ok->x()) + " " + std::to_string(ok->y()) + " " +
+                 std::to_string(ok->w()) + " " + std::to_string(ok->h()));
   }
 
   bool finished() const override { return finished_; }

@@ -8,12 +8,15 @@
 #include <FL/Fl_Hold_Browser.H>
 #include <FL/Fl_Input.H>
 #include <FL/fl_draw.H>
+#include <FL/fl_utf8.h>
 
 #include <fnmatch.h>
 
 #include <algorithm>
+#include <chrono>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -65,9 +68,22 @@ bool matches(const std::string& name, const std::string& patterns) {
 
 bool has_wildcard(const std::string& s) { return s.find_first_of("*?") != std::string::npos; }
 
+// The dialog's own texts; the filter texts are the program's.
+constexpr const char* kTitle = "Открыть";
+constexpr const char* kFileName = "Имя файла:";
+constexpr const char* kFolders = "Папки:";
+constexpr const char* kTypes = "Тип файлов:";
+constexpr const char* kOk = "OK";
+constexpr const char* kCancel = "Отмена";
+constexpr const char* kAllFiles = "Все файлы (*.*)";
+constexpr const char* kPathNotFound = "Путь не найден.";
+constexpr const char* kFileNotFound = "Файл не найден.\nПроверьте имя файла.";
+
+// A text on the dialog's background. It paints the background under it, so that a changed
+// or redrawn text never lies over the old one.
 class Label final : public Fl_Box {
  public:
-  Label(int x, int y, int w, int h, const char* text) : Fl_Box(x, y, w, h) {
+  Label(int x, int y, int w, int h, const char* text) : Fl_Box(FL_FLAT_BOX, x, y, w, h, nullptr) {
     copy_label(text);
     labeltype(kLabel);
     labelfont(dialog_font().face);
@@ -97,33 +113,129 @@ class Button final : public Fl_Button {
   bool default_;
 };
 
+// A list of names for the keyboard as for the mouse: arrows move, typing a name's first
+// letters selects the first name that starts with them, Enter and a double-click open the
+// selected line, Backspace calls on_back. The lines show the names fitted to the width,
+// with "…" in the middle of a name too long for it; names() keeps them whole.
+class List final : public Fl_Hold_Browser {
+ public:
+  List(int x, int y, int w, int h) : Fl_Hold_Browser(x, y, w, h) {
+    format_char(0);  // names are shown as they are, "@" included
+    textfont(dialog_font().face);
+    textsize(dialog_font().size);
+    has_scrollbar(VERTICAL);
+    when(FL_WHEN_CHANGED);
+  }
+
+  std::function<void()> on_open, on_back;
+
+  void set_names(const std::vector<std::string>& names) {
+    names_ = names;
+    clear();
+    fl_font(textfont(), textsize());
+    int room = w() - Fl::box_dw(box()) - Fl::scrollbar_size() - 8;
+    for (const std::string& n : names_) add(fit_text(n, room, Cut::middle).c_str());
+  }
+  const std::vector<std::string>& names() const { return names_; }
+  // The whole name of the selected line, or null.
+  const std::string* selected() const {
+    int line = value();
+    return line >= 1 && line <= int(names_.size()) ? &names_[size_t(line - 1)] : nullptr;
+  }
+
+  int handle(int event) override {
+    if (event == FL_KEYBOARD) {
+      int key = Fl::event_key();
+      // Enter goes on to the dialog, which knows what the focused part does with it.
+      if (key == FL_Enter || key == FL_KP_Enter) return 0;
+      if (key == FL_BackSpace && on_back) {
+        on_back();
+        return 1;
+      }
+      const char* typed = Fl::event_text();
+      if (!(Fl::event_state() & (FL_CTRL | FL_ALT | FL_META)) && Fl::event_length() > 0 &&
+          static_cast<unsigned char>(typed[0]) > ' ' && typed[0] != 0x7F) {
+        type_ahead(typed);
+        return 1;
+      }
+    }
+    int used = Fl_Hold_Browser::handle(event);
+    if (event == FL_PUSH && Fl::event_button() == FL_LEFT_MOUSE && Fl::event_clicks() &&
+        selected() && on_open) {
+      Fl::event_clicks(0);
+      on_open();
+    }
+    return used;
+  }
+
+ private:
+  void type_ahead(const char* typed) {
+    auto now = std::chrono::steady_clock::now();
+    if (now - last_key_ > std::chrono::milliseconds(1000)) prefix_.clear();
+    last_key_ = now;
+    prefix_ += typed;
+    if (!select_prefix(prefix_)) {
+      // A letter that continues no name starts a new search.
+      prefix_ = typed;
+      select_prefix(prefix_);
+    }
+  }
+
+  bool select_prefix(const std::string& prefix) {
+    int chars = fl_utf_nb_char(reinterpret_cast<const unsigned char*>(prefix.c_str()),
+                               int(prefix.size()));
+    for (size_t i = 0; i < names_.size(); ++i) {
+      const std::string& n = names_[i];
+      if (fl_utf_nb_char(reinterpret_cast<const unsigned char*>(n.c_str()), int(n.size())) <
+          chars)
+        continue;
+      if (fl_utf_strncasecmp(n.c_str(), prefix.c_str(), chars) != 0) continue;
+      int line = int(i) + 1;
+      if (value() != line) {
+        value(line);
+        make_visible(line);
+        do_callback();
+      }
+      return true;
+    }
+    return false;
+  }
+
+  std::vector<std::string> names_;
+  std::string prefix_;
+  std::chrono::steady_clock::time_point last_key_{};
+};
+
 class OpenDialog final : public Fl_Double_Window, public ModalWindow {
  public:
   explicit OpenDialog(const OpenFileRequest& request)
-      : Fl_Double_Window(470, 330), request_(request) {
+      : Fl_Double_Window(kWidth, kHeight), request_(request) {
     const DialogFont& f = dialog_font();
-    title_ = request.title.empty() ? std::string("Open") : screen_text(request.title);
+    title_ = request.title.empty() ? std::string(kTitle) : screen_text(request.title);
     label(title_.c_str());
     for (const FileFilter& filter : request.filters) filters_.push_back(filter);
-    if (filters_.empty()) filters_.push_back({"All files (*.*)", "*.*"});
+    if (filters_.empty()) filters_.push_back({cp::utf8_to_cp1251(kAllFiles), "*.*"});
 
-    const int lh = f.height + 6;
-    new Label(12, 8, 200, lh, "File name:");
-    name_ = new Fl_Input(12, 8 + lh, 210, 24);
+    // Three columns: the file name and the files, the folders, the buttons; the file types
+    // and the notices below.
+    const int lh = f.height + 6, top = 8 + lh, list_y = 40 + lh, list_h = 190;
+    const int bottom = list_y + list_h + 8;
+    new Label(kLeft, 8, kLeftW, lh, kFileName);
+    name_ = new Fl_Input(kLeft, top, kLeftW, 24);
     name_->textfont(f.face);
     name_->textsize(f.size);
-    files_ = new Fl_Hold_Browser(12, 40 + lh, 210, 190);
-    setup_browser(files_);
-    files_->callback(file_clicked, this);
+    files_ = new List(kLeft, list_y, kLeftW, list_h);
+    files_->callback(file_selected, this);
+    files_->on_open = [this] { accept(); };
 
-    new Label(234, 8, 120, lh, "Directories:");
-    dir_label_ = new Label(234, 8 + lh, 136, 24, "");
-    dirs_ = new Fl_Hold_Browser(234, 40 + lh, 136, 190);
-    setup_browser(dirs_);
-    dirs_->callback(dir_clicked, this);
+    new Label(kMiddle, 8, kMiddleW, lh, kFolders);
+    folder_ = new Label(kMiddle, top, kMiddleW, 24, "");
+    dirs_ = new List(kMiddle, list_y, kMiddleW, list_h);
+    dirs_->on_open = [this] { enter_selected_dir(); };
+    dirs_->on_back = [this] { go_up(); };
 
-    new Label(12, 238 + lh, 200, lh, "List files of type:");
-    types_ = new Fl_Choice(12, 238 + 2 * lh, 210, 24);
+    new Label(kLeft, bottom, kLeftW, lh, kTypes);
+    types_ = new Fl_Choice(kLeft, bottom + lh, kLeftW, 24);
     types_->textfont(f.face);
     types_->textsize(f.size);
     for (const FileFilter& filter : filters_) type_texts_.push_back(screen_text(filter.text));
@@ -141,25 +253,24 @@ class OpenDialog final : public Fl_Double_Window, public ModalWindow {
     types_->value(int(index - 1));
     types_->callback(type_chosen, this);
 
-    auto* ok = new Button(382, 8 + lh, 76, 26, "OK", true);
-    ok->callback(ok_clicked, this);
-    auto* cancel = new Button(382, 42 + lh, 76, 26, "Cancel", false);
-    cancel->callback(cancel_clicked, this);
-    status_ = new Fl_Box(234, 238 + lh, 224, 2 * lh + 10);
-    status_->labeltype(kLabel);
-    status_->labelfont(f.face);
-    status_->labelsize(f.size);
+    ok_ = new Button(kRight, top, kRightW, 26, kOk, true);
+    ok_->callback(ok_clicked, this);
+    cancel_ = new Button(kRight, top + 34, kRightW, 26, kCancel, false);
+    cancel_->callback(cancel_clicked, this);
+    status_ = new Label(kMiddle, bottom, kWidth - kMiddle - 12, kHeight - bottom - 8, "");
     status_->labelcolor(fl_rgb_color(170, 0, 0));
-    status_->align(FL_ALIGN_INSIDE | FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_WRAP);
+    status_->align(FL_ALIGN_INSIDE | FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_CLIP);
     end();
 
     set_patterns_from_type();
     start_place(request);
-    refresh();
     set_modal();
     callback(cancel_clicked, this);
     place(this, request.owner, 0, 0, true);
-    show();
+    Record::line("open_window " + title_ + " | " + kFileName + " | " + kFolders + " | " + kTypes +
+                 " | " + kOk + " | " + kCancel);
+    refresh();
+    show_modal_frame(this);
     name_->take_focus();
     name_->position(name_->size(), 0);
   }
@@ -174,7 +285,10 @@ class OpenDialog final : public Fl_Double_Window, public ModalWindow {
         return 1;
       }
       if (key == FL_Enter || key == FL_KP_Enter) {
+        // Enter does what the focused part is for: the folder list enters its folder, the
+        // Cancel button cancels, everything else opens what the file name says.
         if (Fl::focus() == dirs_) enter_selected_dir();
+        else if (Fl::focus() == cancel_) finish({});
         else accept();
         return 1;
       }
@@ -183,12 +297,9 @@ class OpenDialog final : public Fl_Double_Window, public ModalWindow {
   }
 
  private:
-  static void setup_browser(Fl_Hold_Browser* b) {
-    b->format_char(0);  // names are shown as they are, "@" included
-    b->textfont(dialog_font().face);
-    b->textsize(dialog_font().size);
-    b->when(FL_WHEN_CHANGED);
-  }
+  static constexpr int kWidth = 540, kHeight = 316;
+  static constexpr int kLeft = 12, kLeftW = 260, kMiddle = 284, kMiddleW = 150;
+  static constexpr int kRight = 446, kRightW = 82;
 
   void start_place(const OpenFileRequest& request) {
     std::error_code ec;
@@ -213,28 +324,44 @@ class OpenDialog final : public Fl_Double_Window, public ModalWindow {
     return screen_text(filters_[size_t(std::max(0, types_->value()))].pattern);
   }
 
+  // The current folder as it fits above the folder list: its end, with "…" where its start
+  // is cut; the whole path is the tooltip.
+  void show_folder() {
+    std::string full = dir_.string();
+    fl_font(folder_->labelfont(), folder_->labelsize());
+    int room = folder_->w() - 4;
+    std::string shown = fit_text(full, room, Cut::start);
+    folder_->copy_label(shown.c_str());
+    folder_->copy_tooltip(full.c_str());
+    folder_->redraw();
+    Record::line("open_folder " + shown + " | " + std::to_string(int(fl_width(shown.c_str()) + 0.5)) +
+                 " of " + std::to_string(room) + " | " + full);
+  }
+
   void refresh() {
-    std::string dir_text = dir_.string();
-    dir_label_->copy_label(dir_text.c_str());
-    dir_label_->tooltip(nullptr);
+    show_folder();
     std::vector<std::string> files, dirs;
     std::error_code ec;
     for (fs::directory_iterator it(dir_, ec), end; !ec && it != end; it.increment(ec)) {
       std::string name = it->path().filename().string();
       if (name.empty() || name[0] == '.') continue;
       std::error_code e2;
-      if (it->is_directory(e2)) dirs.push_back(name);
+      if (it->is_directory(e2)) dirs.push_back(name + "/");
       else if (matches(name, patterns_)) files.push_back(name);
     }
     std::sort(files.begin(), files.end());
     std::sort(dirs.begin(), dirs.end());
-    files_->clear();
-    for (const std::string& n : files) files_->add(n.c_str());
-    dirs_->clear();
-    if (dir_.has_relative_path()) dirs_->add("..");
-    for (const std::string& n : dirs) dirs_->add((n + "/").c_str());
-    status_->label(nullptr);
+    if (dir_.has_relative_path()) dirs.insert(dirs.begin(), "..");
+    files_->set_names(files);
+    dirs_->set_names(dirs);
+    set_status("");
     redraw();
+  }
+
+  void set_status(const std::string& text) {
+    fl_font(status_->labelfont(), status_->labelsize());
+    status_->copy_label(wrap_text(text, status_->w() - 4).c_str());
+    status_->redraw();
   }
 
   void set_patterns_from_type() {
@@ -245,20 +372,24 @@ class OpenDialog final : public Fl_Double_Window, public ModalWindow {
     std::error_code ec;
     fs::path p = fs::canonical(to, ec);
     if (ec || !fs::is_directory(p, ec)) {
-      status_->copy_label((to.string() + "\nPath not found.").c_str());
+      set_status(to.string() + "\n" + kPathNotFound);
       return;
     }
     dir_ = p;
     refresh();
+    name_->value(has_wildcard(patterns_) ? patterns_.c_str() : current_pattern_text().c_str());
   }
 
   void enter_selected_dir() {
-    int line = dirs_->value();
-    if (line <= 0) return;
-    std::string name = dirs_->text(line);
+    const std::string* selected = dirs_->selected();
+    if (!selected) return;
+    std::string name = *selected;
     if (name != ".." && !name.empty() && name.back() == '/') name.pop_back();
     change_dir(dir_ / name);
-    name_->value(has_wildcard(patterns_) ? patterns_.c_str() : current_pattern_text().c_str());
+  }
+
+  void go_up() {
+    if (dir_.has_relative_path()) change_dir(dir_.parent_path());
   }
 
   void accept() {
@@ -280,13 +411,11 @@ class OpenDialog final : public Fl_Double_Window, public ModalWindow {
     }
     bool exists = fs::is_regular_file(p, ec);
     if (!exists && (request_.flags & OFN_FILEMUSTEXIST)) {
-      status_->copy_label((p.filename().string() + "\nFile not found.\nCheck the file name.").c_str());
-      redraw();
+      set_status(p.filename().string() + "\n" + kFileNotFound);
       return;
     }
     if (!exists && (request_.flags & OFN_PATHMUSTEXIST) && !fs::is_directory(p.parent_path(), ec)) {
-      status_->copy_label((p.parent_path().string() + "\nPath not found.").c_str());
-      redraw();
+      set_status(p.parent_path().string() + "\n" + kPathNotFound);
       return;
     }
     OpenFileResult r;
@@ -309,23 +438,9 @@ class OpenDialog final : public Fl_Double_Window, public ModalWindow {
     host().reported();
   }
 
-  static void file_clicked(Fl_Widget*, void* data) {
+  static void file_selected(Fl_Widget*, void* data) {
     auto* self = static_cast<OpenDialog*>(data);
-    int line = self->files_->value();
-    if (line <= 0) return;
-    self->name_->value(self->files_->text(line));
-    if (Fl::event_clicks()) {
-      Fl::event_clicks(0);
-      self->accept();
-    }
-  }
-
-  static void dir_clicked(Fl_Widget*, void* data) {
-    auto* self = static_cast<OpenDialog*>(data);
-    if (Fl::event_clicks()) {
-      Fl::event_clicks(0);
-      self->enter_selected_dir();
-    }
+    if (const std::string* name = self->files_->selected()) self->name_->value(name->c_str());
   }
 
   static void type_chosen(Fl_Widget*, void* data) {
@@ -349,11 +464,13 @@ class OpenDialog final : public Fl_Double_Window, public ModalWindow {
   std::string patterns_;
   fs::path dir_;
   Fl_Input* name_ = nullptr;
-  Fl_Hold_Browser* files_ = nullptr;
-  Fl_Hold_Browser* dirs_ = nullptr;
-  Fl_Box* dir_label_ = nullptr;
+  List* files_ = nullptr;
+  List* dirs_ = nullptr;
+  Label* folder_ = nullptr;
   Fl_Choice* types_ = nullptr;
-  Fl_Box* status_ = nullptr;
+  Button* ok_ = nullptr;
+  Button* cancel_ = nullptr;
+  Label* status_ = nullptr;
   bool finished_ = false;
 };
 
