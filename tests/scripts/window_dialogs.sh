@@ -42,8 +42,28 @@ fi
 # F7: the pen-width dialog; a typed width reaches the picture after Enter.
 press F7
 wait_for '^dialog 402 RoRezivi: Ширина пера$'
-window_named 'RoRezivi: Ширина пера' >/dev/null || die "F7: no dialog window"
+id=$(window_named 'RoRezivi: Ширина пера') || die "F7: no dialog window"
+# Every redraw gives the pixels of the first draw: a letter (OK greyed) and a digit typed and
+# deleted again leave the dialog exactly as it was, labels included.
+press End
+sleep 0.3
+shot "$id" "$WORK/pen-before.png"
+for typed in x 5; do
+  press "$typed"
+  sleep 0.2
+  press BackSpace
+  d=""
+  for i in $(seq 20); do
+    sleep 0.1
+    shot "$id" "$WORK/pen-after.png"
+    d=$(differing "$WORK/pen-before.png" "$WORK/pen-after.png")
+    [ "$d" = "0" ] && break
+  done
+  [ "$d" = "0" ] && ok "F7: '$typed' typed and deleted leaves the same pixels" \
+    || { cp "$WORK/pen-after.png" "$WORK/pen-after-$typed.png"; fail "F7: '$typed' typed and deleted: $d pixels differ"; }
+done
 n=$(count '^present ')
+press BackSpace
 xdotool type --delay 30 150
 press Return
 wait_for '^dialog_closed$'
@@ -81,7 +101,7 @@ press ctrl+o
 wait_for '^open_dialog '
 expect_line "open dialog: the two filters, the first shown" \
   '^open_dialog filter_index=1 file= filters=Zo files \(\*\.zo\);All files \(\*\.\*\);$'
-window_named 'Open' >/dev/null || die "open dialog: no window"
+window_named 'Открыть' >/dev/null || die "open dialog: no window"
 press Escape
 wait_for '^open_done cancelled'
 wait_for '^present ' $((n + 1))

@@ -136,6 +136,17 @@ class List final : public Fl_Hold_Browser {
     int room = w() - Fl::box_dw(box()) - Fl::scrollbar_size() - 8;
     for (const std::string& n : names_) add(fit_text(n, room, Cut::middle).c_str());
   }
+  // The height of a line in pixels; 0 when the list is empty.
+  int line_height() const {
+    void* first = item_first();
+    return first ? item_height(first) : 0;
+  }
+  // The lines as shown, separated by " | ", for the record.
+  std::string shown() const {
+    std::string out;
+    for (int line = 1; line <= size(); ++line) out += (line > 1 ? " | " : "") + std::string(text(line));
+    return out;
+  }
   const std::vector<std::string>& names() const { return names_; }
   // The whole name of the selected line, or null.
   const std::string* selected() const {
@@ -270,6 +281,14 @@ class OpenDialog final : public Fl_Double_Window, public ModalWindow {
     Record::line("open_window " + title_ + " | " + kFileName + " | " + kFolders + " | " + kTypes +
                  " | " + kOk + " | " + kCancel);
     refresh();
+    // Where the lists are and how high a line is, for tests that point at a line.
+    Record::line("open_lists " + std::to_string(files_->x() + Fl::box_dx(files_->box())) + " " +
+                 std::to_string(files_->y() + Fl::box_dy(files_->box())) + " " +
+                 std::to_string(files_->w()) + " " + std::to_string(files_->h()) + " " +
+                 std::to_string(dirs_->x() + Fl::box_dx(dirs_->box())) + " " +
+                 std::to_string(dirs_->y() + Fl::box_dy(dirs_->box())) + " " +
+                 std::to_string(dirs_->w()) + " " + std::to_string(dirs_->h()) + " " +
+                 std::to_string(line_height()));
     show_modal_frame(this);
     name_->take_focus();
     name_->position(name_->size(), 0);
@@ -297,6 +316,11 @@ class OpenDialog final : public Fl_Double_Window, public ModalWindow {
   }
 
  private:
+  int line_height() const {
+    int h = dirs_->line_height();
+    return h > 0 ? h : files_->line_height();
+  }
+
   static constexpr int kWidth = 540, kHeight = 316;
   static constexpr int kLeft = 12, kLeftW = 260, kMiddle = 284, kMiddleW = 150;
   static constexpr int kRight = 446, kRightW = 82;
@@ -354,6 +378,8 @@ class OpenDialog final : public Fl_Double_Window, public ModalWindow {
     if (dir_.has_relative_path()) dirs.insert(dirs.begin(), "..");
     files_->set_names(files);
     dirs_->set_names(dirs);
+    Record::line("open_files " + files_->shown());
+    Record::line("open_dirs " + dirs_->shown());
     set_status("");
     redraw();
   }

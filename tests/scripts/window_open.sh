@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# The open dialog in a real window: its Russian labels and the program's filter texts, the
+# end of a long current folder with an ellipsis, long file names cut in the middle, and a
+# file chosen with the keyboard alone (Tab, Backspace, type-ahead, Enter); a double-click
+# enters a folder and opens a file.
+BUILD=$1
+SRC=$2
+source "$SRC/tests/scripts/window_lib.bash"
+
+start_x
+long_dir="$WORK/a-folder-whose-name-is-much-too-long-to-be-shown-whole-above-the-list"
+deep="$long_dir/deeper"
+mkdir -p "$deep/inner"
+cp "$SRC/examples/ega_palette.zo" "$SRC/examples/vga_showcase.zo" "$deep/"
+long_file="a-picture-whose-name-is-far-longer-than-the-list-is-wide-in-this-dialog.zo"
+cp "$SRC/examples/cga_star.zo" "$deep/$long_file"
+cp "$SRC/examples/ega_roses.zo" "$deep/inner/roses.zo"
+cd "$deep"
+start_viewer "$SRC/examples/vga_showcase.zo"
+wait_for '^present 640 480$'
+
+press ctrl+o
+wait_for '^open_dialog '
+wait_for '^open_files '
+window_named 'Открыть' >/dev/null && ok "the dialog's title is Открыть" || fail "no window titled Открыть"
+expect_line "Russian labels" '^open_window Открыть \| Имя файла: \| Папки: \| Тип файлов: \| OK \| Отмена$'
+expect_line "the program's filter texts" 'filters=Zo files \(\*\.zo\);All files \(\*\.\*\);$'
+
+# The folder's end is shown, with "…" where its start is cut, within the width it has.
+folder_ok() {  # folder_ok WHAT LINE ENDING
+  local line=$1 ending=$2 shown width room
+  shown=${line#open_folder }
+  shown=${shown%% | *}
+  width=$(sed -E 's/^open_folder .* \| ([0-9]+) of ([0-9]+) \| .*$/\1/' <<<"$line")
+  room=$(sed -E 's/^open_folder .* \| ([0-9]+) of ([0-9]+) \| .*$/\2/' <<<"$line")
+  case "$shown" in
+    …*"$ending") ;;
+    *) echo "shown as '$shown'"; return 1 ;;
+  esac
+  [ "$width" -le "$room" ] || { echo "'$shown' is $width pixels wide in $room"; return 1; }
+}
+line=$(last_line 'open_folder ')
+why=$(folder_ok "$line" "/deeper") && ok "long folder: its end with an ellipsis" || fail "long folder: $why"
+[ "${line##* | }" = "$deep" ] && ok "the folder is the current directory" || fail "folder line '$line'"
+
+# Long names are cut in the middle, keeping their start and their extension.
+files=$(last_line 'open_files ')
+echo "$files" | grep -q -E '(^open_files |\| )a-picture-whose[^|]*…[^|]*\.zo \|' && ok "a long file name is cut with an ellipsis" \
+  || fail "file list: '$files'"
+echo "$files" | grep -q -F "| ega_palette.zo |" && ok "short names stay whole" || fail "file list: '$files'"
+
+# Keyboard alone: Tab to the folder list, Backspace goes up, type-ahead picks "deeper/",
+# Enter enters it; Shift+Tab back to the files, type-ahead "eg" and Enter opens the file.
+press Tab Tab
+press BackSpace
+wait_for '^open_folder ' 2
+line=$(last_line 'open_folder ')
+[ "${line##* | }" = "$long_dir" ] && ok "Backspace in the folder list goes up" || fail "after Backspace: '$line'"
+why=$(folder_ok "$line" "-above-the-list") && ok "the parent's end with an ellipsis" || fail "parent folder: $why"
+expect_line "the parent lists deeper/" '^open_dirs \.\. \| deeper/$'
+xdotool type --delay 50 de
+press Return
+wait_for '^open_folder ' 3
+[ "$(last_line 'open_folder ')" = "$(grep '^open_folder ' "$RECORD" | head -1)" ] \
+  && ok "type-ahead and Enter enter the folder" || fail "after Enter: '$(last_line 'open_folder ')'"
+press shift+Tab
+xdotool type --delay 50 eg
+press Return
+wait_for '^open_done '
+expect_line "keyboard alone opens the file" "^open_done chosen 1 $deep/ega_palette\\.zo\$"
+wait_for '^caption RoRezivi - ega_palette\.zo$'
+ok "the picture is loaded"
+
+# Escape cancels from the lists as from the name box.
+press ctrl+o
+wait_for '^open_dialog ' 2
+press Tab
+press Escape
+wait_for '^open_done cancelled' 1
+ok "Escape in the file list cancels"
+
+# The mouse: a double-click on a folder enters it, on a file opens it. The lists' places
+# come from the dialog's window and the record of the lines.
+press ctrl+o
+wait_for '^open_dialog ' 3
+id=$(window_named 'Открыть') || die "no open dialog"
+window_geometry "$id"
+geometry=$(last_line 'open_lists ')
+read -r _ fx fy _ _ dx dy _ _ line_h <<<"$geometry"
+n=$(count '^open_folder ')
+# deeper/ holds "..", "inner/": the second line.
+xdotool mousemove $((X + dx + 20)) $((Y + dy + line_h + line_h / 2)) click --repeat 2 --delay 80 1
+wait_for '^open_folder ' $((n + 1))
+[ "$(last_line 'open_folder ' | sed 's/.* | //')" = "$deep/inner" ] && ok "a double-click enters the folder" \
+  || fail "after a double-click: '$(last_line 'open_folder ')'"
+xdotool mousemove $((X + fx + 20)) $((Y + fy + line_h / 2)) click --repeat 2 --delay 80 1
+wait_for '^open_done chosen' 2
+expect_line "a double-click opens the file" "^open_done chosen 1 $deep/inner/roses\\.zo\$"
+
+press F10
+viewer_exit
+[ "$EXIT_STATUS" = "0" ] && ok "F10 ends the viewer with status 0" || fail "F10: exit status $EXIT_STATUS"
+finish
