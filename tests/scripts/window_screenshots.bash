@@ -2,7 +2,8 @@
 # Screenshots of the viewer under a private X server with a window manager, for looking at
 # and for the docs:
 #   bash tests/scripts/window_screenshots.bash BUILD_DIR SOURCE_DIR OUT_DIR [SCREEN]
-# SCREEN is the screen size, 1280x1024 unless given (say 640x480 or 1920x1080).
+# SCREEN is the screen size, 1280x1024 unless given (say 640x480 or 1920x1080). With
+# RZ_DOCS=1 the pictures the README shows are copied into docs/ as well.
 BUILD=$1
 SRC=$2
 OUT=$(mkdir -p "$3" && cd "$3" && pwd)
@@ -26,11 +27,8 @@ screen_part() {  # screen_part OUT.png
     xwd -root -silent | "$CONVERT" xwd:- "$1"
     return
   fi
-  local left=$((X - FRAME_LEFT - 16)) top=$((Y - FRAME_TOP - 16))
-  [ "$left" -lt 0 ] && left=0
-  [ "$top" -lt 0 ] && top=0
   xwd -root -silent | "$CONVERT" xwd:- -crop \
-    "$((WIDTH + FRAME_LEFT + FRAME_RIGHT + 32))x$((HEIGHT + FRAME_TOP + FRAME_BOTTOM + 32))+$left+$top" \
+    "$((WIDTH + FRAME_LEFT + FRAME_RIGHT))x$((HEIGHT + FRAME_TOP + FRAME_BOTTOM))+$((X - FRAME_LEFT))+$((Y - FRAME_TOP))" \
     +repage "$1"
 }
 menu() {  # menu X: clicks the menu bar at X pixels from the window's left edge
@@ -85,4 +83,12 @@ press Return
 wait_for '^box_closed$'
 press F10
 viewer_exit
+if [ -n "${RZ_DOCS:-}" ]; then
+  cp "$OUT/main.png" "$SRC/docs/viewer.png"
+  cp "$OUT/menu-preset.png" "$SRC/docs/viewer-menu.png"
+  cp "$OUT/pen-width.png" "$SRC/docs/viewer-pen-width.png"
+  cp "$OUT/open.png" "$SRC/docs/viewer-open.png"
+  cp "$OUT/info-box.png" "$SRC/docs/viewer-info.png"
+  echo "README pictures copied into $SRC/docs"
+fi
 echo "screenshots in $OUT"

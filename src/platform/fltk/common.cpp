@@ -156,13 +156,18 @@ std::string menu_label(const std::string& utf8, bool checked, bool greyed) {
 const DialogFont& dialog_font() { return font_state(); }
 
 // A dialog unit is a quarter of the font's average character width across and an eighth
-// of its height down; the average width is taken over the letters, rounded.
+// of its height down. The program's texts are Russian, so the average width is taken over
+// the Latin and the Cyrillic letters, rounded: the texts then fit their controls with the
+// margins they were laid out with.
 void measure_dialog_font() {
   DialogFont& f = font_state();
   fl_font(f.face, f.size);
-  static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  static const char letters[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+      "АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдежзийклмнопрстуфхцчшщъыьэюя";
+  constexpr int count = 52 + 64;
   int w = int(fl_width(letters) + 0.5);
-  f.average_width = std::max(1, (w / 26 + 1) / 2);
+  f.average_width = std::max(1, (2 * w / count + 1) / 2);
   f.height = std::max(1, fl_height());
 }
 
