@@ -135,6 +135,7 @@ class List final : public Fl_Hold_Browser {
     fl_font(textfont(), textsize());
     int room = w() - Fl::box_dw(box()) - Fl::scrollbar_size() - 8;
     for (const std::string& n : names_) add(fit_text(n, room, Cut::middle).c_str());
+    if (Fl::focus() == this) select_first();
   }
   // The height of a line in pixels; 0 when the list is empty.
   int line_height() const {
@@ -155,6 +156,12 @@ class List final : public Fl_Hold_Browser {
   }
 
   int handle(int event) override {
+    // A list that gets the focus shows where it is: its first line is selected unless one is.
+    if (event == FL_FOCUS) {
+      int used = Fl_Hold_Browser::handle(event);
+      if (Fl::event() != FL_PUSH) select_first();
+      return used;
+    }
     if (event == FL_KEYBOARD) {
       int key = Fl::event_key();
       // Enter goes on to the dialog, which knows what the focused part does with it.
@@ -189,6 +196,14 @@ class List final : public Fl_Hold_Browser {
       // A letter that continues no name starts a new search.
       prefix_ = typed;
       select_prefix(prefix_);
+    }
+  }
+
+  void select_first() {
+    if (value() == 0 && size() > 0) {
+      value(1);
+      make_visible(1);
+      do_callback();
     }
   }
 
