@@ -247,6 +247,10 @@ void wrap_paragraph(const std::string& p, int width, std::string& out) {
     if (blank != std::string::npos && blank > start && p.find_first_not_of(' ', start) < blank) {
       line_end = blank;
       next = blank;
+    } else if (size_t mark = p.find_last_of("/\\-", end - 1);
+               end < p.size() && mark != std::string::npos && mark > start && mark + 1 < end) {
+      // Inside a long word, after a path's slash or a hyphen where there is one.
+      line_end = next = mark + 1;
     }
     while (line_end > start && p[line_end - 1] == ' ') --line_end;
     while (next < p.size() && p[next] == ' ') ++next;

@@ -275,7 +275,11 @@ class Desktop final : public Backend {
     window->caption = screen_text(view.caption);
     window->fl->label(window->caption.c_str());
     window->icon = icon_image(icon_resource(view.icon));
-    if (window->icon) window->fl->icon(window->icon.get());
+    if (window->icon) {
+      window->fl->icon(window->icon.get());
+      // The modal windows over it wear the program's icon too (FLTK copies the image).
+      Fl_Window::default_icon(window->icon.get());
+    }
     // Centred on the screen's work area; without a window manager this is where it stays.
     place(window->fl.get(), 0, 0, 0, true);
     Window& w = *windows_.emplace(view.hwnd, std::move(window)).first->second;

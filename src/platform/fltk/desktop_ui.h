@@ -84,7 +84,8 @@ Area usable_area(int near_x, int near_y);
 constexpr int kFrameAllowanceX = 12, kFrameAllowanceY = 36;
 
 // The text broken into lines no wider than `width` pixels in the current font: between
-// words where it can, inside a word longer than a line (a path, say) where it must. The
+// words where it can, inside a word longer than a line (a path, say) where it must, after
+// a slash or a hyphen if the line holds one. The
 // text's own line breaks are kept; a line that fits stays exactly as it is.
 std::string wrap_text(const std::string& utf8, int width);
 // The text cut to `width` pixels in the current font: its start kept and "…" at the end,
