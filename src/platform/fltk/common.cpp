@@ -199,6 +199,10 @@ Host& host() {
   return h;
 }
 
+// Room for a frame and a caption as window managers draw them (openbox: 1 + 1 pixels across,
+// 20 + 1 down), with some to spare.
+constexpr int kFrameAllowanceX = 12, kFrameAllowanceY = 36;
+
 Area usable_area(int near_x, int near_y) {
   Area a;
   Fl::screen_work_area(a.x, a.y, a.w, a.h, near_x, near_y);

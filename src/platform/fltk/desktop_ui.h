@@ -81,15 +81,15 @@ struct Area {
   int x = 0, y = 0, w = 0, h = 0;
 };
 Area usable_area(int near_x, int near_y);
-constexpr int kFrameAllowanceX = 12, kFrameAllowanceY = 36;
 
 // The text broken into lines no wider than `width` pixels in the current font: between
 // words where it can, inside a word longer than a line (a path, say) where it must, after
 // a slash or a hyphen if the line holds one. The
 // text's own line breaks are kept; a line that fits stays exactly as it is.
 std::string wrap_text(const std::string& utf8, int width);
-// The text cut to `width` pixels in the current font: its start kept and "…" at the end,
-// or (keep_end) "…" at the start and its end kept, or (middle) both ends around a "…".
+// The text cut to `width` pixels in the current font: Cut::end keeps its start and puts
+// "…" at the end, Cut::start keeps its end after a "…", Cut::middle keeps both ends around
+// a "…". A text that fits stays as it is.
 enum class Cut { end, start, middle };
 std::string fit_text(const std::string& utf8, int width, Cut cut);
 
