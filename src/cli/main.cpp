@@ -26,7 +26,8 @@ const Subcommand subcommands[] = {
 void usage(FILE* out) {
   std::fprintf(out, "usage: rorezivi-cli COMMAND [ARGS]\n\ncommands:\n");
   for (const auto& s : subcommands) std::fprintf(out, "  %s\n", s.summary);
-  std::fprintf(out, "\nrorezivi-cli COMMAND --help tells more about a command.\n");
+  std::fprintf(out, "\nrorezivi-cli COMMAND --help tells more about a command;\n"
+                    "rorezivi-cli --version prints the version.\n");
 }
 
 }  // namespace
@@ -39,6 +40,10 @@ int main(int argc, char** argv) {
   if (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h") ||
       !std::strcmp(argv[1], "help")) {
     usage(stdout);
+    return kExitOk;
+  }
+  if (!std::strcmp(argv[1], "--version")) {
+    std::printf("rorezivi-cli %s\n", RZ_VERSION);
     return kExitOk;
   }
   for (const auto& s : subcommands)

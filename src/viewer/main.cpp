@@ -32,14 +32,20 @@ const char kUsage[] =
     "with the presentation preset (as F11): proportional, inverse, raster font, thin lines.\n"
     "\n"
     "Keys: Ctrl+O open, F2 about the file, F7 line width, Insert inverse, F11 preset,\n"
-    "F10 exit.\n"
+    "F10 exit. Dropping a picture file on the window opens it.\n"
     "\n"
-    "Without a display, rorezivi-cli render FILE -o OUT.png draws the picture to a file.\n";
+    "Without a display, rorezivi-cli render FILE -o OUT.png draws the picture to a file.\n"
+    "rorezivi --version prints the version.\n";
 
 int main(int argc, char** argv) {
-  // A lone --help is answered here; every other command line goes to the program as it is.
+  // A lone --help or --version is answered here; every other command line goes to the
+  // program as it is.
   if (argc == 2 && std::string_view(argv[1]) == "--help") {
     std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (argc == 2 && std::string_view(argv[1]) == "--version") {
+    std::printf("rorezivi %s\n", RZ_VERSION);
     return 0;
   }
   std::string command_line;

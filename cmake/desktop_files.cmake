@@ -1,0 +1,57 @@
+# What a desktop needs around the two programs, and where it is installed: the icons made
+# from the program's own icon resource, the file type, the menu entry, the AppStream
+# metainfo, the thumbnailer and the manual pages.
+include(GNUInstallDirs)
+
+set(RZ_APP_ID org.rorezivi.RoRezivi)
+set(RZ_DOCUMENT_ICON image-x-zo)
+
+# The icons: every size from the one design in src/resources, at build time.
+add_executable(make-icons tools/make_icons.cpp)
+target_link_libraries(make-icons PRIVATE rz_program PNG::PNG)
+set(RZ_ICON_DIR ${CMAKE_BINARY_DIR}/icons)
+set(RZ_ICON_FILES)
+foreach(size 16 24 32 48 64 128 256)
+  list(APPEND RZ_ICON_FILES
+    ${RZ_ICON_DIR}/hicolor/${size}x${size}/apps/${RZ_APP_ID}.png
+    ${RZ_ICON_DIR}/hicolor/${size}x${size}/mimetypes/${RZ_DOCUMENT_ICON}.png)
+endforeach()
+list(APPEND RZ_ICON_FILES
+  ${RZ_ICON_DIR}/hicolor/scalable/apps/${RZ_APP_ID}.svg
+  ${RZ_ICON_DIR}/hicolor/scalable/mimetypes/${RZ_DOCUMENT_ICON}.svg)
+add_custom_command(OUTPUT ${RZ_ICON_FILES}
+  COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
+          $<TARGET_FILE:make-icons> ${RZ_ICON_DIR} ${RZ_APP_ID} ${RZ_DOCUMENT_ICON}
+  DEPENDS make-icons
+  COMMENT "Drawing the icons from the program's icon resource")
+
+# The manual pages, with the version filled in, compressed as Debian keeps them.
+set(RZ_MAN_FILES)
+foreach(page rorezivi rorezivi-cli)
+  configure_file(man/${page}.1.in ${CMAKE_BINARY_DIR}/man/${page}.1 @ONLY)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/man/${page}.1.gz
+    COMMAND gzip -9n -c ${CMAKE_BINARY_DIR}/man/${page}.1 > ${CMAKE_BINARY_DIR}/man/${page}.1.gz
+    DEPENDS ${CMAKE_BINARY_DIR}/man/${page}.1)
+  list(APPEND RZ_MAN_FILES ${CMAKE_BINARY_DIR}/man/${page}.1.gz)
+endforeach()
+
+configure_file(data/${RZ_APP_ID}.metainfo.xml.in ${CMAKE_BINARY_DIR}/data/${RZ_APP_ID}.metainfo.xml @ONLY)
+add_custom_target(desktop_files ALL DEPENDS ${RZ_ICON_FILES} ${RZ_MAN_FILES})
+
+install(TARGETS rorezivi-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES data/rorezivi-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
+        RENAME rorezivi.xml)
+install(FILES data/rorezivi.thumbnailer DESTINATION ${CMAKE_INSTALL_DATADIR}/thumbnailers)
+install(DIRECTORY ${RZ_ICON_DIR}/hicolor/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor
+        FILES_MATCHING PATTERN "*/mimetypes/*")
+install(FILES ${CMAKE_BINARY_DIR}/man/rorezivi-cli.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The viewer and what only it uses: the menu entry, its icon, its manual and metainfo.
+if(TARGET rorezivi)
+  install(TARGETS rorezivi RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES data/${RZ_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES ${CMAKE_BINARY_DIR}/data/${RZ_APP_ID}.metainfo.xml
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+  install(DIRECTORY ${RZ_ICON_DIR}/hicolor/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor
+          FILES_MATCHING PATTERN "*/apps/*")
+  install(FILES ${CMAKE_BINARY_DIR}/man/rorezivi.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()

@@ -1,0 +1,238 @@
+// Writes the desktop's icons from the program's own icon resource "DoDudiZeza": the
+// application icon and the ZO document icon, as PNGs of the theme's sizes and as scalable
+// SVGs, into a hicolor tree:
+//   make-icons OUT_DIR APP_NAME DOCUMENT_NAME
+//   -> OUT_DIR/hicolor/NxN/apps/APP_NAME.png, OUT_DIR/hicolor/scalable/apps/APP_NAME.svg,
+//      OUT_DIR/hicolor/NxN/mimetypes/DOCUMENT_NAME.png, .../scalable/mimetypes/DOCUMENT_NAME.svg
+// The design lives only in the resources; every size is computed from it here.
+#include <png.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/user.h"
+#include "resources/resources.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const int kSizes[] = {16, 24, 32, 48, 64, 128, 256};
+
+// An RGBA image, 4 bytes a pixel, rows top to bottom.
+struct Image {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;
+  Image(int w, int h) : width(w), height(h), rgba(size_t(w) * h * 4, 0) {}
+  uint8_t* at(int x, int y) { return &rgba[(size_t(y) * width + x) * 4]; }
+  const uint8_t* at(int x, int y) const { return &rgba[(size_t(y) * width + x) * 4]; }
+  void fill_rect(int l, int t, int r, int b, COLORREF c) {
+    for (int y = t; y < b; ++y)
+      for (int x = l; x < r; ++x) {
+        uint8_t* p = at(x, y);
+        p[0] = GetRValue(c), p[1] = GetGValue(c), p[2] = GetBValue(c), p[3] = 255;
+      }
+  }
+};
+
+int palette_index(char ch) { return ch >= 'a' ? ch - 'a' + 10 : ch - '0'; }
+
+COLORREF icon_colour(const res::Icon& icon, int x, int y) {
+  return icon.palette[palette_index(icon.rows[size_t(y)][x]) & 15];
+}
+
+// The icon's cells drawn `scale` pixels each with its top-left corner at (left, top).
+void draw_icon(Image& img, const res::Icon& icon, int left, int top, int scale) {
+  for (int y = 0; y < icon.height; ++y)
+    for (int x = 0; x < icon.width; ++x)
+      img.fill_rect(left + x * scale, top + y * scale, left + (x + 1) * scale,
+                    top + (y + 1) * scale, icon_colour(icon, x, y));
+}
+
+// Resampled to size x size: every target pixel is the average of the source area it covers
+// (weighted by the covered fraction), so whole multiples replicate pixels exactly and
+// smaller sizes keep every cell's share of colour.
+Image resample(const Image& src, int size) {
+  Image out(size, size);
+  for (int ty = 0; ty < size; ++ty)
+    for (int tx = 0; tx < size; ++tx) {
+      // The target pixel spans [tx*W/size, (tx+1)*W/size) in source pixels; in units of
+      // 1/size of a source pixel that is [tx*W, (tx+1)*W).
+      const int64_t x0 = int64_t(tx) * src.width, x1 = x0 + src.width;
+      const int64_t y0 = int64_t(ty) * src.height, y1 = y0 + src.height;
+      int64_t sum[4] = {0, 0, 0, 0}, total = 0;
+      for (int sy = int(y0 / size); sy * int64_t(size) < y1; ++sy) {
+        const int64_t wy = std::min<int64_t>(y1, (sy + 1) * int64_t(size)) -
+                           std::max<int64_t>(y0, sy * int64_t(size));
+        for (int sx = int(x0 / size); sx * int64_t(size) < x1; ++sx) {
+          const int64_t wx = std::min<int64_t>(x1, (sx + 1) * int64_t(size)) -
+                             std::max<int64_t>(x0, sx * int64_t(size));
+          const uint8_t* p = src.at(sx, sy);
+          const int64_t w = wx * wy;
+          // Colour weighted by opacity, so transparent pixels lend no colour to the edge.
+          for (int c = 0; c < 3; ++c) sum[c] += int64_t(p[c]) * p[3] * w;
+          sum[3] += int64_t(p[3]) * w;
+          total += w;
+        }
+      }
+      uint8_t* q = out.at(tx, ty);
+      if (sum[3] > 0)
+        for (int c = 0; c < 3; ++c) q[c] = uint8_t((sum[c] + sum[3] / 2) / sum[3]);
+      q[3] = uint8_t((sum[3] + total / 2) / total);
+    }
+  return out;
+}
+
+bool write_png(const Image& img, const fs::path& path) {
+  fs::create_directories(path.parent_path());
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!png || !info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(f);
+    return false;
+  }
+  png_init_io(png, f);
+  png_set_IHDR(png, info, png_uint_32(img.width), png_uint_32(img.height), 8,
+               PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < img.height; ++y) png_write_row(png, img.at(0, y));
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return std::fclose(f) == 0;
+}
+
+bool write_text(const std::string& text, const fs::path& path) {
+  fs::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+  return bool(out.flush());
+}
+
+std::string hex(COLORREF c) {
+  char s[8];
+  std::snprintf(s, sizeof s, "#%02x%02x%02x", GetRValue(c), GetGValue(c), GetBValue(c));
+  return s;
+}
+
+// The icon's cells as rectangles, one per run of one colour in a row, in icon units.
+std::string icon_rects(const res::Icon& icon) {
+  std::ostringstream s;
+  for (int y = 0; y < icon.height; ++y)
+    for (int x = 0; x < icon.width;) {
+      const COLORREF c = icon_colour(icon, x, y);
+      int run = 1;
+      while (x + run < icon.width && icon_colour(icon, x + run, y) == c) ++run;
+      s << "<rect x=\"" << x << "\" y=\"" << y << "\" width=\"" << run
+        << "\" height=\"1\" fill=\"" << hex(c) << "\"/>\n";
+      x += run;
+    }
+  return s.str();
+}
+
+std::string svg_open(const res::Icon& icon) {
+  std::ostringstream s;
+  s << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    << "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" << icon.width * 8
+    << "\" height=\"" << icon.height * 8 << "\" viewBox=\"0 0 " << icon.width << " "
+    << icon.height << "\" shape-rendering=\"crispEdges\">\n";
+  return s.str();
+}
+
+// The document: a white sheet with a folded top-right corner and a grey edge, in a grid of
+// 32 units, with the program's icon on it. Units are the icon's own cells.
+constexpr int kGrid = 32;
+constexpr int kSheetLeft = 4, kSheetRight = 28, kSheetTop = 1, kSheetBottom = 31, kFold = 7;
+constexpr int kPictureLeft = 7, kPictureTop = 10, kPictureCells = 18;  // icon at 18/32 scale
+
+std::string document_svg(const res::Icon& icon) {
+  std::ostringstream s;
+  s << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    << "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"256\" height=\"256\""
+    << " viewBox=\"0 0 " << kGrid << " " << kGrid << "\">\n"
+    << "<path d=\"M" << kSheetLeft << ".5 " << kSheetTop << ".5H" << kSheetRight - kFold
+    << ".5L" << kSheetRight << ".5 " << kSheetTop + kFold << ".5V" << kSheetBottom
+    << ".5H" << kSheetLeft << ".5Z\" fill=\"#ffffff\" stroke=\"#808080\" stroke-width=\"1\"/>\n"
+    << "<path d=\"M" << kSheetRight - kFold << ".5 " << kSheetTop << ".5V" << kSheetTop + kFold
+    << ".5H" << kSheetRight << ".5\" fill=\"#c0c0c0\" stroke=\"#808080\" stroke-width=\"1\"/>\n"
+    << "<g transform=\"translate(" << kPictureLeft << " " << kPictureTop << ") scale("
+    << double(kPictureCells) / icon.width << ")\" shape-rendering=\"crispEdges\">\n"
+    << icon_rects(icon) << "</g>\n</svg>\n";
+  return s.str();
+}
+
+// The same document drawn at 256 pixels (8 per unit), the source the PNG sizes come from.
+Image document_image(const res::Icon& icon) {
+  constexpr int u = 256 / kGrid;
+  const COLORREF edge = RGB(128, 128, 128), paper = RGB(255, 255, 255), fold = RGB(192, 192, 192);
+  Image img(256, 256);
+  for (int y = kSheetTop; y <= kSheetBottom; ++y)
+    for (int x = kSheetLeft; x <= kSheetRight; ++x) {
+      // Cells above the fold's diagonal are cut away.
+      const int from_corner = (x - (kSheetRight - kFold)) - (y - kSheetTop);
+      if (from_corner > 0) continue;
+      const bool on_edge = x == kSheetLeft || x == kSheetRight || y == kSheetTop ||
+                           y == kSheetBottom || from_corner == 0;
+      const bool in_fold = x >= kSheetRight - kFold && y <= kSheetTop + kFold;
+      const bool fold_edge = in_fold && (x == kSheetRight - kFold || y == kSheetTop + kFold);
+      img.fill_rect(x * u, y * u, (x + 1) * u, (y + 1) * u,
+                    on_edge || fold_edge ? edge : in_fold ? fold : paper);
+    }
+  // 18 cells of 8 pixels = 144 pixels: the icon at 4.5 pixels a cell, drawn at 9 on a
+  // double-size canvas and halved with the rest.
+  Image picture(icon.width * 9, icon.height * 9);
+  draw_icon(picture, icon, 0, 0, 9);
+  Image half = resample(picture, kPictureCells * u);
+  for (int y = 0; y < half.height; ++y)
+    for (int x = 0; x < half.width; ++x) {
+      const uint8_t* p = half.at(x, y);
+      uint8_t* q = img.at(kPictureLeft * u + x, kPictureTop * u + y);
+      for (int c = 0; c < 4; ++c) q[c] = p[c];
+    }
+  return img;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: make-icons OUT_DIR APP_NAME DOCUMENT_NAME\n");
+    return 2;
+  }
+  const fs::path out = fs::path(argv[1]) / "hicolor";
+  const std::string app = argv[2], document = argv[3];
+  const res::Icon* icon = nullptr;
+  for (const res::Icon& i : program_resources().icons)
+    if (std::string(i.name) == "DoDudiZeza") icon = &i;
+  if (!icon) {
+    std::fprintf(stderr, "make-icons: no icon DoDudiZeza in the resources\n");
+    return 1;
+  }
+
+  Image app_source(icon->width, icon->height);
+  draw_icon(app_source, *icon, 0, 0, 1);
+  const Image document_source = document_image(*icon);
+
+  bool ok = true;
+  for (int size : kSizes) {
+    const std::string dir = std::to_string(size) + "x" + std::to_string(size);
+    ok &= write_png(resample(app_source, size), out / dir / "apps" / (app + ".png"));
+    ok &= write_png(resample(document_source, size), out / dir / "mimetypes" / (document + ".png"));
+  }
+  ok &= write_text(svg_open(*icon) + icon_rects(*icon) + "</svg>\n",
+                   out / "scalable" / "apps" / (app + ".svg"));
+  ok &= write_text(document_svg(*icon), out / "scalable" / "mimetypes" / (document + ".svg"));
+  if (!ok) {
+    std::fprintf(stderr, "make-icons: cannot write the icons under %s\n", out.c_str());
+    return 1;
+  }
+  return 0;
+}
