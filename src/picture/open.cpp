@@ -117,6 +117,23 @@ int load_opened_file(HFILE fh, const char* opened, const char* shown, int cursor
   return result == LoadResult::loaded ? 1 : 0;
 }
 
+// The file the dialog gave (Filepath_, with its title in File_), opened and loaded.
+void open_chosen_file() {
+  HFILE fh = _lopen(Filepath_, OF_READ);
+  if (fh == HFILE_ERROR)
+    error_box_named(no_exist_f, Filepath_, 0);
+  else
+    load_opened_file(fh, Filepath_, File_, 0);
+}
+
+// The caption names the picture now loaded, or none.
+void title_after_open() {
+  if (FileSize > 0 && Buffer != nullptr)
+    Win_Title(hWnd, nameoffile);
+  else
+    Win_Title(hWnd, nullptr);
+}
+
 }  // namespace
 
 LoadResult load_bytes(const uint8_t* bytes, uint64_t size, const char* shown) {
@@ -172,15 +189,26 @@ void openzo() {
     }
   } else {
     nFilInd = ofn.nFilterIndex;
-    HFILE fh = _lopen(Filepath_, OF_READ);
-    if (fh == HFILE_ERROR)
-      error_box_named(no_exist_f, Filepath_, 0);
-    else
-      load_opened_file(fh, Filepath_, File_, 0);
+    open_chosen_file();
   }
+  title_after_open();
+}
 
-  if (FileSize > 0 && Buffer != nullptr)
-    Win_Title(hWnd, nameoffile);
-  else
-    Win_Title(hWnd, nullptr);
+void dropzo(HDROP hdrop) {
+  // The first file counts; a picture is shown one at a time. A path that does not fit the
+  // dialog's buffer is refused as the dialog refuses it, rather than cut to another name.
+  UINT length = DragQueryFile(hdrop, 0, nullptr, 0);
+  if (length + 1 > sizeof Filepath_) {
+    DragFinish(hdrop);
+    format_cut(message_text, "%s%lX", Errstr, static_cast<unsigned long>(FNERR_BUFFERTOOSMALL));
+    error_box(message_text, 1);
+    empty_record();
+  } else {
+    DragQueryFile(hdrop, 0, Filepath_, sizeof Filepath_);
+    DragFinish(hdrop);
+    const char* slash = std::strrchr(Filepath_, '/');
+    format_cut(File_, "%s", slash ? slash + 1 : Filepath_);
+    open_chosen_file();
+  }
+  title_after_open();
 }

@@ -1,8 +1,10 @@
-// Opening picture files: from the open dialog and from the command line. Both read the
+// Opening picture files: from the open dialog (or dropped on the window, which counts as
+// chosen in it) and from the command line. Both read the
 // whole file into one fixed global block, validate it and set the main window's caption.
 #pragma once
 #include <cstdint>
 
+#include "platform/shellapi.h"
 #include "platform/types.h"
 
 extern char     Filepath_[256];   // full path of the last file chosen in the dialog
@@ -24,5 +26,6 @@ LoadResult load_bytes(const uint8_t* bytes, uint64_t size, const char* shown);
 void reset_openers();  // the dialog's names and filter back to their start values
 
 void openzo();               // menu command Open
+void dropzo(HDROP hdrop);    // a file dropped on the window: opened as if chosen in the dialog
 int  open_cmd_line_file();   // the file named by cmd_line; 1: loaded, 0: not
 void Win_Title(HWND hwnd, const char* f);  // f null: "RoRezivi", else "RoRezivi - f"

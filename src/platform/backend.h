@@ -17,8 +17,8 @@
 //  - Modal windows (dialog boxes, message boxes, the open dialog) are shown by a begin call
 //    and stay up until the back end reports their end (or, for dialog boxes, until
 //    close_dialog). While one is up the services keep running their own loop, so the main
-//    window still gets repaints; the services ignore key, menu and close input for the main
-//    window meanwhile, as its owner is disabled.
+//    window still gets repaints; the services ignore key, menu, close and drop input for the
+//    main window meanwhile, as its owner is disabled.
 #pragma once
 #include <memory>
 #include <string>
@@ -207,6 +207,9 @@ void key(HWND hwnd, WORD vk, unsigned modifiers);
 void menu_command(HWND hwnd, int id);
 // The window's close box or the close item of its system menu: WM_CLOSE.
 void close(HWND hwnd);
+// Files dropped on the window (full paths, code page 1251 where it holds them): WM_DROPFILES
+// with a drop handle of the names, if the window accepts dropped files (DragAcceptFiles).
+void files_dropped(HWND hwnd, const std::vector<std::string>& paths);
 // The client area now has this size: WM_SIZE, and a repaint of the whole client area when
 // the class asks for it (CS_HREDRAW, CS_VREDRAW) or the area grew.
 void resize(HWND hwnd, int client_width, int client_height);

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/menu.h"
+#include "platform/shellapi.h"
 #include "platform/silent_backend.h"
 #include "platform/user_internal.h"
 
@@ -382,6 +383,7 @@ void reset_services() {
   s.open_dialogs.clear();
   s.next_open = 1;
   s.dialog_error = 0;
+  detail::reset_drops();
   reset_menus();
   gdi::set_display_aspect(1, 1);
   SetCursor(LoadCursor(0, IDC_ARROW));
@@ -511,6 +513,15 @@ void close(HWND hwnd) {
     Window* w = find(hwnd, Kind::top);
     if (!w || !w->enabled || modal_active()) return;
     post(hwnd, WM_CLOSE, 0, 0);
+  });
+}
+
+void files_dropped(HWND hwnd, const std::vector<std::string>& paths) {
+  queue_input([=] {
+    Window* w = find(hwnd, Kind::top);
+    if (!w || !w->enabled || modal_active() || paths.empty() || !detail::accepts_files(hwnd))
+      return;
+    post(hwnd, WM_DROPFILES, detail::new_drop(paths), 0);
   });
 }
 

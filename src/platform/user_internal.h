@@ -1,8 +1,10 @@
-// Shared by the files of the window services: the nested message loop and the open-dialog
-// bookkeeping that the common dialog builds on.
+// Shared by the files of the window services: the nested message loop, the open-dialog
+// bookkeeping that the common dialog builds on and the drop bookkeeping of the drop services.
 #pragma once
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/backend.h"
 
@@ -21,5 +23,11 @@ void end_open_dialog(int dialog);
 
 // What CommDlgExtendedError answers.
 DWORD& last_dialog_error();
+
+// Dropped files: whether a window called DragAcceptFiles, a new drop handle holding the
+// names, and a clean slate for reset_services.
+bool accepts_files(HWND hwnd);
+WPARAM new_drop(std::vector<std::string> names);
+void reset_drops();
 
 }  // namespace win::detail

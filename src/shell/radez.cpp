@@ -167,6 +167,7 @@ LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CREATE:
       read_display_aspect();
       if (aspx != aspy) DeleteMenu(GetMenu(hwnd), IDM_RASTER, MF_BYCOMMAND);
+      DragAcceptFiles(hwnd, 1);
       take_command_line(hwnd);
       return 0;
 
@@ -183,6 +184,12 @@ LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
     case WM_COMMAND:
       return do_command(hwnd, wParam);
+
+    case WM_DROPFILES:
+      // A file dropped on the window is opened as the open command opens a chosen one.
+      dropzo(HDROP(wParam));
+      InvalidateRect(hwnd, nullptr, 1);
+      return 0;
 
     case WM_DESTROY:
       DestroyIcon(rorezivi_icon);

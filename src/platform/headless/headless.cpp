@@ -232,6 +232,10 @@ Headless& Headless::close() {
   main_script_.emplace_back(std::in_place_type<MainClose>);
   return *this;
 }
+Headless& Headless::drop(std::vector<std::string> paths) {
+  main_script_.push_back(MainDrop{std::move(paths)});
+  return *this;
+}
 Headless& Headless::snapshot(std::string label) {
   main_script_.push_back(Snapshot{std::move(label)});
   return *this;
@@ -454,6 +458,8 @@ bool Headless::run_main_step(const MainStep& step) {
     input::menu_command(main_, m->id);
   } else if (std::holds_alternative<MainClose>(step)) {
     if (alive) input::close(main_);
+  } else if (const auto* d = std::get_if<MainDrop>(&step)) {
+    if (alive) input::files_dropped(main_, d->paths);
   } else if (const auto* e = std::get_if<Expose>(&step)) {
     run_side_step(*e);
   } else if (const auto* r = std::get_if<Resize>(&step)) {

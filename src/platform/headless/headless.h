@@ -196,6 +196,8 @@ class Headless final : public Backend {
   Headless& resize(int width, int height);
   Headless& expose();
   Headless& close();
+  // Files dragged from the desktop and dropped on the main window.
+  Headless& drop(std::vector<std::string> paths);
   Headless& snapshot(std::string label);
   DialogScript& next_dialog();
   BoxScript& next_message_box();
@@ -244,7 +246,8 @@ class Headless final : public Backend {
   struct MainKey { WORD vk = 0; unsigned modifiers = 0; };
   struct MainMenu { int id = 0; };
   struct MainClose {};
-  using MainStep = std::variant<MainKey, MainMenu, MainClose, Expose, Resize, Snapshot>;
+  struct MainDrop { std::vector<std::string> paths; };
+  using MainStep = std::variant<MainKey, MainMenu, MainClose, MainDrop, Expose, Resize, Snapshot>;
 
   struct Modal;
   void log(std::string kind, size_t index = 0, std::string detail = {});
