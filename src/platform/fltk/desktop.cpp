@@ -142,6 +142,32 @@ class MainWindow final : public Fl_Double_Window {
       host().reported();
       return 1;
     }
+    switch (event) {
+      // Files dragged from the desktop: the whole window takes them, and the names come
+      // with the paste that follows the release.
+      case FL_DND_ENTER:
+      case FL_DND_DRAG:
+      case FL_DND_LEAVE:
+        return 1;
+      case FL_DND_RELEASE:
+        dropping_ = true;
+        return 1;
+      case FL_PASTE:
+        if (dropping_) {
+          dropping_ = false;
+          std::vector<std::string> files =
+              dropped_files(std::string_view(Fl::event_text(), size_t(Fl::event_length())));
+          Record::line("drop " + std::to_string(files.size()));
+          if (!files.empty()) {
+            input::files_dropped(hwnd_, files);
+            host().reported();
+          }
+          return 1;
+        }
+        break;
+      default:
+        break;
+    }
     return Fl_Double_Window::handle(event);
   }
 
@@ -177,6 +203,7 @@ class MainWindow final : public Fl_Double_Window {
   MenuBar* bar_;
   ClientArea* client_;
   int last_w_ = 0, last_h_ = 0;
+  bool dropping_ = false;  // a drop was released here; its text is on the way
 };
 
 // The menu bar as FLTK's item array: popups become submenus ended by an empty item,

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/backend.h"
 
@@ -27,6 +28,12 @@ class Record {
 
 // Texts reach the screen as UTF-8; literal line breaks are kept.
 std::string screen_text(const std::string& cp1251);
+// A file name of the file system (UTF-8) as the program holds it: code page 1251 when 1251
+// can hold it whole, else the UTF-8 bytes, which the file services take unchanged.
+std::string name_for_program(const std::string& utf8);
+// The local files named by dropped text: a text/uri-list of file: URIs (percent-encoded,
+// with an empty or "localhost" host) or plain absolute paths, one a line. Others are left out.
+std::vector<std::string> dropped_files(std::string_view text);
 // The text with its line breaks written as the two characters "\n", for the record.
 std::string one_line(std::string_view text);
 

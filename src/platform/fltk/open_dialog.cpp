@@ -36,10 +36,6 @@ std::string name_on_screen(const std::string& program_name) {
   return cp::valid_utf8(program_name) ? program_name : cp::cp1251_to_utf8(program_name);
 }
 
-std::string name_for_program(const std::string& utf8) {
-  std::string converted = cp::utf8_to_cp1251(utf8);
-  return cp::cp1251_to_utf8(converted) == utf8 ? converted : utf8;
-}
 
 std::vector<std::string> split_patterns(const std::string& patterns) {
   std::vector<std::string> out;

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Files dropped on the viewer's window from another program: a picture is opened and shown
+# with its caption as if chosen in the open dialog (a name with a blank and Cyrillic letters,
+# sent as a percent-encoded file: URI); a file that is not a picture gives the dialog's
+# message and leaves the window empty.
+BUILD=$1
+SRC=$2
+source "$SRC/tests/scripts/window_lib.bash"
+[ -x "$VIEWER" ] || { echo "SKIP: no desktop viewer built"; exit 0; }
+SOURCE_TOOL="$BUILD/drag-source"
+require_tools "$SOURCE_TOOL" python3
+
+start_x
+start_viewer
+
+# drag URI_TEXT: drags the text from the source window at the top-left corner into the
+# viewer's client area and waits for the source to see the drag end.
+drag() {
+  local n
+  n=$(count '^drop ')
+  "$SOURCE_TOOL" "$1" >"$WORK/source.out" 2>"$WORK/source.err" &
+  local src_pid=$! i sid=""
+  for i in $(seq 100); do
+    sid=$(xdotool search --onlyvisible --classname '^DragSource$' 2>/dev/null | head -1)
+    [ -n "$sid" ] && break
+    sleep 0.1
+  done
+  [ -n "$sid" ] || die "the drag source did not appear"
+  eval "$(xdotool getwindowgeometry --shell "$WID")"
+  local tx=$((X + 200)) ty=$((Y + CLIENT_TOP + 200))
+  xdotool mousemove 60 60 sleep 0.2 mousedown 1 sleep 0.2
+  for i in 1 2 3 4 5 6 7 8; do
+    xdotool mousemove $((60 + (tx - 60) * i / 8)) $((60 + (ty - 60) * i / 8)) sleep 0.1
+  done
+  xdotool sleep 0.3 mouseup 1
+  for i in $(seq 100); do
+    grep -q dragged "$WORK/source.out" && break
+    sleep 0.1
+  done
+  # The source hands the text over when the viewer asks for it, then is no longer needed.
+  wait_for '^drop ' $((n + 1)) 10
+  kill "$src_pid" 2>/dev/null
+  wait "$src_pid" 2>/dev/null
+}
+
+uri_of() {  # the file: URI of a path, percent-encoded as file managers send it
+  python3 -c 'import sys, pathlib; print(pathlib.Path(sys.argv[1]).as_uri())' "$1"
+}
+
+name="картинка с пробелом.zo"
+cp "$SRC/examples/vga_showcase.zo" "$WORK/$name"
+drag "$(uri_of "$WORK/$name")"$'\r'
+expect_line "the drop names one file" '^drop 1$'
+wait_for "^caption RoRezivi - $name\$" 1 10
+ok "a dropped picture: caption names it"
+eval "$(xdotool getwindowgeometry --shell "$WID")"
+w=$(sed -n 's/^create \([0-9]*\) \([0-9]*\) .*/\1/p' "$RECORD" | head -1)
+h=$(sed -n 's/^create \([0-9]*\) \([0-9]*\) .*/\2/p' "$RECORD" | head -1)
+check_client dropped "$w" "$h" "$SRC/examples/vga_showcase.zo"
+
+printf 'not a picture' >"$WORK/bad.zo"
+drag "$(uri_of "$WORK/bad.zo")"$'\r'
+wait_for '^box stop ' 1 10
+expect_line "a dropped file that is not a picture: the open dialog's message" \
+  '^box stop RoRezivi: Ошибка \| Файл\\nbad\.zo\\nне является верным ZO-файлом$'
+[ "$(count '^beep ')" -ge 1 ] && ok "with the error beep" || fail "no beep before the box"
+id=$(window_named 'RoRezivi: Ошибка') || die "no error box window"
+xdotool windowfocus "$id"
+press Return
+wait_for '^box_closed$'
+wait_for '^caption RoRezivi$' 1 10
+ok "the caption names no picture"
+press F10
+viewer_exit
+[ "$EXIT_STATUS" = "0" ] && ok "F10 ends the viewer" || fail "exit status $EXIT_STATUS"
+finish
