@@ -37,8 +37,8 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${RZ_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "viewer for ZO vector pictures from old DOS programs")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "viewer for ZO vector pictures from old DOS programs
-RoRezivi opens ZO picture files, the vector drawings that old DOS programs
+# The summary above is the synopsis line; this is the long description under it.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "RoRezivi opens ZO picture files, the vector drawings that old DOS programs
 made for CGA, EGA and VGA screens, checks every byte of them and paints them
 exactly as they were drawn: scaled to the window or in a 4:3 area, with thin
 to very thick lines, an inverse palette and built-in fonts for the DOS
