@@ -8,6 +8,7 @@ int cli_glyphs(int argc, char** argv);
 int cli_dump(int argc, char** argv);
 int cli_build(int argc, char** argv);
 int cli_salvage(int argc, char** argv);
+int cli_thumbnail(int argc, char** argv);
 
 // Exit statuses shared by the subcommands.
 constexpr int kExitOk = 0;

@@ -20,6 +20,7 @@ const Subcommand subcommands[] = {
     {"dump", cli_dump, "dump FILE          print a picture as text, one line per command"},
     {"build", cli_build, "build TEXT -o FILE.zo  turn such text back into a picture"},
     {"salvage", cli_salvage, "salvage FILE -o GOOD.zo  write the valid picture a damaged file still holds"},
+    {"thumbnail", cli_thumbnail, "thumbnail [-s SIZE] FILE OUT.png  a thumbnail for file managers"},
     {"glyphs", cli_glyphs, "glyphs -o SHEET.png  draw both built-in fonts on one sheet"},
 };
 
