@@ -20,6 +20,12 @@ rc=$?
 grep -q '^usage: rorezivi \[OPTION\] FILE' "$WORK/help.txt" && grep -q 'F11 preset' "$WORK/help.txt" \
   && ok "--help: usage and keys" || fail "--help: said '$(cat "$WORK/help.txt")'"
 
+# --version: the project's version, without a window.
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$BUILD/CMakeCache.txt")
+said=$(env -u DISPLAY "$VIEWER" --version 2>&1)
+[ "$said" = "rorezivi $version" ] && ok "--version: rorezivi $version" \
+  || fail "--version said '$said', project $version"
+
 # A screen too low for 640 x 480 with a caption gets the 320 x 240 client area.
 start_x 640x480
 missing="$WORK/missing.zo"
