@@ -2,6 +2,11 @@
 // on the screen. The desktop viewer installs it before the program starts.
 #pragma once
 
+#include <string>
+#include <vector>
+
 // Makes the desktop back end the one the window services use. Returns false when no
-// desktop can be reached (no display), and then installs nothing.
-bool install_desktop_backend();
+// desktop can be reached (no display), and then installs nothing. The files of
+// `open_at_start` (full or relative paths as the program holds names) reach the first
+// window once it is shown, as if the person had dropped them on it.
+bool install_desktop_backend(std::vector<std::string> open_at_start = {});

@@ -2,8 +2,10 @@
 // The arguments are joined with single blanks into the command line the program takes
 // apart itself, exactly as it would have received it from the system.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/codepage.h"
 #include "platform/desktop.h"
@@ -26,10 +28,13 @@ std::string program_text(std::string_view arg) {
 
 const char kUsage[] =
     "usage: rorezivi [OPTION] FILE\n"
+    "       rorezivi --open FILE\n"
     "\n"
     "Opens the ZO picture FILE in the viewer window (or an empty window without FILE).\n"
     "Any word before or after the file name, separated by a blank, starts the viewer\n"
     "with the presentation preset (as F11): proportional, inverse, raster font, thin lines.\n"
+    "--open FILE opens any name, blanks included, as if FILE were dropped on the window\n"
+    "(the desktop's menu entry and file managers use it).\n"
     "\n"
     "Keys: Ctrl+O open, F2 about the file, F7 line width, Insert inverse, F11 preset,\n"
     "F10 exit. Dropping a picture file on the window opens it.\n"
@@ -48,13 +53,23 @@ int main(int argc, char** argv) {
     std::printf("rorezivi %s\n", RZ_VERSION);
     return 0;
   }
+  // --open FILE: the name reaches the window as a dropped file, so no blank in it is taken
+  // for the word that selects the preset; the program's own command line stays empty.
+  std::vector<std::string> open_at_start;
   std::string command_line;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) command_line += ' ';
-    command_line += program_text(argv[i]);
+  if (argc == 3 && std::string_view(argv[1]) == "--open") {
+    // A full path, as a drop gives it, so the caption names the file as after a drop.
+    std::error_code ec;
+    std::filesystem::path name = std::filesystem::absolute(argv[2], ec);
+    open_at_start.push_back(program_text(ec ? std::string(argv[2]) : name.string()));
+  } else {
+    for (int i = 1; i < argc; ++i) {
+      if (i > 1) command_line += ' ';
+      command_line += program_text(argv[i]);
+    }
   }
 
-  if (!install_desktop_backend()) {
+  if (!install_desktop_backend(std::move(open_at_start))) {
     std::fprintf(stderr, "rorezivi: no display to show the window on\n");
     return 1;
   }

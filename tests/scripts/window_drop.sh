@@ -2,7 +2,7 @@
 # Files dropped on the viewer's window from another program: a picture is opened and shown
 # with its caption as if chosen in the open dialog (a name with a blank and Cyrillic letters,
 # sent as a percent-encoded file: URI); a file that is not a picture gives the dialog's
-# message and leaves the window empty.
+# message and leaves the window empty; rorezivi --open FILE opens a file the same way.
 BUILD=$1
 SRC=$2
 source "$SRC/tests/scripts/window_lib.bash"
@@ -73,4 +73,21 @@ ok "the caption names no picture"
 press F10
 viewer_exit
 [ "$EXIT_STATUS" = "0" ] && ok "F10 ends the viewer" || fail "exit status $EXIT_STATUS"
+
+# rorezivi --open FILE, as the menu entry runs it: a name with blanks (and a relative one)
+# opens whole, without the preset, and the caption names the file as after a drop.
+cd "$WORK" || die "no work folder"
+start_viewer --open "$name"
+cd - >/dev/null || die "cannot go back"
+wait_for "^caption RoRezivi - $name\$" 1 10
+ok "--open: a name with blanks opens whole"
+check_client open "$w" "$h" "$SRC/examples/vga_showcase.zo"
+press F10
+viewer_exit
+[ "$EXIT_STATUS" = "0" ] && ok "--open: F10 ends the viewer" || fail "--open: exit status $EXIT_STATUS"
+# A file that cannot be read: the open dialog's message, with the full path.
+start_viewer --open "$WORK/missing file.zo"
+wait_for '^box stop ' 1 10
+expect_line "--open of a missing file: the open dialog's message" \
+  "^box stop RoRezivi: Ошибка \\| Не могу прочитать файл\\\\n$WORK/missing file\\.zo\$"
 finish

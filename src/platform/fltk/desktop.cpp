@@ -269,7 +269,8 @@ void record_menu(const std::vector<MenuItem>& level, int depth) {
 
 class Desktop final : public Backend {
  public:
-  Desktop() {
+  explicit Desktop(std::vector<std::string> open_at_start)
+      : open_at_start_(std::move(open_at_start)) {
     host().client_on_screen = [this](HWND h, int* x, int* y, int* w, int* hh) {
       return client_on_screen(h, x, y, w, hh);
     };
@@ -324,6 +325,10 @@ class Desktop final : public Backend {
     Fl::flush();
     Record::line("show " + std::to_string(w->fl->x()) + " " + std::to_string(w->fl->y()) +
                  " client_top " + std::to_string(kMenuBarHeight));
+    if (!open_at_start_.empty()) {
+      input::files_dropped(hwnd, open_at_start_);
+      open_at_start_.clear();
+    }
   }
 
   void destroy_window(HWND hwnd) override {
@@ -484,6 +489,7 @@ class Desktop final : public Backend {
   std::map<HWND, ModalWindow*> dialogs_;
   Fl_Cursor cursor_ = FL_CURSOR_DEFAULT;
   bool reported_ = false;
+  std::vector<std::string> open_at_start_;  // dropped on the first window shown
 };
 
 // The display's pixel aspect: square unless the screen's resolution differs by more than a
@@ -500,7 +506,7 @@ void measure_display_aspect() {
 }  // namespace
 }  // namespace win::desktop
 
-bool install_desktop_backend() {
+bool install_desktop_backend(std::vector<std::string> open_at_start) {
   using namespace win::desktop;
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) return false;
@@ -512,7 +518,7 @@ bool install_desktop_backend() {
   register_label_type();
   measure_dialog_font();
   Record::open_from_environment();
-  win::set_backend(std::make_unique<Desktop>());
+  win::set_backend(std::make_unique<Desktop>(std::move(open_at_start)));
   measure_display_aspect();
   return true;
 }
