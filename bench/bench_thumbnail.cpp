@@ -11,8 +11,9 @@
 
 #include "cli/picture_file.h"
 #include "cli/thumbnail.h"
-#include "cli/view_paint.h"
-#include "platform/gdi.h"
+#include "offscreen/offscreen.h"
+#include "platform/framebuffer.h"
+#include "platform/png.h"
 #include "zowrite.h"
 
 namespace {
@@ -75,9 +76,8 @@ void BM_ThumbnailWhole(benchmark::State& state) {
 void BM_ThumbnailLoad(benchmark::State& state) {
   const BigPicture& p = picture();
   for (auto _ : state) {
-    PictureFile file;
     std::string message;
-    if (load_picture_file(p.path.c_str(), file, message) != LoadStatus::loaded) {
+    if (load_picture_file(p.path.c_str(), message) != offscreen::Load::loaded) {
       state.SkipWithError(message.c_str());
       return;
     }
@@ -87,18 +87,17 @@ void BM_ThumbnailLoad(benchmark::State& state) {
 
 void BM_ThumbnailPaint(benchmark::State& state) {
   const BigPicture& p = picture();
-  PictureFile file;
   std::string message;
-  if (load_picture_file(p.path.c_str(), file, message) != LoadStatus::loaded) {
+  if (load_picture_file(p.path.c_str(), message) != offscreen::Load::loaded) {
     state.SkipWithError(message.c_str());
     return;
   }
-  ViewOptions view;
+  offscreen::ViewOptions view;
   view.width = view.height = kSize;
   view.propor = 1;
   gdi::Framebuffer fb(kSize, kSize);
   for (auto _ : state) {
-    paint_view(view, fb, nullptr);
+    offscreen::paint(view, {&fb, nullptr, {}});
     benchmark::DoNotOptimize(fb.pixels().data());
   }
 }

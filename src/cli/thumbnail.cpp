@@ -7,8 +7,9 @@
 
 #include "cli/cli.h"
 #include "cli/picture_file.h"
-#include "cli/view_paint.h"
-#include "platform/gdi.h"
+#include "offscreen/offscreen.h"
+#include "platform/framebuffer.h"
+#include "platform/png.h"
 #include "render/paint_state.h"
 #include "render/render.h"
 
@@ -57,24 +58,23 @@ bool parse_size(const char* s, int* out) {
 }  // namespace
 
 int write_thumbnail(const char* in, const char* out, int size, std::string* message) {
-  PictureFile picture;
   std::string why;
-  switch (load_picture_file(in, picture, why)) {
-    case LoadStatus::unreadable:
+  switch (load_picture_file(in, why)) {
+    case offscreen::Load::unreadable:
       *message = std::string(in) + ": " + why;
       return kExitUsage;
-    case LoadStatus::invalid:
+    case offscreen::Load::invalid:
       *message = std::string(in) + ": " + why;
       return kExitInvalid;
-    case LoadStatus::loaded:
+    case offscreen::Load::loaded:
       break;
   }
 
-  ViewOptions view;
+  offscreen::ViewOptions view;
   view.width = view.height = size;
   view.propor = 1;
   gdi::Framebuffer client(size, size);
-  paint_view(view, client, nullptr);
+  offscreen::paint(view, {&client, nullptr, {}});
 
   // The picture area the paint just used: the corner x0, y0 and the extent dx, dy.
   const int left = x0, top = y0, width = int(dx), height = int(dy);
