@@ -8,7 +8,7 @@ set(RZ_DOCUMENT_ICON image-x-zo)
 
 # The icons: every size from the one design in src/resources, at build time.
 add_executable(make-icons tools/make_icons.cpp)
-target_link_libraries(make-icons PRIVATE rz_program PNG::PNG)
+target_link_libraries(make-icons PRIVATE rz_program rz_output PNG::PNG)
 set(RZ_ICON_DIR ${CMAKE_BINARY_DIR}/icons)
 set(RZ_ICON_FILES)
 foreach(size 16 24 32 48 64 128 256)

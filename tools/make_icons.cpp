@@ -10,11 +10,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/output_file.h"
 #include "platform/user.h"
 #include "resources/resources.h"
 
@@ -88,18 +88,22 @@ Image resample(const Image& src, int size) {
   return out;
 }
 
+void append_bytes(png_structp png, png_bytep data, png_size_t length) {
+  auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + length);
+}
+
+// Each file is written whole or not at all, so an interrupted build leaves no half icon
+// that looks newer than its source.
 bool write_png(const Image& img, const fs::path& path) {
-  fs::create_directories(path.parent_path());
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
+  std::vector<uint8_t> bytes;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!png || !info || setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    std::fclose(f);
     return false;
   }
-  png_init_io(png, f);
+  png_set_write_fn(png, &bytes, append_bytes, nullptr);
   png_set_IHDR(png, info, png_uint_32(img.width), png_uint_32(img.height), 8,
                PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
@@ -107,14 +111,25 @@ bool write_png(const Image& img, const fs::path& path) {
   for (int y = 0; y < img.height; ++y) png_write_row(png, img.at(0, y));
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  return std::fclose(f) == 0;
+  std::error_code ec;
+  fs::create_directories(path.parent_path(), ec);
+  std::string error;
+  if (!out::write_whole_file(path.string(), bytes, &error)) {
+    std::fprintf(stderr, "make-icons: %s\n", error.c_str());
+    return false;
+  }
+  return true;
 }
 
 bool write_text(const std::string& text, const fs::path& path) {
-  fs::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-  return bool(out.flush());
+  std::error_code ec;
+  fs::create_directories(path.parent_path(), ec);
+  std::string error;
+  if (!out::write_whole_file(path.string(), text, &error)) {
+    std::fprintf(stderr, "make-icons: %s\n", error.c_str());
+    return false;
+  }
+  return true;
 }
 
 std::string hex(COLORREF c) {
