@@ -54,14 +54,17 @@ int main(int argc, char** argv) {
     return 0;
   }
   // --open FILE: the name reaches the window as a dropped file, so no blank in it is taken
-  // for the word that selects the preset; the program's own command line stays empty.
+  // for the word that selects the preset; the program's own command line stays empty. A
+  // lone --open (the menu entry started without a file) gives the empty window.
   std::vector<std::string> open_at_start;
   std::string command_line;
-  if (argc == 3 && std::string_view(argv[1]) == "--open") {
-    // A full path, as a drop gives it, so the caption names the file as after a drop.
-    std::error_code ec;
-    std::filesystem::path name = std::filesystem::absolute(argv[2], ec);
-    open_at_start.push_back(program_text(ec ? std::string(argv[2]) : name.string()));
+  if ((argc == 2 || argc == 3) && std::string_view(argv[1]) == "--open") {
+    if (argc == 3) {
+      // A full path, as a drop gives it, so the caption names the file as after a drop.
+      std::error_code ec;
+      std::filesystem::path name = std::filesystem::absolute(argv[2], ec);
+      open_at_start.push_back(program_text(ec ? std::string(argv[2]) : name.string()));
+    }
   } else {
     for (int i = 1; i < argc; ++i) {
       if (i > 1) command_line += ' ';

@@ -85,6 +85,13 @@ check_client open "$w" "$h" "$SRC/examples/vga_showcase.zo"
 press F10
 viewer_exit
 [ "$EXIT_STATUS" = "0" ] && ok "--open: F10 ends the viewer" || fail "--open: exit status $EXIT_STATUS"
+# The menu entry without a file: a lone --open is the empty window, no message.
+start_viewer --open
+wait_for '^present ' 1 10
+[ "$(count '^box ')" -eq 0 ] && ok "a lone --open: no message" || fail "a lone --open: $(last_line 'box ')"
+press F10
+viewer_exit
+[ "$EXIT_STATUS" = "0" ] && ok "a lone --open: F10 ends the viewer" || fail "a lone --open: exit $EXIT_STATUS"
 # A file that cannot be read: the open dialog's message, with the full path.
 start_viewer --open "$WORK/missing file.zo"
 wait_for '^box stop ' 1 10
