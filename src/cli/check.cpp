@@ -3,31 +3,42 @@
 #include <cstring>
 #include <vector>
 
+#include "cli/batch_run.h"
 #include "cli/cli.h"
-#include "cli/picture_file.h"
+#include "cli/collection_walk.h"
+#include "cli/job_runner.h"
+#include "cli/picture_task.h"
 
 namespace {
 
 void check_usage(FILE* out) {
   std::fprintf(out,
-               "usage: rorezivi-cli check [-q] FILE...\n"
+               "usage: rorezivi-cli check [-q] [-j N] FILE|DIR...\n"
                "\n"
                "Checks each FILE against the ZO picture format, byte for byte, as the viewer\n"
-               "does when it opens a file. For every file that is not a valid picture one line\n"
-               "on standard output names the file, the fault and its offset; a file that cannot\n"
-               "be read is reported on standard error. A FILE of - is standard input.\n"
+               "does when it opens a file. A DIR is searched, folders within it too, for files\n"
+               "whose name ends in .zo (any case), in path order; links to folders are not\n"
+               "followed. For every file that is not a valid picture one line on standard\n"
+               "output names the file, the fault and its offset; a file that cannot be read is\n"
+               "reported on standard error. The lines come in the order of the files, and a run\n"
+               "over several files ends with a summary line on standard error; while it goes\n"
+               "on, a progress line is shown when standard error is a terminal. A FILE of - is\n"
+               "standard input.\n"
                "\n"
-               "  -q, --quiet  print nothing; only the exit status tells\n"
-               "  -h, --help   show this help\n"
+               "  -j, --jobs N  check on N processes at once (default: every core, here %d)\n"
+               "  -q, --quiet   print nothing; only the exit status tells\n"
+               "  -h, --help    show this help\n"
                "\n"
                "exit status: 0 every file is valid, 1 some file is not a valid picture,\n"
-               "2 bad arguments or a file that cannot be read\n");
+               "2 bad arguments or a file that cannot be read\n",
+               usable_cores());
 }
 
 }  // namespace
 
 int cli_check(int argc, char** argv) {
   bool quiet = false;
+  int workers = usable_cores();
   std::vector<const char*> names;
   bool options = true;
   for (int i = 0; i < argc; ++i) {
@@ -36,6 +47,14 @@ int cli_check(int argc, char** argv) {
       if (!std::strcmp(a, "--")) { options = false; continue; }
       if (!std::strcmp(a, "-h") || !std::strcmp(a, "--help")) { check_usage(stdout); return kExitOk; }
       if (!std::strcmp(a, "-q") || !std::strcmp(a, "--quiet")) { quiet = true; continue; }
+      if (!std::strcmp(a, "-j") || !std::strcmp(a, "--jobs")) {
+        if (i + 1 >= argc || !parse_workers(argv[i + 1], &workers)) {
+          std::fprintf(stderr, "rorezivi-cli check: %s wants a number of processes, 1..1024\n", a);
+          return kExitUsage;
+        }
+        ++i;
+        continue;
+      }
       std::fprintf(stderr, "rorezivi-cli check: unknown option '%s'\n", a);
       check_usage(stderr);
       return kExitUsage;
@@ -47,23 +66,12 @@ int cli_check(int argc, char** argv) {
     check_usage(stderr);
     return kExitUsage;
   }
-  bool invalid = false, unreadable = false;
-  for (const char* name : names) {
-    std::string message;
-    switch (load_picture_file(name, message)) {
-      case offscreen::Load::loaded:
-        break;
-      case offscreen::Load::invalid:
-        invalid = true;
-        if (!quiet) std::printf("%s: %s\n", name, message.c_str());
-        break;
-      case offscreen::Load::unreadable:
-        unreadable = true;
-        if (!quiet) std::fprintf(stderr, "%s: %s\n", name, message.c_str());
-        break;
-    }
-  }
-  std::fflush(stdout);
-  if (unreadable) return kExitUsage;
-  return invalid ? kExitInvalid : kExitOk;
+  const std::vector<CollectionEntry> entries = collect_pictures(names);
+  BatchReport how;
+  how.done_word = "valid";
+  how.quiet = quiet;
+  how.summary = names.size() > 1 || entries.size() != 1 || entries[0].from_folder;
+  return run_batch(
+      entries, workers, [](const CollectionEntry& e) { return check_picture(e.path.c_str()); },
+      how);
 }

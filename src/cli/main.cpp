@@ -14,9 +14,11 @@ struct Subcommand {
 };
 
 const Subcommand subcommands[] = {
-    {"check", cli_check, "check FILE...      tell whether files are valid ZO pictures"},
-    {"info", cli_info, "info [--json] FILE describe a picture file"},
-    {"render", cli_render, "render FILE -o OUT.png|OUT.svg [options]  paint a picture to PNG or SVG"},
+    {"check", cli_check, "check FILE|DIR...  tell whether files are valid ZO pictures"},
+    {"info", cli_info, "info [--json] FILE|DIR...  describe picture files"},
+    {"render", cli_render,
+     "render FILE -o OUT.png|OUT.svg [options]  paint a picture to PNG or SVG\n"
+     "  render FILE|DIR... -d OUTDIR [-j N] [options]  paint every picture into OUTDIR"},
     {"dump", cli_dump, "dump FILE          print a picture as text, one line per command"},
     {"build", cli_build, "build TEXT -o FILE.zo  turn such text back into a picture"},
     {"salvage", cli_salvage, "salvage FILE -o GOOD.zo  write the valid picture a damaged file still holds"},

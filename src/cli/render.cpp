@@ -1,16 +1,25 @@
-// rorezivi-cli render: paints a picture as the viewer shows it and writes it as PNG or SVG.
+// rorezivi-cli render: paints a picture as the viewer shows it and writes it as PNG or SVG;
+// with -d, every picture of a list of files and folders into an output folder.
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <map>
+#include <set>
 #include <string>
+#include <system_error>
+#include <vector>
 
+#include "cli/batch_run.h"
 #include "cli/cli.h"
-#include "cli/picture_file.h"
-#include "platform/gdi.h"
-#include "platform/png.h"
-#include "platform/svg.h"
-#include "platform/trace.h"
+#include "cli/collection_walk.h"
+#include "cli/job_runner.h"
+#include "cli/picture_task.h"
+#include "offscreen/offscreen.h"
 
 namespace {
 
@@ -22,14 +31,30 @@ void usage(FILE* out) {
   std::fprintf(out,
                "usage: rorezivi-cli render FILE -o OUT.png|OUT.svg [options]\n"
                "       rorezivi-cli render FILE --trace [options]\n"
+               "       rorezivi-cli render FILE|DIR... -d OUTDIR [-j N] [options]\n"
                "\n"
                "Paints FILE (\"-\" for standard input) as the viewer shows it in a client area\n"
                "of the given size: grey window background, then the picture.\n"
                "\n"
+               "With -d, every picture named or found is painted the same way into OUTDIR: a\n"
+               "DIR is searched, folders within it too, for files whose name ends in .zo (any\n"
+               "case; links to folders are not followed), and each is written to OUTDIR under\n"
+               "its path below DIR, with .png or .svg in place of .zo; a FILE named goes to\n"
+               "OUTDIR/NAME.png. Missing folders are made; two pictures that would write the\n"
+               "same output are refused before anything is written. Each output is written\n"
+               "whole or not at all. The outputs are the same whatever N is. One line per\n"
+               "file that could not be painted comes in path order after the run, then a\n"
+               "summary line on standard error; a progress line is shown meanwhile when\n"
+               "standard error is a terminal.\n"
+               "\n"
                "options:\n"
                "  -o OUT          write the client area to OUT: an SVG drawing when OUT ends in\n"
                "                  .svg (any case), else a PNG image\n"
-               "  --format F      png or svg: the output format, whatever OUT ends in\n"
+               "  -d OUTDIR       write every picture into OUTDIR (see above)\n"
+               "  -j, --jobs N    with -d: paint on N processes at once (default: every core,\n"
+               "                  here %d)\n"
+               "  --format F      png or svg: the output format, whatever OUT ends in; with -d,\n"
+               "                  the format of every output (default png)\n"
                "  --size WxH      client area in pixels, 1..%d each (default 640x480)\n"
                "  --aspect X:Y    the display's pixel aspect ASPECTX:ASPECTY, 1..32767 (default 1:1)\n"
                "  --propor        picture area of 4:3 proportions, centred\n"
@@ -42,8 +67,10 @@ void usage(FILE* out) {
                "  --trace         print the drawing calls of the (last) paint to standard output\n"
                "  --help          show this text\n"
                "\n"
-               "exit status: 0 painted, 1 not a valid ZO picture, 2 bad arguments or unreadable file\n",
-               kLargestSide);
+               "exit status: 0 painted, 1 not a valid ZO picture (with -d: some file, the others\n"
+               "are still written), 2 bad arguments, unreadable file or an output that could not\n"
+               "be written\n",
+               usable_cores(), kLargestSide);
 }
 
 int bad_usage(const char* what, const char* value) {
@@ -84,12 +111,70 @@ bool names_svg(const char* path) {
          std::tolower((unsigned char)ext[2]) == 'v' && std::tolower((unsigned char)ext[3]) == 'g';
 }
 
+// OUTDIR/relative with .png or .svg in place of a .zo ending (added to any other name).
+std::string output_name(const std::string& outdir, const std::string& relative, bool svg) {
+  std::string name = ends_in_zo(relative) ? relative.substr(0, relative.size() - 3) : relative;
+  name += svg ? ".svg" : ".png";
+  return outdir.empty() || outdir.back() == '/' ? outdir + name : outdir + "/" + name;
+}
+
+// Renders every picture of the list into outdir.
+int render_collection(const std::vector<const char*>& inputs, const std::string& outdir,
+                      bool svg, int workers, const offscreen::ViewOptions& view) {
+  const std::vector<CollectionEntry> entries = collect_pictures(inputs);
+  std::vector<std::string> outputs(entries.size());
+  std::map<std::string, size_t> writer_of;
+  std::set<std::string> folders;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (!entries[i].fault.empty()) continue;
+    outputs[i] = output_name(outdir, entries[i].relative, svg);
+    const auto [at, fresh] = writer_of.emplace(outputs[i], i);
+    if (!fresh) {
+      std::fprintf(stderr,
+                   "rorezivi-cli render: '%s' and '%s' would both be written to '%s'; nothing "
+                   "was written\n",
+                   entries[at->second].path.c_str(), entries[i].path.c_str(), outputs[i].c_str());
+      return kExitUsage;
+    }
+    folders.insert(outputs[i].substr(0, outputs[i].rfind('/') + 1));
+  }
+  folders.insert(outdir);
+  for (const std::string& folder : folders) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+      std::fprintf(stderr, "rorezivi-cli render: cannot make the folder %s: %s\n", folder.c_str(),
+                   ec.message().c_str());
+      return kExitUsage;
+    }
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+      std::fprintf(stderr, "rorezivi-cli render: cannot write into %s: %s\n", folder.c_str(),
+                   std::strerror(errno));
+      return kExitUsage;
+    }
+  }
+  BatchReport how;
+  how.done_word = "rendered";
+  return run_batch(
+      entries, workers,
+      [&](const CollectionEntry& e) {
+        RenderRequest request;
+        request.view = view;
+        request.svg = svg;
+        request.out = outputs[size_t(&e - entries.data())];
+        return render_picture(e.path.c_str(), request);
+      },
+      how);
+}
+
 }  // namespace
 
 int cli_render(int argc, char** argv) {
   offscreen::ViewOptions view;
-  const char* file = nullptr;
+  std::vector<const char*> inputs;
   const char* out = nullptr;
+  const char* outdir = nullptr;
+  int workers = usable_cores();
   bool trace = false;
   const char* format = nullptr;
 
@@ -107,6 +192,12 @@ int cli_render(int argc, char** argv) {
     } else if (!std::strcmp(a, "-o")) {
       if (!value(&v) || !*v) return bad_usage("-o needs a file name", nullptr);
       out = v;
+    } else if (!std::strcmp(a, "-d")) {
+      if (!value(&v) || !*v) return bad_usage("-d needs a folder name", nullptr);
+      outdir = v;
+    } else if (!std::strcmp(a, "-j") || !std::strcmp(a, "--jobs")) {
+      if (!value(&v) || !parse_workers(v, &workers))
+        return bad_usage("-j wants a number of processes, 1..1024", v);
     } else if (!std::strcmp(a, "--format")) {
       if (!value(&v)) return bad_usage("--format needs png or svg", nullptr);
       if (std::strcmp(v, "png") && std::strcmp(v, "svg"))
@@ -136,48 +227,57 @@ int cli_render(int argc, char** argv) {
       trace = true;
     } else if (a[0] == '-' && a[1] != 0) {
       return bad_usage("unknown option", a);
-    } else if (!file) {
-      file = a;
     } else {
-      return bad_usage("only one picture file is painted at a time; extra", a);
+      inputs.push_back(a);
     }
   }
-  if (!file) return bad_usage("no picture file named", nullptr);
+  if (inputs.empty()) return bad_usage("no picture file named", nullptr);
+
+  if (outdir) {
+    if (out) return bad_usage("-o and -d do not go together", nullptr);
+    if (trace) return bad_usage("--trace goes with one picture, not with -d", nullptr);
+    for (const char* name : inputs)
+      if (!std::strcmp(name, "-"))
+        return bad_usage("standard input has no name to write it under; use -o with it", nullptr);
+    return render_collection(inputs, outdir, format && !std::strcmp(format, "svg"), workers,
+                             view);
+  }
+
+  const char* file = inputs[0];
+  if (inputs.size() > 1)
+    return bad_usage("several pictures are written into a folder: give -d OUTDIR; extra",
+                     inputs[1]);
+  if (names_folder(file)) return bad_usage("a folder is rendered with -d OUTDIR", file);
   if (!out && !trace)
-    return bad_usage("nothing to do: give -o OUT.png, -o OUT.svg or --trace", nullptr);
-  if (format && !out) return bad_usage("--format goes with -o", nullptr);
+    return bad_usage("nothing to do: give -o OUT.png, -o OUT.svg, --trace or -d OUTDIR", nullptr);
+  if (format && !out) return bad_usage("--format goes with -o or -d", nullptr);
   const Format kind = format ? (!std::strcmp(format, "svg") ? Format::svg : Format::png)
                              : (out && names_svg(out) ? Format::svg : Format::png);
 
-  std::string message;
-  switch (load_picture_file(file, message)) {
-    case offscreen::Load::unreadable:
-      std::fprintf(stderr, "%s: %s\n", file, message.c_str());
+  RenderRequest request;
+  request.view = view;
+  request.out = out ? out : "";
+  request.svg = kind == Format::svg;
+  std::string calls;
+  if (trace) request.trace = &calls;
+  const JobResult r = render_picture(file, request);
+  switch (outcome_of(r)) {
+    case Outcome::unreadable:
+    case Outcome::lost:
+      std::fprintf(stderr, "%s: %s\n", file, r.text.c_str());
       return kExitUsage;
-    case offscreen::Load::invalid:
+    case Outcome::invalid:
       // The same line as check prints for the file.
-      std::printf("%s: %s\n", file, message.c_str());
+      std::printf("%s: %s\n", file, r.text.c_str());
       return kExitInvalid;
-    case offscreen::Load::loaded:
+    case Outcome::unwritable:
+      if (trace) std::fwrite(calls.data(), 1, calls.size(), stdout);
+      std::fflush(stdout);
+      std::fprintf(stderr, "rorezivi-cli render: %s\n", r.text.c_str());  // names the file
+      return kExitUsage;
+    case Outcome::done:
       break;
   }
-
-  gdi::Framebuffer fb(view.width, view.height);
-  gdi::SvgDevice svg(view.width, view.height);
-  gdi::TraceDevice calls;
-  const bool want_svg = out && kind == Format::svg;
-  offscreen::Targets targets{&fb, want_svg ? &svg : nullptr, {}};
-  if (trace) targets.devices.push_back(&calls);
-  offscreen::paint(view, targets);
-  if (trace) std::fwrite(calls.text().data(), 1, calls.text().size(), stdout);
-  if (out) {
-    std::string error;
-    const bool written =
-        want_svg ? gdi::write_svg(svg, out, &error) : gdi::write_png(fb, out, &error);
-    if (!written) {
-      std::fprintf(stderr, "rorezivi-cli render: %s\n", error.c_str());  // names the file
-      return kExitUsage;
-    }
-  }
+  if (trace) std::fwrite(calls.data(), 1, calls.size(), stdout);
   return kExitOk;
 }

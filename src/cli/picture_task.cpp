@@ -1,0 +1,168 @@
+#include "cli/picture_task.h"
+
+#include <signal.h>
+
+#include <cstdio>
+
+#include "cli/picture_file.h"
+#include "picture/picture.h"
+#include "platform/codepage.h"
+#include "platform/framebuffer.h"
+#include "platform/png.h"
+#include "platform/svg.h"
+#include "platform/trace.h"
+#include "shell/radez.h"
+
+namespace {
+
+JobResult result(Outcome o, std::string text = {}) { return JobResult{uint8_t(o), std::move(text)}; }
+
+// Loading a picture: every task starts here.
+JobResult load(const char* name) {
+  std::string message;
+  switch (load_picture_file(name, message)) {
+    case offscreen::Load::unreadable:
+      return result(Outcome::unreadable, message);
+    case offscreen::Load::invalid:
+      return result(Outcome::invalid, message);
+    case offscreen::Load::loaded:
+      break;
+  }
+  return result(Outcome::done);
+}
+
+// A JSON string literal of UTF-8 text. Bytes that are not UTF-8 (a file name in another
+// encoding) become U+FFFD, so that the line stays valid JSON.
+std::string json_string(const std::string& s) {
+  std::string out = "\"";
+  for (size_t i = 0; i < s.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    switch (c) {
+      case '"': out += "\\\""; continue;
+      case '\\': out += "\\\\"; continue;
+      case '\b': out += "\\b"; continue;
+      case '\f': out += "\\f"; continue;
+      case '\n': out += "\\n"; continue;
+      case '\r': out += "\\r"; continue;
+      case '\t': out += "\\t"; continue;
+      default: break;
+    }
+    if (c < 0x20 || c == 0x7F) {
+      char esc[8];
+      std::snprintf(esc, sizeof esc, "\\u%04x", c);
+      out += esc;
+      continue;
+    }
+    if (c < 0x80) {
+      out += char(c);
+      continue;
+    }
+    // A whole UTF-8 sequence: its lead byte, its continuation bytes, no overlong form.
+    const size_t len = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3
+                       : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+    bool whole = len > 0 && i + len <= s.size();
+    for (size_t k = 1; whole && k < len; ++k)
+      whole = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
+    if (whole && len == 3) {
+      const unsigned char d = static_cast<unsigned char>(s[i + 1]);
+      whole = !(c == 0xE0 && d < 0xA0) && !(c == 0xED && d >= 0xA0);
+    }
+    if (whole && len == 4) {
+      const unsigned char d = static_cast<unsigned char>(s[i + 1]);
+      whole = !(c == 0xF0 && d < 0x90) && !(c == 0xF4 && d >= 0x90);
+    }
+    if (whole) {
+      out.append(s, i, len);
+      i += len - 1;
+    } else {
+      out += "\xEF\xBF\xBD";
+    }
+  }
+  return out + "\"";
+}
+
+std::string box_text() {
+  // The information box's own file part, in code page 1251 as the viewer holds it, shown
+  // in UTF-8.
+  char text[500];
+  file_properties(text);
+  return cp::cp1251_to_utf8(text) + "\n";
+}
+
+std::string json_text(const char* file) {
+  char buf[200];
+  std::snprintf(buf, sizeof buf,
+                "\"file_length\": %lu, \"format\": \"%s\", \"screen_height\": %d, "
+                "\"charset\": %d, ",
+                static_cast<unsigned long>(FileSize), f_format == 0 ? "new" : "old",
+                int(f_ymax), int(f_nsym));
+  std::string s = "{";
+  if (file) s += "\"file\": " + json_string(file) + ", ";
+  s += buf;
+  s += "\"program\": " + json_string(cp::cp1251_to_utf8(f_program)) +
+       ", \"picture_name\": " + json_string(cp::cp1251_to_utf8(f_name_r));
+  std::snprintf(buf, sizeof buf, ", \"colours\": %d, \"commands\": %ld, \"stream_offset\": %lu}\n",
+                int(f_num_color), long(f_numcom),
+                static_cast<unsigned long>(Buffer_firstcmd - Buffer));
+  return s + buf;
+}
+
+// Holds off the signals that stop a run while an output is being written, so that a
+// stopped run leaves no temporary file behind; a signal that came meanwhile acts after.
+class SignalsHeld {
+ public:
+  SignalsHeld() {
+    sigset_t held;
+    sigemptyset(&held);
+    sigaddset(&held, SIGINT);
+    sigaddset(&held, SIGTERM);
+    sigaddset(&held, SIGHUP);
+    sigprocmask(SIG_BLOCK, &held, &before_);
+  }
+  ~SignalsHeld() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+  sigset_t before_;
+};
+
+}  // namespace
+
+Outcome outcome_of(const JobResult& r) {
+  return r.status == kJobLost ? Outcome::lost : Outcome(r.status);
+}
+
+JobResult check_picture(const char* name) { return load(name); }
+
+JobResult describe_picture(const char* name, InfoForm form) {
+  JobResult r = load(name);
+  if (outcome_of(r) != Outcome::done) return r;
+  switch (form) {
+    case InfoForm::box: r.text = box_text(); break;
+    case InfoForm::json: r.text = json_text(nullptr); break;
+    case InfoForm::json_line: r.text = json_text(name); break;
+  }
+  return r;
+}
+
+JobResult render_picture(const char* name, const RenderRequest& request) {
+  JobResult r = load(name);
+  if (outcome_of(r) != Outcome::done) return r;
+  const offscreen::ViewOptions& view = request.view;
+  gdi::Framebuffer fb(view.width, view.height);
+  gdi::SvgDevice svg(view.width, view.height);
+  gdi::TraceDevice calls;
+  const bool want_svg = !request.out.empty() && request.svg;
+  offscreen::Targets targets{&fb, want_svg ? &svg : nullptr, {}};
+  if (request.trace) targets.devices.push_back(&calls);
+  offscreen::paint(view, targets);
+  if (request.trace) *request.trace = calls.text();
+  if (request.out.empty()) return r;
+  std::string error;
+  SignalsHeld held;
+  const bool written = want_svg ? gdi::write_svg(svg, request.out, &error)
+                                : gdi::write_png(fb, request.out, &error);
+  if (!written) return result(Outcome::unwritable, error);  // names the file
+  return r;
+}

@@ -1,0 +1,70 @@
+#include "cli/progress_line.h"
+
+#include <unistd.h>
+
+namespace {
+
+// The rate is taken over the last few seconds, so it follows the files being done now.
+constexpr auto kRateWindow = std::chrono::seconds(5);
+constexpr auto kRedraw = std::chrono::milliseconds(100);
+
+std::string clock_text(long seconds) {
+  char buf[32];
+  if (seconds >= 3600)
+    std::snprintf(buf, sizeof buf, "%ld:%02ld:%02ld", seconds / 3600, seconds / 60 % 60,
+                  seconds % 60);
+  else
+    std::snprintf(buf, sizeof buf, "%ld:%02ld", seconds / 60, seconds % 60);
+  return buf;
+}
+
+}  // namespace
+
+ProgressLine::ProgressLine(size_t total, FILE* to)
+    : to_(to), total_(total), shown_(total > 1 && ::isatty(::fileno(to))) {
+  if (!shown_) return;
+  const auto now = Clock::now();
+  recent_.emplace_back(now, 0);
+  draw(now);
+}
+
+ProgressLine::~ProgressLine() { clear(); }
+
+std::string ProgressLine::text(size_t done, size_t total, double rate) {
+  std::string s = std::to_string(done) + "/" + std::to_string(total) + " files";
+  if (rate > 0) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, rate >= 10 ? "%.0f/s" : "%.1f/s", rate);
+    s += "  " + std::string(buf);
+    if (done < total) s += "  " + clock_text(long(double(total - done) / rate + 0.5)) + " left";
+  }
+  return s;
+}
+
+void ProgressLine::step() {
+  ++done_;
+  if (!shown_) return;
+  const auto now = Clock::now();
+  recent_.emplace_back(now, done_);
+  while (recent_.size() > 2 && now - recent_[1].first > kRateWindow) recent_.pop_front();
+  if (done_ == total_ || now - last_draw_ >= kRedraw) draw(now);
+}
+
+void ProgressLine::draw(Clock::time_point now) {
+  double rate = 0;
+  const auto& [then, done_then] = recent_.front();
+  const double seconds = std::chrono::duration<double>(now - then).count();
+  if (seconds > 0.2) rate = double(done_ - done_then) / seconds;
+  // Carriage return, the text, then erase what is left of a longer line before it.
+  std::fprintf(to_, "\r%s\033[K", text(done_, total_, rate).c_str());
+  std::fflush(to_);
+  drawn_ = true;
+  last_draw_ = now;
+}
+
+void ProgressLine::clear() {
+  if (!drawn_) return;
+  std::fprintf(to_, "\r\033[K");
+  std::fflush(to_);
+  drawn_ = false;
+}
