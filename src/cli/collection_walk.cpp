@@ -39,15 +39,18 @@ void walk(const std::string& root, const std::string& below, std::vector<Collect
       continue;
     }
     if (!ends_in_zo(name)) continue;
+    fs::file_status kind = own;
     if (fs::is_symlink(own)) {
-      const fs::file_status target = it->status(sec);
+      kind = it->status(sec);
       if (sec) {
         out.push_back({shown(rel), rel, true, cannot_read(sec)});
         continue;
       }
-      if (fs::is_directory(target)) continue;  // links to folders are not followed
+      if (fs::is_directory(kind)) continue;  // links to folders are not followed
     }
-    out.push_back({shown(rel), rel, true, ""});
+    // A pipe or a device met in a walk could wait for ever or never end: only files are read.
+    out.push_back({shown(rel), rel, true,
+                   fs::is_regular_file(kind) ? "" : "cannot read: not a regular file"});
   }
   if (ec) out.push_back({shown(below), below, true, cannot_read(ec)});
 }

@@ -27,6 +27,8 @@ ln -s nowhere "$t/dangling.zo"
 ln -s .. "$t/sub/loop"                                    # a link loop through a folder
 ln -s ../other "$t/sub/other_link"                        # a link to a folder: not followed
 ln -s ../vga_showcase.zo "$t/sub/linked.zo"               # a link to a file: followed
+mkdir "$t/closed"; cp "$ex/cga_star.zo" "$t/closed/x.zo"; chmod 000 "$t/closed"  # cannot be listed
+mkfifo "$t/pipe.zo"                                       # a pipe in the walk is not read
 
 # The pictures and the outputs they give, in path order.
 want_outputs=$(printf '%s\n' other/charset.png "sub/cga_star.png" "sub/deeper/Дом с окном.png" \
@@ -39,9 +41,11 @@ cp "$tmp/out" "$tmp/out_j1"; cp "$tmp/err" "$tmp/err_j1"
 printf '%s\n' "$t/empty.zo: not a valid ZO picture: the file is 0 bytes long, shorter than the smallest header (4 bytes)" \
   "$t/sub/bad.zo: not a valid ZO picture: the first word of the command at offset 3 is 0" >"$tmp/want"
 cmp -s "$tmp/out" "$tmp/want" || fail "invalid-file lines on stdout, in path order: $(cat "$tmp/out")"
-printf '%s\n' "$t/dangling.zo: cannot read: No such file or directory" \
+printf '%s\n' "$t/closed: cannot read: Permission denied" \
+  "$t/dangling.zo: cannot read: No such file or directory" \
   "$t/locked.zo: cannot read: Permission denied" \
-  "9 files: 5 rendered, 2 not valid ZO pictures, 2 could not be read" >"$tmp/want"
+  "$t/pipe.zo: cannot read: not a regular file" \
+  "11 files: 5 rendered, 2 not valid ZO pictures, 4 could not be read" >"$tmp/want"
 cmp -s "$tmp/err" "$tmp/want" || fail "unreadable lines and summary on stderr: $(cat "$tmp/err")"
 grep -q $'[\r\033]' "$tmp/err" && fail "progress text although stderr is not a terminal"
 
@@ -69,7 +73,7 @@ expect 2 "render the tree as SVG" "${ucli[@]}" render "$t" -d "$tmp/w/svg" --for
 cmp -s "$tmp/single.svg" "$tmp/w/svg/vga_showcase.svg" || fail "SVG output differs from render -o"
 
 # ---- exit statuses ------------------------------------------------------------------------
-rm -f "$t/locked.zo" "$t/dangling.zo"
+rm -f "$t/locked.zo" "$t/dangling.zo" "$t/pipe.zo"; chmod 755 "$t/closed"; rm -r "$t/closed"
 expect 1 "a tree with invalid files only" "${ucli[@]}" render "$t" -d "$tmp/w/invalid" -j 4
 [ "$(listing "$tmp/w/invalid")" = "$want_outputs" ] || fail "the valid pictures are still written"
 contains "$tmp/err" "7 files: 5 rendered, 2 not valid ZO pictures, 0 could not be read" "summary, status 1"
@@ -107,6 +111,32 @@ contains "$tmp/err" "rorezivi-cli render: cannot write $tmp/w/blocked/vga_showca
 contains "$tmp/err" "4 rendered" "the others are written"
 contains "$tmp/err" "1 could not be written" "summary counts the output"
 [ -z "$(find "$tmp/w" -name '.*')" ] || fail "temporary files left: $(find "$tmp/w" -name '.*')"
+
+# ---- a worker process that dies ----------------------------------------------------------
+# A worker blocked reading a pipe is killed: that file is told, the others are still done.
+mkfifo "$tmp/stuck.zo"
+sleep 30 >"$tmp/stuck.zo" 2>/dev/null &
+writer=$!
+timeout 60 "$cli" render "$tmp/stuck.zo" "$t" -d "$tmp/w/lost" -j 2 >"$tmp/out" 2>"$tmp/err" &
+runner=$!
+victim=""
+for _ in $(seq 200); do
+  for fd in /proc/[0-9]*/fd/*; do
+    [ "$(readlink "$fd" 2>/dev/null)" = "$tmp/stuck.zo" ] || continue
+    pid=${fd#/proc/}; pid=${pid%%/*}
+    [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = rorezivi-cli ] && victim=$pid
+  done
+  [ -n "$victim" ] && break
+  sleep 0.05
+done
+[ -n "$victim" ] && kill -KILL "$victim"
+wait "$runner"
+status=$?
+kill "$writer" 2>/dev/null; wait "$writer" 2>/dev/null
+[ "$status" = 2 ] || fail "a lost worker: exit $status, expected 2"
+contains "$tmp/err" "$tmp/stuck.zo: the worker process was killed by signal 9" "the lost file is told"
+contains "$tmp/err" "6 files: 5 rendered, 0 not valid ZO pictures, 0 could not be read, 1 lost with a worker process" "lost summary"
+[ "$(listing "$tmp/w/lost")" = "$want_outputs" ] || fail "the other pictures are written after a worker is lost"
 
 # ---- bad arguments ------------------------------------------------------------------------
 expect 2 "-d with -o" "$cli" render "$t" -d "$tmp/x" -o "$tmp/x.png"
