@@ -8,6 +8,42 @@
 #include "platform/commdlg.h"
 #include "platform/user_internal.h"
 
+namespace win {
+namespace detail {
+
+int new_open_dialog() {
+  State& s = state();
+  int id = s.next_open++;
+  s.open_dialogs[id] = std::nullopt;
+  return id;
+}
+
+std::optional<OpenFileResult> take_open_result(int dialog) {
+  auto it = state().open_dialogs.find(dialog);
+  if (it == state().open_dialogs.end()) return std::nullopt;
+  return it->second;
+}
+
+void set_open_result(int dialog, const OpenFileResult& result) {
+  auto it = state().open_dialogs.find(dialog);
+  if (it != state().open_dialogs.end() && !it->second) it->second = result;
+}
+
+void end_open_dialog(int dialog) { state().open_dialogs.erase(dialog); }
+
+DWORD& last_dialog_error() { return state().dialog_error; }
+
+}  // namespace detail
+
+namespace input {
+
+void open_dialog_done(int dialog, const OpenFileResult& result) {
+  queue_input([=] { detail::set_open_result(dialog, result); });
+}
+
+}  // namespace input
+}  // namespace win
+
 namespace {
 
 // The record's size as the program fills it in: 72 bytes on the system it was written for.
