@@ -54,7 +54,8 @@ struct ControlView {
   int limit = 0;           // edit boxes: most characters the person may type; 0 no limit
 };
 
-// A dialog box as it is now. Dialog units: a quarter of the font's average character width
+// A dialog box as it is now: the services keep each open dialog in this shape and pass it
+// to the back end by reference. Dialog units: a quarter of the font's average character width
 // across, an eighth of its height down; the back end chooses the font's metrics.
 struct DialogView {
   HWND hwnd = 0;
@@ -175,9 +176,11 @@ Backend& backend();
 void reset_services();
 
 // ---- what back ends may read ----------------------------------------------------------------
-// The current state of a window or dialog, for redrawing; false for an unknown handle.
+// The current state of a window, for redrawing; false for an unknown handle.
 bool window_view(HWND hwnd, WindowView* out);
-bool dialog_view(HWND dialog, DialogView* out);
+// The dialog box as the services keep it (the view show_dialog and dialog_changed pass), or
+// null for an unknown handle. It stays valid until the dialog closes.
+const DialogView* dialog_view(HWND dialog);
 // The client framebuffer of a top-level window, or null.
 const gdi::Framebuffer* client_framebuffer(HWND hwnd);
 // The registered icon behind an icon handle, or by name; null when there is none.

@@ -3,42 +3,59 @@
 // buffers within their sizes.
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <optional>
 #include <string>
 
 #include "platform/commdlg.h"
 #include "platform/user_internal.h"
 
 namespace win {
-namespace detail {
+namespace {
+
+// The open dialogs: a number for the next one, and each one's result once the back end
+// reported it (empty while it is still up); and what CommDlgExtendedError answers.
+struct OpenDialogs {
+  std::map<int, std::optional<OpenFileResult>> open;
+  int next = 1;
+  DWORD error = 0;
+};
+
+OpenDialogs& open_dialogs() {
+  static auto* o = new OpenDialogs;
+  return *o;
+}
 
 int new_open_dialog() {
-  State& s = state();
-  int id = s.next_open++;
-  s.open_dialogs[id] = std::nullopt;
+  OpenDialogs& o = open_dialogs();
+  int id = o.next++;
+  o.open[id] = std::nullopt;
   return id;
 }
 
 std::optional<OpenFileResult> take_open_result(int dialog) {
-  auto it = state().open_dialogs.find(dialog);
-  if (it == state().open_dialogs.end()) return std::nullopt;
+  auto it = open_dialogs().open.find(dialog);
+  if (it == open_dialogs().open.end()) return std::nullopt;
   return it->second;
 }
 
 void set_open_result(int dialog, const OpenFileResult& result) {
-  auto it = state().open_dialogs.find(dialog);
-  if (it != state().open_dialogs.end() && !it->second) it->second = result;
+  auto it = open_dialogs().open.find(dialog);
+  if (it != open_dialogs().open.end() && !it->second) it->second = result;
 }
 
-void end_open_dialog(int dialog) { state().open_dialogs.erase(dialog); }
+void end_open_dialog(int dialog) { open_dialogs().open.erase(dialog); }
 
-DWORD& last_dialog_error() { return state().dialog_error; }
+DWORD& last_dialog_error() { return open_dialogs().error; }
 
-}  // namespace detail
+}  // namespace
+
+void detail::reset_open_dialogs() { open_dialogs() = OpenDialogs{}; }
 
 namespace input {
 
 void open_dialog_done(int dialog, const OpenFileResult& result) {
-  queue_input([=] { detail::set_open_result(dialog, result); });
+  queue_input([=] { set_open_result(dialog, result); });
 }
 
 }  // namespace input
@@ -66,14 +83,14 @@ std::vector<win::FileFilter> parse_filters(const char* p) {
 }
 
 BOOL fail(DWORD code) {
-  win::detail::last_dialog_error() = code;
+  win::last_dialog_error() = code;
   return 0;
 }
 
 }  // namespace
 
 BOOL GetOpenFileName(OPENFILENAME* ofn) {
-  win::detail::last_dialog_error() = 0;
+  win::last_dialog_error() = 0;
   if (!ofn) return fail(CDERR_INITIALIZATION);
   if (ofn->lStructSize != kRecordSize && ofn->lStructSize != sizeof(OPENFILENAME))
     return fail(CDERR_STRUCTSIZE);
@@ -88,13 +105,13 @@ BOOL GetOpenFileName(OPENFILENAME* ofn) {
   if (ofn->lpstrInitialDir) request.initial_dir = ofn->lpstrInitialDir;
   if (ofn->lpstrTitle) request.title = ofn->lpstrTitle;
   request.flags = ofn->Flags;
-  request.dialog = win::detail::new_open_dialog();
+  request.dialog = win::new_open_dialog();
 
   int dialog = request.dialog;
   win::backend().begin_open_dialog(request);
-  win::detail::modal_loop([dialog] { return win::detail::take_open_result(dialog).has_value(); });
-  win::OpenFileResult result = *win::detail::take_open_result(dialog);
-  win::detail::end_open_dialog(dialog);
+  win::detail::modal_loop([dialog] { return win::take_open_result(dialog).has_value(); });
+  win::OpenFileResult result = *win::take_open_result(dialog);
+  win::end_open_dialog(dialog);
 
   switch (result.outcome) {
     case win::OpenFileResult::Outcome::cancelled:
@@ -125,4 +142,4 @@ BOOL GetOpenFileName(OPENFILENAME* ofn) {
   return 1;
 }
 
-DWORD CommDlgExtendedError() { return win::detail::last_dialog_error(); }
+DWORD CommDlgExtendedError() { return win::last_dialog_error(); }

@@ -7,82 +7,7 @@
 
 namespace win {
 
-DialogView dialog_view_of(HWND hwnd, const Window& d) {
-  DialogView v;
-  v.hwnd = hwnd;
-  v.owner = d.owner;
-  v.template_id = d.tmpl ? d.tmpl->id : 0;
-  v.style = d.style;
-  if (d.tmpl) {
-    v.x = d.tmpl->x;
-    v.y = d.tmpl->y;
-    v.cx = d.tmpl->cx;
-    v.cy = d.tmpl->cy;
-    v.font = d.tmpl->font ? d.tmpl->font : "";
-    v.point_size = d.tmpl->point_size;
-  }
-  v.caption = d.text;
-  v.focus_id = d.focus_id;
-  for (HWND ch : d.controls) {
-    const Window* c = find(ch);
-    if (!c) continue;
-    ControlView cv;
-    cv.hwnd = ch;
-    cv.id = c->id;
-    cv.class_name = c->class_name;
-    cv.style = c->style;
-    cv.x = c->x;
-    cv.y = c->y;
-    cv.cx = c->cx;
-    cv.cy = c->cy;
-    cv.text = c->text;
-    cv.enabled = c->enabled;
-    cv.limit = c->limit;
-    v.controls.push_back(std::move(cv));
-  }
-  return v;
-}
-
-void dialog_changed(HWND dlg) {
-  Window* d = find(dlg, Kind::dialog);
-  if (d && d->shown && !d->ended) the_backend().dialog_changed(dialog_view_of(dlg, *d));
-}
-
-HWND control_of(HWND dlg, int id) {
-  Window* d = find(dlg, Kind::dialog);
-  if (!d) return 0;
-  for (HWND ch : d->controls) {
-    Window* c = find(ch);
-    if (c && c->id == id) return ch;
-  }
-  return 0;
-}
-
-// A message to a dialog box: its procedure first, then what a dialog does by default.
-LRESULT dialog_message(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam) {
-  Window* d = find(dlg, Kind::dialog);
-  if (!d || !d->dlgproc) return 0;
-  BOOL handled = d->dlgproc(dlg, message, wParam, lParam);
-  if (!handled && message == WM_CLOSE && find(dlg, Kind::dialog)) {
-    // Closing from the system menu counts as Cancel when the procedure leaves it alone.
-    HWND cancel = control_of(dlg, IDCANCEL);
-    dialog_message(dlg, WM_COMMAND, WPARAM(IDCANCEL), LPARAM(MAKELONG(LOWORD(cancel), BN_CLICKED)));
-  }
-  return handled;
-}
-
-// Sets a control's text; an edit box tells its dialog with EN_CHANGE.
-void set_control_text(HWND ctrl, std::string text) {
-  Window* c = find(ctrl, Kind::control);
-  if (!c) return;
-  c->text = std::move(text);
-  HWND dlg = c->parent;
-  int id = c->id;
-  bool edit = c->class_name == "EDIT";
-  dialog_changed(dlg);
-  if (edit)
-    dialog_message(dlg, WM_COMMAND, WPARAM(id), LPARAM(MAKELONG(LOWORD(ctrl), WORD(EN_CHANGE))));
-}
+namespace {
 
 const res::Dialog* find_dialog_template(const char* name) {
   int id;
@@ -96,16 +21,55 @@ const res::Dialog* find_dialog_template(const char* name) {
     if (end == digits || *end != 0) return nullptr;
     id = int(v);
   }
-  for (const auto& d : state().resources.dialogs)
+  for (const auto& d : resources().dialogs)
     if (d.id == id) return &d;
   return nullptr;
 }
 
-bool dialog_view(HWND dialog, DialogView* out) {
-  Window* d = find(dialog, Kind::dialog);
-  if (!d) return false;
-  if (out) *out = dialog_view_of(dialog, *d);
-  return true;
+}  // namespace
+
+void dialog_changed(HWND dlg) {
+  ModalDialog* d = find_dialog(dlg);
+  if (d && d->shown && !d->ended) the_backend().dialog_changed(d->view);
+}
+
+HWND control_of(HWND dlg, int id) {
+  ModalDialog* d = find_dialog(dlg);
+  if (!d) return 0;
+  for (const ControlView& c : d->view.controls)
+    if (c.id == id) return c.hwnd;
+  return 0;
+}
+
+// A message to a dialog box: its procedure first, then what a dialog does by default.
+LRESULT dialog_message(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam) {
+  ModalDialog* d = find_dialog(dlg);
+  if (!d || !d->proc) return 0;
+  BOOL handled = d->proc(dlg, message, wParam, lParam);
+  if (!handled && message == WM_CLOSE && find_dialog(dlg)) {
+    // Closing from the system menu counts as Cancel when the procedure leaves it alone.
+    HWND cancel = control_of(dlg, IDCANCEL);
+    dialog_message(dlg, WM_COMMAND, WPARAM(IDCANCEL), LPARAM(MAKELONG(LOWORD(cancel), BN_CLICKED)));
+  }
+  return handled;
+}
+
+// Sets a control's text; an edit box tells its dialog with EN_CHANGE.
+void set_control_text(HWND ctrl, std::string text) {
+  HWND dlg = 0;
+  ControlView* c = find_control(ctrl, &dlg);
+  if (!c) return;
+  c->text = std::move(text);
+  int id = c->id;
+  bool edit = c->class_name == "EDIT";
+  dialog_changed(dlg);
+  if (edit)
+    dialog_message(dlg, WM_COMMAND, WPARAM(id), LPARAM(MAKELONG(LOWORD(ctrl), WORD(EN_CHANGE))));
+}
+
+const DialogView* dialog_view(HWND dialog) {
+  const ModalDialog* d = find_dialog(dialog);
+  return d ? &d->view : nullptr;
 }
 
 const res::Icon* icon_resource(HICON icon) {
@@ -115,7 +79,7 @@ const res::Icon* icon_resource(HICON icon) {
 
 const res::Icon* icon_resource(const char* name) {
   if (!name || IS_INTRESOURCE(name)) return nullptr;
-  for (const auto& icon : state().resources.icons)
+  for (const auto& icon : resources().icons)
     if (same_name(icon.name, name)) return &icon;
   return nullptr;
 }
@@ -127,7 +91,7 @@ namespace input {
 void dialog_text(HWND dialog, int id, const std::string& text) {
   queue_input([=] {
     HWND ctrl = control_of(dialog, id);
-    Window* c = find(ctrl, Kind::control);
+    const ControlView* c = find_control(ctrl);
     if (!c || c->class_name != "EDIT" || !c->enabled) return;
     int limit = c->limit > 0 ? c->limit : kDefaultEditLimit;
     std::string t = text.substr(0, size_t(limit));
@@ -139,7 +103,7 @@ void dialog_text(HWND dialog, int id, const std::string& text) {
 void dialog_button(HWND dialog, int id) {
   queue_input([=] {
     HWND ctrl = control_of(dialog, id);
-    Window* c = find(ctrl, Kind::control);
+    const ControlView* c = find_control(ctrl);
     if (!c || c->class_name != "BUTTON" || !c->enabled) return;
     dialog_message(dialog, WM_COMMAND, WPARAM(id), LPARAM(MAKELONG(LOWORD(ctrl), BN_CLICKED)));
   });
@@ -147,7 +111,7 @@ void dialog_button(HWND dialog, int id) {
 
 void dialog_key(HWND dialog, WORD vk) {
   queue_input([=] {
-    Window* d = find(dialog, Kind::dialog);
+    const ModalDialog* d = find_dialog(dialog);
     if (!d) return;
     if (vk == VK_ESCAPE) {
       HWND cancel = control_of(dialog, IDCANCEL);
@@ -159,22 +123,21 @@ void dialog_key(HWND dialog, WORD vk) {
     // Enter presses the default push button; a disabled one cannot be pressed.
     int id = IDOK;
     HWND target = control_of(dialog, IDOK);
-    for (HWND ch : d->controls) {
-      Window* c = find(ch);
-      if (c && c->class_name == "BUTTON" && (c->style & 0x0F) == BS_DEFPUSHBUTTON) {
-        id = c->id;
-        target = ch;
+    for (const ControlView& c : d->view.controls) {
+      if (c.class_name == "BUTTON" && (c.style & 0x0F) == BS_DEFPUSHBUTTON) {
+        id = c.id;
+        target = c.hwnd;
         break;
       }
     }
-    if (Window* c = find(target, Kind::control); c && !c->enabled) return;
+    if (const ControlView* c = find_control(target); c && !c->enabled) return;
     dialog_message(dialog, WM_COMMAND, WPARAM(id), LPARAM(MAKELONG(LOWORD(target), BN_CLICKED)));
   });
 }
 
 void dialog_close(HWND dialog) {
   queue_input([=] {
-    if (find(dialog, Kind::dialog)) dialog_message(dialog, WM_CLOSE, 0, 0);
+    if (find_dialog(dialog)) dialog_message(dialog, WM_CLOSE, 0, 0);
   });
 }
 
@@ -185,9 +148,6 @@ void message_box_closed(int box) {
 }  // namespace input
 }  // namespace win
 
-using win::Kind;
-using win::Window;
-using win::find;
 using win::state;
 
 // ---- dialogs ---------------------------------------------------------------------------------
@@ -200,22 +160,26 @@ int DialogBox(HINSTANCE, const char* template_name, HWND owner, DLGPROC proc) {
   const res::Dialog* tmpl = win::find_dialog_template(template_name);
   if (!tmpl) return -1;
 
-  Window d;
-  d.kind = Kind::dialog;
-  d.text = tmpl->caption ? tmpl->caption : "";
-  d.style = tmpl->style;
-  d.dlgproc = proc;
-  d.owner = find(owner) ? owner : 0;
-  d.tmpl = tmpl;
   HWND dlg = win::new_hwnd();
-  state().windows.emplace(dlg, std::move(d));
+  win::ModalDialog& d = state().dialogs[dlg];
+  d.proc = proc;
+  win::DialogView& v = d.view;
+  v.hwnd = dlg;
+  v.owner = win::is_window(owner) ? owner : 0;
+  v.template_id = tmpl->id;
+  v.style = tmpl->style;
+  v.x = tmpl->x;
+  v.y = tmpl->y;
+  v.cx = tmpl->cx;
+  v.cy = tmpl->cy;
+  v.caption = tmpl->caption ? tmpl->caption : "";
+  v.font = tmpl->font ? tmpl->font : "";
+  v.point_size = tmpl->point_size;
 
   HWND focus = 0;
-  int focus_id = -1;
   for (const auto& c : tmpl->controls) {
-    Window ctrl;
-    ctrl.kind = Kind::control;
-    ctrl.parent = dlg;
+    win::ControlView ctrl;
+    ctrl.hwnd = win::new_hwnd();
     ctrl.id = c.id;
     ctrl.class_name = win::upper(c.class_name ? c.class_name : "STATIC");
     ctrl.text = c.text ? c.text : "";
@@ -224,36 +188,38 @@ int DialogBox(HINSTANCE, const char* template_name, HWND owner, DLGPROC proc) {
     ctrl.y = c.y;
     ctrl.cx = c.cx;
     ctrl.cy = c.cy;
-    HWND h = win::new_hwnd();
-    state().windows.emplace(h, std::move(ctrl));
-    find(dlg)->controls.push_back(h);
+    state().controls[ctrl.hwnd] = dlg;
     if (!focus && (c.style & WS_TABSTOP)) {
-      focus = h;
-      focus_id = c.id;
+      focus = ctrl.hwnd;
+      v.focus_id = c.id;
     }
+    v.controls.push_back(std::move(ctrl));
   }
-  find(dlg)->focus_id = focus_id;
 
   win::dialog_message(dlg, WM_INITDIALOG, WPARAM(focus), 0);
-  Window* dw = find(dlg, Kind::dialog);
+  win::ModalDialog* dw = win::find_dialog(dlg);
   if (!dw->ended) {
     dw->shown = true;
-    win::the_backend().show_dialog(win::dialog_view_of(dlg, *dw));
-    win::detail::modal_loop([dlg] { return find(dlg, Kind::dialog)->ended; });
+    win::the_backend().show_dialog(dw->view);
+    win::detail::modal_loop([dlg] { return win::find_dialog(dlg)->ended; });
     win::the_backend().close_dialog(dlg);
   }
-  int result = find(dlg, Kind::dialog)->result;
-  for (HWND ch : find(dlg)->controls) state().windows.erase(ch);
-  state().windows.erase(dlg);
+  dw = win::find_dialog(dlg);
+  int result = dw->result;
+  for (const win::ControlView& c : dw->view.controls) state().controls.erase(c.hwnd);
+  state().dialogs.erase(dlg);
   // Messages still queued for the dialog die with it.
   auto& q = state().queue;
-  q.erase(std::remove_if(q.begin(), q.end(), [](const win::Queued& m) { return !find(m.msg.hwnd) && m.msg.hwnd != 0; }),
+  q.erase(std::remove_if(q.begin(), q.end(),
+                         [](const win::Queued& m) {
+                           return m.msg.hwnd != 0 && !win::is_window(m.msg.hwnd);
+                         }),
           q.end());
   return result;
 }
 
 BOOL EndDialog(HWND dlg, int result) {
-  Window* d = find(dlg, Kind::dialog);
+  win::ModalDialog* d = win::find_dialog(dlg);
   if (!d || d->ended) return 0;
   d->ended = true;
   d->result = result;
@@ -266,7 +232,7 @@ void SetDlgItemText(HWND dlg, int id, const char* text) {
 
 int GetDlgItemText(HWND dlg, int id, char* text, int size) {
   if (!text || size <= 0) return 0;
-  Window* c = find(win::control_of(dlg, id), Kind::control);
+  const win::ControlView* c = win::find_control(win::control_of(dlg, id));
   size_t n = c ? std::min(c->text.size(), size_t(size - 1)) : 0;
   if (n) std::memcpy(text, c->text.data(), n);
   text[n] = 0;
@@ -281,11 +247,15 @@ LRESULT SendDlgItemMessage(HWND dlg, int id, UINT message, WPARAM wParam, LPARAM
 HWND GetDlgItem(HWND dlg, int id) { return win::control_of(dlg, id); }
 
 BOOL EnableWindow(HWND hwnd, BOOL enable) {
-  Window* w = find(hwnd);
-  if (!w) return 0;
-  BOOL was_disabled = !w->enabled;
-  w->enabled = enable != 0;
-  if (w->kind == Kind::control && was_disabled != !w->enabled) win::dialog_changed(w->parent);
+  HWND dialog = 0;
+  bool* enabled = nullptr;
+  if (win::TopWindow* w = win::find_window(hwnd)) enabled = &w->enabled;
+  else if (win::ModalDialog* d = win::find_dialog(hwnd)) enabled = &d->enabled;
+  else if (win::ControlView* c = win::find_control(hwnd, &dialog)) enabled = &c->enabled;
+  if (!enabled) return 0;
+  BOOL was_disabled = !*enabled;
+  *enabled = enable != 0;
+  if (dialog && was_disabled != !*enabled) win::dialog_changed(dialog);
   return was_disabled;
 }
 
@@ -295,7 +265,7 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
   win::State& s = state();
   win::MessageBoxView box;
   box.box = s.next_box++;
-  box.owner = find(owner) ? owner : 0;
+  box.owner = win::is_window(owner) ? owner : 0;
   box.text = text ? text : "";
   box.caption = caption ? caption : "Error";
   box.type = type;

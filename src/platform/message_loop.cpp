@@ -23,10 +23,11 @@ void post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, unsigned modifi
   state().queue.push_back({MSG{hwnd, message, wParam, lParam}, modifiers});
 }
 
-bool is_dialog_side(HWND hwnd) {
-  Window* w = find(hwnd);
-  return w && w->kind != Kind::top;
-}
+namespace {
+
+bool is_dialog_side(HWND hwnd) { return find_dialog(hwnd) || find_control(hwnd); }
+
+}  // namespace
 
 bool modal_active() { return state().modal_depth > 0; }
 
@@ -64,7 +65,7 @@ namespace input {
 
 void key(HWND hwnd, WORD vk, unsigned modifiers) {
   queue_input([=] {
-    Window* w = find(hwnd, Kind::top);
+    TopWindow* w = find_window(hwnd);
     if (!w || !w->enabled || modal_active()) return;
     post(hwnd, WM_KEYDOWN, vk, 1, modifiers);
   });
@@ -72,7 +73,7 @@ void key(HWND hwnd, WORD vk, unsigned modifiers) {
 
 void menu_command(HWND hwnd, int id) {
   queue_input([=] {
-    Window* w = find(hwnd, Kind::top);
+    TopWindow* w = find_window(hwnd);
     if (!w || !w->enabled || modal_active()) return;
     const MenuItem* item = find_menu_item(w->menu, id);
     if (!item || item->grayed() || item->disabled()) return;
@@ -82,7 +83,7 @@ void menu_command(HWND hwnd, int id) {
 
 void close(HWND hwnd) {
   queue_input([=] {
-    Window* w = find(hwnd, Kind::top);
+    TopWindow* w = find_window(hwnd);
     if (!w || !w->enabled || modal_active()) return;
     post(hwnd, WM_CLOSE, 0, 0);
   });
@@ -90,7 +91,7 @@ void close(HWND hwnd) {
 
 void files_dropped(HWND hwnd, const std::vector<std::string>& paths) {
   queue_input([=] {
-    Window* w = find(hwnd, Kind::top);
+    TopWindow* w = find_window(hwnd);
     if (!w || !w->enabled || modal_active() || paths.empty() || !detail::accepts_files(hwnd))
       return;
     post(hwnd, WM_DROPFILES, detail::new_drop(paths), 0);
@@ -100,9 +101,6 @@ void files_dropped(HWND hwnd, const std::vector<std::string>& paths) {
 }  // namespace input
 }  // namespace win
 
-using win::Kind;
-using win::Window;
-using win::find;
 using win::state;
 
 LPARAM text_param(const char* text) {
@@ -175,9 +173,7 @@ BOOL TranslateMessage(const MSG* msg) {
 
 LRESULT DispatchMessage(const MSG* msg) {
   if (!msg) return 0;
-  Window* w = find(msg->hwnd);
-  if (!w) return 0;
-  if (w->kind == Kind::top) {
+  if (win::TopWindow* w = win::find_window(msg->hwnd)) {
     if (msg->message == WM_PAINT) {
       win::deliver_paint(msg->hwnd);
       return 0;
@@ -188,31 +184,25 @@ LRESULT DispatchMessage(const MSG* msg) {
 }
 
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (hwnd != 0 && !find(hwnd)) return 0;
+  if (hwnd != 0 && !win::is_window(hwnd)) return 0;
   win::post(hwnd, message, wParam, lParam);
   return 1;
 }
 
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  Window* w = find(hwnd);
-  if (!w) return 0;
-  switch (w->kind) {
-    case Kind::top:
-      return w->proc(hwnd, message, wParam, lParam);
-    case Kind::dialog:
-      return win::dialog_message(hwnd, message, wParam, lParam);
-    case Kind::control:
-      if (message == WM_SETTEXT) {
-        const char* t = param_text(lParam);
-        win::set_control_text(hwnd, t ? t : "");
-        return 1;
-      }
-      if (message == EM_LIMITTEXT) {
-        w->limit = wParam == 0 ? win::kDefaultEditLimit : int(wParam);
-        win::dialog_changed(w->parent);
-        return 0;
-      }
-      return 0;
+  if (win::TopWindow* w = win::find_window(hwnd)) return w->proc(hwnd, message, wParam, lParam);
+  if (win::find_dialog(hwnd)) return win::dialog_message(hwnd, message, wParam, lParam);
+  HWND dialog = 0;
+  win::ControlView* c = win::find_control(hwnd, &dialog);
+  if (!c) return 0;
+  if (message == WM_SETTEXT) {
+    const char* t = param_text(lParam);
+    win::set_control_text(hwnd, t ? t : "");
+    return 1;
+  }
+  if (message == EM_LIMITTEXT) {
+    c->limit = wParam == 0 ? win::kDefaultEditLimit : int(wParam);
+    win::dialog_changed(dialog);
   }
   return 0;
 }
@@ -235,7 +225,7 @@ int GetKeyState(int vk) {
 
 HACCEL LoadAccelerators(HINSTANCE, const char* name) {
   if (!name || IS_INTRESOURCE(name)) return 0;
-  for (const auto& table : state().resources.accelerators)
+  for (const auto& table : win::resources().accelerators)
     if (win::same_name(table.name, name)) {
       HACCEL h = win::kAccelTag | state().next_handle++;
       state().accelerators[h] = &table;
@@ -245,7 +235,7 @@ HACCEL LoadAccelerators(HINSTANCE, const char* name) {
 }
 
 int TranslateAccelerator(HWND hwnd, HACCEL table, MSG* msg) {
-  if (!msg || !find(hwnd, Kind::top)) return 0;
+  if (!msg || !win::find_window(hwnd)) return 0;
   auto it = state().accelerators.find(table);
   if (it == state().accelerators.end()) return 0;
   unsigned mods = state().modifiers;

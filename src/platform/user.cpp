@@ -1,4 +1,5 @@
-// The window services' own state: the back end, the clean start, handles and resources.
+// The window services' own state: the back end, the clean start, window handles and the
+// registered resources.
 #include <cctype>
 
 #include "platform/menu.h"
@@ -7,11 +8,33 @@
 #include "platform/user_internal.h"
 
 namespace win {
+namespace {
 
-void cursor_hook(HCURSOR cursor);
-void menu_hook(HMENU menu);
+// Never destroyed, so that a back end's destructor at exit still finds them.
+std::unique_ptr<Backend>& installed_backend() {
+  static auto* b = new std::unique_ptr<Backend>;
+  return *b;
+}
 
-// Never destroyed, so that a back end's destructor at exit still finds it.
+res::Resources& registered_resources() {
+  static auto* r = new res::Resources;
+  return *r;
+}
+
+void cursor_hook(HCURSOR cursor) {
+  if (installed_backend()) installed_backend()->set_cursor(cursor);
+}
+
+void menu_hook(HMENU menu) {
+  for (auto& [hwnd, w] : state().windows)
+    if (w.menu == menu) {
+      the_backend().menu_changed(hwnd, menu);
+      return;
+    }
+}
+
+}  // namespace
+
 State& state() {
   static State* s = [] {
     auto* st = new State;
@@ -23,22 +46,12 @@ State& state() {
 }
 
 Backend& the_backend() {
-  State& s = state();
-  if (!s.backend) s.backend = std::make_unique<SilentBackend>();
-  return *s.backend;
+  std::unique_ptr<Backend>& b = installed_backend();
+  if (!b) b = std::make_unique<SilentBackend>();
+  return *b;
 }
 
-void cursor_hook(HCURSOR cursor) {
-  if (state().backend) state().backend->set_cursor(cursor);
-}
-
-void menu_hook(HMENU menu) {
-  for (auto& [hwnd, w] : state().windows)
-    if (w.kind == Kind::top && w.menu == menu) {
-      the_backend().menu_changed(hwnd, menu);
-      return;
-    }
-}
+const res::Resources& resources() { return registered_resources(); }
 
 std::string upper(std::string_view s) {
   std::string u(s);
@@ -50,14 +63,32 @@ bool same_name(const char* a, const char* b) {
   return a && b && upper(a) == upper(b);
 }
 
-Window* find(HWND hwnd) {
+TopWindow* find_window(HWND hwnd) {
   auto it = state().windows.find(hwnd);
   return it == state().windows.end() ? nullptr : &it->second;
 }
 
-Window* find(HWND hwnd, Kind kind) {
-  Window* w = find(hwnd);
-  return w && w->kind == kind ? w : nullptr;
+ModalDialog* find_dialog(HWND hwnd) {
+  auto it = state().dialogs.find(hwnd);
+  return it == state().dialogs.end() ? nullptr : &it->second;
+}
+
+ControlView* find_control(HWND hwnd, HWND* dialog) {
+  auto it = state().controls.find(hwnd);
+  if (it == state().controls.end()) return nullptr;
+  ModalDialog* d = find_dialog(it->second);
+  if (!d) return nullptr;
+  for (ControlView& c : d->view.controls)
+    if (c.hwnd == hwnd) {
+      if (dialog) *dialog = it->second;
+      return &c;
+    }
+  return nullptr;
+}
+
+bool is_window(HWND hwnd) {
+  const State& s = state();
+  return s.windows.count(hwnd) || s.dialogs.count(hwnd) || s.controls.count(hwnd);
 }
 
 HWND new_hwnd() {
@@ -66,46 +97,25 @@ HWND new_hwnd() {
   for (;;) {
     HWND h = s.next_hwnd;
     s.next_hwnd = s.next_hwnd >= 0xFFFF ? 0x0100 : s.next_hwnd + 1;
-    if (!s.windows.count(h)) return h;
+    if (!is_window(h)) return h;
   }
 }
 
 // ---- back end and clean state -----------------------------------------------------------
 
 void set_backend(std::unique_ptr<Backend> backend) {
-  State& s = state();
-  std::unique_ptr<Backend> old = std::move(s.backend);
-  s.backend = std::move(backend);
+  std::unique_ptr<Backend> old = std::move(installed_backend());
+  installed_backend() = std::move(backend);
   old.reset();
 }
 
 Backend& backend() { return the_backend(); }
 
 void reset_services() {
-  State& s = state();
-  for (auto& [hwnd, w] : s.windows)
-    if (w.kind == Kind::top && w.own_menu) destroy_menu(w.menu);
-  s.classes.clear();
-  s.windows.clear();
-  s.next_hwnd = 0x0100;
-  s.queue.clear();
-  s.input.clear();
-  s.quit = false;
-  s.quit_code = 0;
-  s.modifiers = 0;
-  s.key_down = 0;
-  s.accelerators.clear();
-  s.icons.clear();
-  s.next_handle = 1;
-  s.paint_devices.clear();
-  s.text_params.clear();
-  s.next_text_param = 0;
-  s.modal_depth = 0;
-  s.open_boxes.clear();
-  s.next_box = 1;
-  s.open_dialogs.clear();
-  s.next_open = 1;
-  s.dialog_error = 0;
+  for (auto& [hwnd, w] : state().windows)
+    if (w.own_menu) destroy_menu(w.menu);
+  state() = State{};
+  detail::reset_open_dialogs();
   detail::reset_drops();
   reset_menus();
   gdi::set_display_aspect(1, 1);
@@ -114,9 +124,4 @@ void reset_services() {
 
 }  // namespace win
 
-using win::Kind;
-using win::Window;
-using win::find;
-using win::state;
-
-void res::register_resources(const Resources& r) { state().resources = r; }
+void res::register_resources(const Resources& r) { win::registered_resources() = r; }

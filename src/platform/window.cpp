@@ -7,6 +7,7 @@
 #include "platform/user_internal.h"
 
 namespace win {
+namespace {
 
 int clamp_side(int v) { return std::clamp(v, 0, kMaxClientSide); }
 
@@ -16,7 +17,7 @@ COLORREF brush_colour(HBRUSH brush, bool* ok) {
   return *ok ? b.colour : RGB(255, 255, 255);
 }
 
-WindowView view_of(HWND hwnd, const Window& w) {
+WindowView view_of(HWND hwnd, const TopWindow& w) {
   WindowView v;
   v.hwnd = hwnd;
   v.caption = w.text;
@@ -28,47 +29,43 @@ WindowView view_of(HWND hwnd, const Window& w) {
   return v;
 }
 
-void set_caption(HWND hwnd, const char* text) {
-  Window* w = find(hwnd);
-  if (!w) return;
-  std::string t = text ? text : "";
-  switch (w->kind) {
-    case Kind::top:
-      w->text = t;
-      the_backend().set_caption(hwnd, t);
-      break;
-    case Kind::dialog:
-      w->text = t;
-      dialog_changed(hwnd);
-      break;
-    case Kind::control:
-      set_control_text(hwnd, t);
-      break;
-  }
-}
-
 void invalidate(HWND hwnd, bool erase) {
-  Window* w = find(hwnd, Kind::top);
+  TopWindow* w = find_window(hwnd);
   if (!w) return;
   w->invalid = true;
   w->erase = w->erase || erase;
 }
 
+}  // namespace
+
+void set_caption(HWND hwnd, const char* text) {
+  std::string t = text ? text : "";
+  if (TopWindow* w = find_window(hwnd)) {
+    w->text = t;
+    the_backend().set_caption(hwnd, t);
+  } else if (ModalDialog* d = find_dialog(hwnd)) {
+    d->view.caption = t;
+    dialog_changed(hwnd);
+  } else if (find_control(hwnd)) {
+    set_control_text(hwnd, t);
+  }
+}
+
 HWND window_to_paint() {
   for (auto& [hwnd, w] : state().windows)
-    if (w.kind == Kind::top && w.visible && w.invalid && !w.destroying) return hwnd;
+    if (w.visible && w.invalid && !w.destroying) return hwnd;
   return 0;
 }
 
 // Sends WM_PAINT. A procedure that ignores it gets no further one until the next
 // invalidation, rather than an endless stream of them.
 void deliver_paint(HWND hwnd) {
-  Window* w = find(hwnd, Kind::top);
+  win::TopWindow* w = win::find_window(hwnd);
   if (!w) return;
   long before = w->paints_begun;
   WNDPROC proc = w->proc;
   proc(hwnd, WM_PAINT, 0, 0);
-  w = find(hwnd, Kind::top);
+  w = win::find_window(hwnd);
   if (w && w->paints_begun == before) {
     w->invalid = false;
     w->erase = false;
@@ -76,14 +73,14 @@ void deliver_paint(HWND hwnd) {
 }
 
 bool window_view(HWND hwnd, WindowView* out) {
-  Window* w = find(hwnd, Kind::top);
+  win::TopWindow* w = win::find_window(hwnd);
   if (!w) return false;
   if (out) *out = view_of(hwnd, *w);
   return true;
 }
 
 const gdi::Framebuffer* client_framebuffer(HWND hwnd) {
-  Window* w = find(hwnd, Kind::top);
+  win::TopWindow* w = win::find_window(hwnd);
   return w ? w->client.get() : nullptr;
 }
 
@@ -101,7 +98,7 @@ namespace input {
 
 void resize(HWND hwnd, int client_width, int client_height) {
   queue_input([=] {
-    Window* w = find(hwnd, Kind::top);
+    win::TopWindow* w = win::find_window(hwnd);
     if (!w) return;
     int nw = clamp_side(client_width), nh = clamp_side(client_height);
     int ow = w->client->width(), oh = w->client->height();
@@ -125,9 +122,6 @@ void expose(HWND hwnd) {
 }  // namespace input
 }  // namespace win
 
-using win::Kind;
-using win::Window;
-using win::find;
 using win::state;
 
 // ---- window class and window -----------------------------------------------------------------
@@ -151,8 +145,7 @@ HWND CreateWindow(const char* class_name, const char* title, DWORD style, int, i
   if (cls == state().classes.end()) return 0;
   const win::WindowClass& wc = cls->second;
 
-  Window w;
-  w.kind = Kind::top;
+  win::TopWindow w;
   w.text = title ? title : "";
   w.style = style;
   w.proc = wc.wc.lpfnWndProc;
@@ -160,7 +153,7 @@ HWND CreateWindow(const char* class_name, const char* title, DWORD style, int, i
   w.brush = wc.wc.hbrBackground;
   w.icon = wc.wc.hIcon;
   if (menu == 0 && !wc.menu_name.empty()) {
-    for (const auto& m : state().resources.menus)
+    for (const auto& m : win::resources().menus)
       if (win::same_name(m.name, wc.menu_name.c_str())) {
         menu = win::create_menu(m);
         w.own_menu = menu != 0;
@@ -188,7 +181,7 @@ HWND CreateWindow(const char* class_name, const char* title, DWORD style, int, i
   w.erase = true;
 
   HWND hwnd = win::new_hwnd();
-  Window& placed = state().windows.emplace(hwnd, std::move(w)).first->second;
+  win::TopWindow& placed = state().windows.emplace(hwnd, std::move(w)).first->second;
   if (placed.menu) win::set_window_menu(hwnd, placed.menu);
   win::the_backend().create_window(win::view_of(hwnd, placed));
 
@@ -196,15 +189,15 @@ HWND CreateWindow(const char* class_name, const char* title, DWORD style, int, i
     DestroyWindow(hwnd);
     return 0;
   }
-  Window* created = find(hwnd, Kind::top);
+  win::TopWindow* created = win::find_window(hwnd);
   if (!created) return 0;
   SendMessage(hwnd, WM_SIZE, 0,
               LPARAM(MAKELONG(WORD(created->client->width()), WORD(created->client->height()))));
-  return find(hwnd, Kind::top) ? hwnd : 0;
+  return win::find_window(hwnd) ? hwnd : 0;
 }
 
 BOOL ShowWindow(HWND hwnd, int cmd_show) {
-  Window* w = find(hwnd, Kind::top);
+  win::TopWindow* w = win::find_window(hwnd);
   if (!w) return 0;
   BOOL was = w->visible;
   if (!w->visible) {
@@ -216,17 +209,17 @@ BOOL ShowWindow(HWND hwnd, int cmd_show) {
 }
 
 void UpdateWindow(HWND hwnd) {
-  Window* w = find(hwnd, Kind::top);
+  win::TopWindow* w = win::find_window(hwnd);
   if (w && w->visible && w->invalid) win::deliver_paint(hwnd);
 }
 
 BOOL DestroyWindow(HWND hwnd) {
-  Window* w = find(hwnd, Kind::top);
+  win::TopWindow* w = win::find_window(hwnd);
   if (!w || w->destroying) return 0;
   w->destroying = true;
   SendMessage(hwnd, WM_DESTROY, 0, 0);
   win::the_backend().destroy_window(hwnd);
-  w = find(hwnd, Kind::top);
+  w = win::find_window(hwnd);
   if (w) {
     win::forget_window_menu(hwnd);
     if (w->own_menu) win::destroy_menu(w->menu);
@@ -236,9 +229,7 @@ BOOL DestroyWindow(HWND hwnd) {
 }
 
 void SetWindowText(HWND hwnd, const char* text) {
-  Window* w = find(hwnd);
-  if (!w) return;
-  if (w->kind == Kind::top)
+  if (win::find_window(hwnd))
     SendMessage(hwnd, WM_SETTEXT, 0, text_param(text ? text : ""));
   else
     win::set_caption(hwnd, text);
@@ -246,9 +237,12 @@ void SetWindowText(HWND hwnd, const char* text) {
 
 int GetWindowText(HWND hwnd, char* text, int size) {
   if (!text || size <= 0) return 0;
-  Window* w = find(hwnd);
-  size_t n = w ? std::min(w->text.size(), size_t(size - 1)) : 0;
-  if (n) std::memcpy(text, w->text.data(), n);
+  const std::string* t = nullptr;
+  if (const win::TopWindow* w = win::find_window(hwnd)) t = &w->text;
+  else if (const win::ModalDialog* d = win::find_dialog(hwnd)) t = &d->view.caption;
+  else if (const win::ControlView* c = win::find_control(hwnd)) t = &c->text;
+  size_t n = t ? std::min(t->size(), size_t(size - 1)) : 0;
+  if (n) std::memcpy(text, t->data(), n);
   text[n] = 0;
   return int(n);
 }
@@ -281,7 +275,7 @@ void InvalidateRect(HWND hwnd, const RECT*, BOOL erase) {
 }
 
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
-  Window* w = find(hwnd, Kind::top);
+  win::TopWindow* w = win::find_window(hwnd);
   if (!w || !ps) return 0;
   ++w->paints_begun;
   bool brush_ok = false;
@@ -304,7 +298,7 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
 void EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
   if (!ps) return;
   if (ps->hdc) gdi::release_dc(ps->hdc);
-  Window* w = find(hwnd, Kind::top);
+  win::TopWindow* w = win::find_window(hwnd);
   if (w) win::the_backend().present(hwnd, *w->client);
 }
 

@@ -89,12 +89,6 @@ OpenScript& OpenScript::fail(DWORD error_code) {
 
 // ---- records -------------------------------------------------------------------------------
 
-const ControlState* DialogState::control(int id) const {
-  for (const auto& c : controls)
-    if (c.id == id) return &c;
-  return nullptr;
-}
-
 const DialogState* DialogRecord::state(std::string_view label) const {
   for (auto it = states.rbegin(); it != states.rend(); ++it)
     if (it->label == label) return &*it;
@@ -122,9 +116,8 @@ void menu_lines(const std::vector<MenuItem>& items, int depth, std::string& out)
 
 DialogState state_of(const DialogView& view, std::string label) {
   DialogState s;
+  static_cast<DialogView&>(s) = view;
   s.label = std::move(label);
-  s.caption = view.caption;
-  for (const auto& c : view.controls) s.controls.push_back({c.id, c.class_name, c.text, c.enabled});
   return s;
 }
 
@@ -364,8 +357,8 @@ void Headless::close_dialog(HWND dialog) {
   for (auto it = modals_.begin(); it != modals_.end(); ++it) {
     if ((*it)->kind != Modal::Kind::dialog || (*it)->dialog != dialog) continue;
     size_t record = (*it)->record;
-    DialogView view;
-    if (dialog_view(dialog, &view)) dialogs_[record].states.push_back(state_of(view, "close"));
+    if (const DialogView* view = dialog_view(dialog))
+      dialogs_[record].states.push_back(state_of(*view, "close"));
     modals_.erase(it);
     log("/dialog", record);
     return;
@@ -486,8 +479,9 @@ void Headless::run_modal_step(Modal& m) {
       auto& steps = m.dialog_script.steps;
       if (m.answered && m.next < steps.size()) {
         const DialogScript::Step& step = steps[m.next++];
-        DialogView view;
-        dialog_view(m.dialog, &view);
+        static const DialogView gone;
+        const DialogView* shown = dialog_view(m.dialog);
+        const DialogView& view = shown ? *shown : gone;
         auto refuse = [&](const std::string& why) {
           refused_.push_back("dialog " + describe(step) + ": " + why);
           log("refused", refused_.size() - 1, refused_.back());

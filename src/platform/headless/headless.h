@@ -110,18 +110,9 @@ struct BoxRecord {
   bool information_icon() const { return (type & 0xF0) == MB_ICONINFORMATION; }
 };
 
-struct ControlState {
-  int id = -1;
-  std::string class_name;
-  std::string text;
-  bool enabled = true;
-};
-
-struct DialogState {
+// The dialog as it was at one moment, in the shape the services keep it.
+struct DialogState : DialogView {
   std::string label;        // "open" after WM_INITDIALOG, "close" at EndDialog, or a snapshot's
-  std::string caption;
-  std::vector<ControlState> controls;
-  const ControlState* control(int id) const;
 };
 
 struct DialogRecord {
