@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/dialog.h"
 #include "platform/user_internal.h"
 
 namespace win {

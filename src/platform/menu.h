@@ -5,7 +5,24 @@
 #include <string>
 #include <vector>
 
-#include "platform/user.h"
+#include "platform/resource.h"
+
+// ---- menus -----------------------------------------------------------------------------------
+constexpr UINT MF_BYCOMMAND = 0x0000;
+constexpr UINT MF_ENABLED = 0x0000;
+constexpr UINT MF_UNCHECKED = 0x0000;
+constexpr UINT MF_GRAYED = 0x0001;
+constexpr UINT MF_DISABLED = 0x0002;
+constexpr UINT MF_CHECKED = 0x0008;
+constexpr UINT MF_POPUP = 0x0010;
+constexpr UINT MF_SEPARATOR = 0x0800;
+
+HMENU GetMenu(HWND hwnd);
+// Each addresses an item by its command identifier in any popup; no such item: nothing.
+// Return the item's previous state, or -1 when there is no such item.
+int CheckMenuItem(HMENU menu, UINT id, UINT flags);
+int EnableMenuItem(HMENU menu, UINT id, UINT flags);
+BOOL DeleteMenu(HMENU menu, UINT id, UINT flags);
 
 namespace win {
 

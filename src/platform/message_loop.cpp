@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/menu.h"
+#include "platform/message_loop.h"
 #include "platform/shellapi.h"
 #include "platform/user_internal.h"
 

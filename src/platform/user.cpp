@@ -1,5 +1,4 @@
-// The window services' own state: the back end, the clean start, window handles and the
-// registered resources.
+// The window services' own state: the back end, the clean start and window handles.
 #include <cctype>
 
 #include "platform/menu.h"
@@ -14,11 +13,6 @@ namespace {
 std::unique_ptr<Backend>& installed_backend() {
   static auto* b = new std::unique_ptr<Backend>;
   return *b;
-}
-
-res::Resources& registered_resources() {
-  static auto* r = new res::Resources;
-  return *r;
 }
 
 void cursor_hook(HCURSOR cursor) {
@@ -50,8 +44,6 @@ Backend& the_backend() {
   if (!b) b = std::make_unique<SilentBackend>();
   return *b;
 }
-
-const res::Resources& resources() { return registered_resources(); }
 
 std::string upper(std::string_view s) {
   std::string u(s);
@@ -123,5 +115,3 @@ void reset_services() {
 }
 
 }  // namespace win
-
-void res::register_resources(const Resources& r) { win::registered_resources() = r; }

@@ -89,7 +89,6 @@ struct State {
 
 State& state();
 Backend& the_backend();
-const res::Resources& resources();
 
 std::string upper(std::string_view s);
 bool same_name(const char* a, const char* b);

@@ -5,6 +5,7 @@
 
 #include "platform/menu.h"
 #include "platform/user_internal.h"
+#include "platform/window.h"
 
 namespace win {
 namespace {
