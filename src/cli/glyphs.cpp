@@ -11,7 +11,7 @@
 #include "platform/png.h"
 #include "render/paint_state.h"
 #include "render/render.h"
-#include "shell/shell.h"
+#include "shell/settings.h"
 
 namespace {
 

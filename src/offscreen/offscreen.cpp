@@ -6,8 +6,9 @@
 #include "platform/gdi.h"
 #include "platform/user.h"
 #include "render/render.h"
+#include "shell/commands.h"
 #include "shell/radez.h"
-#include "shell/shell.h"
+#include "shell/settings.h"
 
 namespace offscreen {
 

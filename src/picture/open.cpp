@@ -8,13 +8,13 @@
 #include <cstring>
 
 #include "picture/picture.h"
+#include "platform/bounded.h"
 #include "platform/codepage.h"
 #include "platform/commdlg.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
-#include "shell/bounded.h"
-#include "shell/shell.h"
+#include "shell/radez.h"
 
 char     Filepath_[256] = "";
 char     File_[256] = "";

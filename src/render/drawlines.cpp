@@ -5,7 +5,8 @@
 #include "platform/gdi.h"
 #include "render/paint_state.h"
 #include "render/render.h"
-#include "shell/shell.h"
+#include "shell/radez.h"
+#include "shell/settings.h"
 
 int32_t dx = 0;
 int32_t dy = 0;

@@ -3,7 +3,8 @@
 #include "picture/picture.h"
 #include "platform/gdi.h"
 #include "render/paint_state.h"
-#include "shell/shell.h"
+#include "shell/radez.h"
+#include "shell/settings.h"
 
 namespace {
 

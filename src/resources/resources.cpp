@@ -2,8 +2,8 @@
 #include "resources/resources.h"
 
 #include "platform/codepage.h"
-#include "shell/radez.h"
-#include "shell/shell.h"
+#include "shell/commands.h"
+#include "shell/dialogs.h"
 
 namespace {
 

@@ -1,11 +1,14 @@
 // The command handler: what each menu command and accelerator key does to the view
 // settings, the check marks and the window.
+#include "shell/commands.h"
+
 #include <cstdint>
 
 #include "picture/open.h"
 #include "platform/user.h"
+#include "shell/dialogs.h"
 #include "shell/radez.h"
-#include "shell/shell.h"
+#include "shell/settings.h"
 
 namespace {
 

@@ -1,14 +1,16 @@
 // The About dialog, the pen-width dialog and the screen and file information box.
+#include "shell/dialogs.h"
+
 #include <cstdio>
 #include <cstring>
 
 #include "picture/picture.h"
+#include "platform/bounded.h"
 #include "platform/codepage.h"
 #include "platform/user.h"
 #include "render/render.h"
-#include "shell/bounded.h"
 #include "shell/radez.h"
-#include "shell/shell.h"
+#include "shell/settings.h"
 
 int16_t t_lin_tmp = 0;
 char    buf_string[30] = "";

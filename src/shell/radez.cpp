@@ -6,12 +6,14 @@
 
 #include "picture/open.h"
 #include "picture/picture.h"
+#include "platform/bounded.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
 #include "render/render.h"
 #include "resources/resources.h"
-#include "shell/bounded.h"
-#include "shell/shell.h"
+#include "shell/commands.h"
+#include "shell/dialogs.h"
+#include "shell/settings.h"
 
 HINSTANCE hInst = 0;
 HWND      hWnd = 0;

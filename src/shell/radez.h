@@ -1,5 +1,5 @@
-// The program's frame and its dialogs: entry, window class, main window, message handling,
-// the command handler and the three small windows that commands open.
+// The program's frame: entry, window class, main window and its message handling, the
+// paint, the program's start values, and the main window's state.
 #pragma once
 #include <cstdint>
 
@@ -24,26 +24,14 @@ void read_display_aspect();
 
 extern char t[129];  // scratch buffer for taking the command line apart
 
-// ---- commands --------------------------------------------------------------------------------
-// The WM_COMMAND branch of WndProc: menu choices and accelerator keys alike.
-LRESULT do_command(HWND hwnd, WPARAM id);
-
-// ---- dialogs and boxes -----------------------------------------------------------------------
-extern int16_t t_lin_tmp;       // width as last read from the edit box; -1: no number
-extern char    buf_string[30];  // text exchanged with the edit box
-extern char    buf[500];        // text of the information box
-extern char    buftit[80];      // its caption
-
-constexpr int IDD_ABOUT = 401;
-constexpr int IDD_PENWIDTH = 402;
-constexpr int IDC_PENWIDTH_EDIT = 403;
-
-void reset_dialogs();  // the dialogs' texts back to their start values
-
-BOOL ABOUT(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
-void OpHand();
-BOOL OPHANDPROC(HWND hDlg, UINT iMessage, WPARAM wParam, LPARAM lParam);
-// The file part of the information box: the loaded picture's program, name, length,
-// colours and commands.
-void file_properties(char (&text)[500]);
-void help_file(HWND hwnd);
+// ---- main window state -----------------------------------------------------------------------
+extern HINSTANCE hInst;
+extern HWND      hWnd;          // 0 until CreateWindow has returned
+extern HACCEL    hAccTable;
+extern HDC       hdc;
+extern HICON     rorezivi_icon;
+extern char      szClassName[14];
+extern char      win_title[100];
+extern char      cmd_line[129];
+extern int16_t   aspx, aspy;    // the display's relative pixel width and height
+extern int16_t   cxClient, cyClient;

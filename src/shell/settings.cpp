@@ -1,8 +1,11 @@
 // The view settings and the rule that decides when the raster font may be used.
+#include "shell/settings.h"
+
 #include "picture/picture.h"
 #include "platform/user.h"
 #include "render/render.h"
-#include "shell/shell.h"
+#include "shell/commands.h"
+#include "shell/radez.h"
 
 int16_t t_lin = 1;
 int16_t propor = 0;

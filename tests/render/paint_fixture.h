@@ -14,7 +14,7 @@
 #include "platform/trace.h"
 #include "render/render.h"
 #include "shell/radez.h"
-#include "shell/shell.h"
+#include "shell/settings.h"
 #include "zowrite.h"
 
 namespace rendertest {

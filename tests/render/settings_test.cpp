@@ -4,6 +4,7 @@
 #include "paint_fixture.h"
 #include "platform/menu.h"
 #include "platform/user.h"
+#include "shell/commands.h"
 
 namespace rendertest {
 namespace {

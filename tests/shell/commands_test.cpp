@@ -8,7 +8,7 @@
 #include "platform/user.h"
 #include "resources/resources.h"
 #include "shell/radez.h"
-#include "shell/shell.h"
+#include "shell/settings.h"
 #include "shell_support.h"
 
 namespace {

@@ -14,7 +14,6 @@
 #include "platform/cursor.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
-#include "shell/shell.h"
 #include "shell_support.h"
 
 namespace {

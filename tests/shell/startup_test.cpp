@@ -14,7 +14,7 @@
 #include "platform/gdi.h"
 #include "render/render.h"
 #include "shell/radez.h"
-#include "shell/shell.h"
+#include "shell/settings.h"
 #include "shell_support.h"
 
 namespace {

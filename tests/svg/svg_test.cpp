@@ -21,7 +21,8 @@
 #include "platform/svg.h"
 #include "platform/trace.h"
 #include "render/render.h"
-#include "shell/shell.h"
+#include "shell/radez.h"
+#include "shell/settings.h"
 
 namespace {
 
