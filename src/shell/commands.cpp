@@ -12,13 +12,27 @@
 
 namespace {
 
-// The five items of the line-width popup; exactly one carries the check mark.
-const int line_width_items[] = {IDM_THIN, IDM_MEDIUM, IDM_THICK, IDM_VERYTHICK, IDM_PENWIDTH};
+// The five items of the line-width popup and the width each sets; exactly one carries the
+// check mark. The last one asks for its width in a dialog.
+struct LineWidthItem {
+  int id;
+  int16_t width;  // 0: asked for
+};
+const LineWidthItem line_width_items[] = {
+    {IDM_THIN, 1}, {IDM_MEDIUM, 2}, {IDM_THICK, 7}, {IDM_VERYTHICK, 16}, {IDM_PENWIDTH, 0},
+};
+
+// The width a fixed-width item sets, or 0.
+int16_t fixed_width(WPARAM id) {
+  for (const LineWidthItem& item : line_width_items)
+    if (WPARAM(item.id) == id) return item.width;
+  return 0;
+}
 
 void mark_line_width(int id) {
   HMENU menu = GetMenu(hWnd);
-  for (int item : line_width_items)
-    CheckMenuItem(menu, UINT(item), item == id ? MF_CHECKED : MF_UNCHECKED);
+  for (const LineWidthItem& item : line_width_items)
+    CheckMenuItem(menu, UINT(item.id), item.id == id ? MF_CHECKED : MF_UNCHECKED);
 }
 
 void mark(int id, int16_t on) {
@@ -53,7 +67,7 @@ void presentation_preset(HWND hwnd) {
     matr = 1;
     work_rastr();
   }
-  set_line_width(hwnd, IDM_THIN, 1);
+  set_line_width(hwnd, IDM_THIN, fixed_width(IDM_THIN));
 }
 
 }  // namespace
@@ -70,10 +84,12 @@ LRESULT do_command(HWND hwnd, WPARAM id) {
       openzo();
       repaint(hwnd);
       break;
-    case IDM_THIN: set_line_width(hwnd, IDM_THIN, 1); break;
-    case IDM_MEDIUM: set_line_width(hwnd, IDM_MEDIUM, 2); break;
-    case IDM_THICK: set_line_width(hwnd, IDM_THICK, 7); break;
-    case IDM_VERYTHICK: set_line_width(hwnd, IDM_VERYTHICK, 16); break;
+    case IDM_THIN:
+    case IDM_MEDIUM:
+    case IDM_THICK:
+    case IDM_VERYTHICK:
+      set_line_width(hwnd, int(id), fixed_width(id));
+      break;
     case IDM_PROPOR:
       propor = toggled(propor);
       mark(IDM_PROPOR, propor);
