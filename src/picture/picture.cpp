@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/bounded.h"
 #include "platform/codepage.h"
 #include "platform/kernel.h"
 
@@ -186,93 +187,59 @@ int tstZo() {
   return 1;
 }
 
+namespace {
+
+// What each fault says; {at}, {cmd} and {value} stand for zo_fault_offset,
+// zo_fault_command and zo_fault_value. In the order of ZoFault.
+const char* const fault_texts[] = {
+    "no fault",
+    "the file is {value} bytes long, shorter than the smallest header (4 bytes)",
+    "the file ends at offset {at} inside the header, before the character-set byte",
+    "the screen height code at offset {at} is {value}, not 199, 349 or 479",
+    "the character-set byte at offset {at} is {value}, not 0, 1 or 2",
+    "the program name at offset {at} has no zero byte among its first 10 bytes",
+    "the file ends at offset {at} inside the program name",
+    "the picture name at offset {at} has no zero byte among its first 64 bytes",
+    "the file ends at offset {at} inside the picture name",
+    "a single byte is left at offset {at} where a command would begin",
+    "the first word of the command at offset {cmd} is 0",
+    "the colour command at offset {cmd} is {value}, a colour index above 15",
+    "the first word of the command at offset {cmd} is {value}, below -32001",
+    "the file ends inside the coordinate pair of the command at offset {cmd}: "
+    "its second word at offset {at} is cut off",
+    "the second word of the command at offset {cmd} is 0",
+    "the second word of the command at offset {cmd} is {value}, outside -24001..24001",
+    "the file ends at offset {at} before the code byte of the character command at "
+    "offset {cmd}",
+    "the code byte at offset {at} of the character command at offset {cmd} is {value}, "
+    "below 32",
+};
+static_assert(sizeof fault_texts / sizeof fault_texts[0] == size_t(ZoFault::code_low) + 1,
+              "one text per fault");
+// no_buffer without a block: there is no length to tell.
+const char no_block_text[] = "no file bytes in memory";
+
+}  // namespace
+
 const char* zo_fault_text() {
   static char text[200];
-  const unsigned at = zo_fault_offset;
-  const unsigned cmd = zo_fault_command;
-  const long value = zo_fault_value;
-  switch (zo_fault) {
-    case ZoFault::none:
-      std::snprintf(text, sizeof text, "no fault");
-      break;
-    case ZoFault::no_buffer:
-      if (value < 0)
-        std::snprintf(text, sizeof text, "no file bytes in memory");
-      else
-        std::snprintf(text, sizeof text,
-                      "the file is %ld bytes long, shorter than the smallest header (4 bytes)",
-                      value);
-      break;
-    case ZoFault::header_cut:
-      std::snprintf(text, sizeof text,
-                    "the file ends at offset %u inside the header, before the character-set byte",
-                    at);
-      break;
-    case ZoFault::bad_height:
-      std::snprintf(text, sizeof text,
-                    "the screen height code at offset %u is %ld, not 199, 349 or 479", at, value);
-      break;
-    case ZoFault::bad_charset:
-      std::snprintf(text, sizeof text,
-                    "the character-set byte at offset %u is %ld, not 0, 1 or 2", at, value);
-      break;
-    case ZoFault::program_name_long:
-      std::snprintf(text, sizeof text,
-                    "the program name at offset %u has no zero byte among its first 10 bytes", at);
-      break;
-    case ZoFault::program_name_cut:
-      std::snprintf(text, sizeof text,
-                    "the file ends at offset %u inside the program name", at);
-      break;
-    case ZoFault::picture_name_long:
-      std::snprintf(text, sizeof text,
-                    "the picture name at offset %u has no zero byte among its first 64 bytes", at);
-      break;
-    case ZoFault::picture_name_cut:
-      std::snprintf(text, sizeof text,
-                    "the file ends at offset %u inside the picture name", at);
-      break;
-    case ZoFault::odd_byte:
-      std::snprintf(text, sizeof text,
-                    "a single byte is left at offset %u where a command would begin", at);
-      break;
-    case ZoFault::first_word_zero:
-      std::snprintf(text, sizeof text, "the first word of the command at offset %u is 0", cmd);
-      break;
-    case ZoFault::bad_colour:
-      std::snprintf(text, sizeof text,
-                    "the colour command at offset %u is %ld, a colour index above 15", cmd, value);
-      break;
-    case ZoFault::first_word_low:
-      std::snprintf(text, sizeof text,
-                    "the first word of the command at offset %u is %ld, below -32001", cmd, value);
-      break;
-    case ZoFault::pair_cut:
-      std::snprintf(text, sizeof text,
-                    "the file ends inside the coordinate pair of the command at offset %u: "
-                    "its second word at offset %u is cut off",
-                    cmd, at);
-      break;
-    case ZoFault::second_word_zero:
-      std::snprintf(text, sizeof text, "the second word of the command at offset %u is 0", cmd);
-      break;
-    case ZoFault::second_word_range:
-      std::snprintf(text, sizeof text,
-                    "the second word of the command at offset %u is %ld, outside -24001..24001",
-                    cmd, value);
-      break;
-    case ZoFault::code_cut:
-      std::snprintf(text, sizeof text,
-                    "the file ends at offset %u before the code byte of the character command at "
-                    "offset %u",
-                    at, cmd);
-      break;
-    case ZoFault::code_low:
-      std::snprintf(text, sizeof text,
-                    "the code byte at offset %u of the character command at offset %u is %ld, "
-                    "below 32",
-                    at, cmd, value);
-      break;
+  const char* from = fault_texts[size_t(zo_fault)];
+  if (zo_fault == ZoFault::no_buffer && zo_fault_value < 0) from = no_block_text;
+  text[0] = 0;
+  for (const char* p = from; *p;) {
+    if (std::strncmp(p, "{at}", 4) == 0) {
+      append_cut(text, "%u", unsigned(zo_fault_offset));
+      p += 4;
+    } else if (std::strncmp(p, "{cmd}", 5) == 0) {
+      append_cut(text, "%u", unsigned(zo_fault_command));
+      p += 5;
+    } else if (std::strncmp(p, "{value}", 7) == 0) {
+      append_cut(text, "%ld", long(zo_fault_value));
+      p += 7;
+    } else {
+      append_cut(text, "%c", *p);
+      ++p;
+    }
   }
   return text;
 }
