@@ -10,7 +10,6 @@
 #include "picture/open.h"
 #include "picture/picture.h"
 #include "platform/commdlg.h"
-#include "shell/shell.h"
 #include "shell_support.h"
 
 namespace {

@@ -13,67 +13,10 @@ namespace win {
 // ---- scripts -------------------------------------------------------------------------------
 
 DialogScript& DialogScript::type(int id, std::string_view text) {
-  for (char c : text) steps.push_back(Keystroke{id, c});
-  return *this;
-}
-DialogScript& DialogScript::set_text(int id, std::string text) {
-  steps.push_back(SetText{id, std::move(text)});
-  return *this;
-}
-DialogScript& DialogScript::press(int id) {
-  steps.push_back(Press{id});
-  return *this;
-}
-DialogScript& DialogScript::enter() {
-  steps.push_back(Key{VK_RETURN});
-  return *this;
-}
-DialogScript& DialogScript::escape() {
-  steps.push_back(Key{VK_ESCAPE});
-  return *this;
-}
-DialogScript& DialogScript::close() {
-  steps.emplace_back(std::in_place_type<Close>);
-  return *this;
-}
-DialogScript& DialogScript::snapshot(std::string label) {
-  steps.push_back(Snapshot{std::move(label)});
-  return *this;
-}
-DialogScript& DialogScript::expose() {
-  steps.emplace_back(std::in_place_type<Expose>);
-  return *this;
-}
-DialogScript& DialogScript::resize(int width, int height) {
-  steps.push_back(Resize{width, height});
+  for (char c : text) add(Keystroke{id, c});
   return *this;
 }
 
-BoxScript& BoxScript::expose() {
-  steps.emplace_back(std::in_place_type<Expose>);
-  return *this;
-}
-BoxScript& BoxScript::resize(int width, int height) {
-  steps.push_back(Resize{width, height});
-  return *this;
-}
-BoxScript& BoxScript::snapshot(std::string label) {
-  steps.push_back(Snapshot{std::move(label)});
-  return *this;
-}
-
-OpenScript& OpenScript::expose() {
-  steps.emplace_back(std::in_place_type<Expose>);
-  return *this;
-}
-OpenScript& OpenScript::resize(int width, int height) {
-  steps.push_back(Resize{width, height});
-  return *this;
-}
-OpenScript& OpenScript::snapshot(std::string label) {
-  steps.push_back(Snapshot{std::move(label)});
-  return *this;
-}
 OpenScript& OpenScript::choose(std::string path, DWORD filter_index) {
   outcome = OpenFileResult{OpenFileResult::Outcome::chosen, std::move(path), filter_index, 0};
   return *this;
@@ -205,34 +148,6 @@ void Headless::trace_paints(bool on) {
   }
 }
 
-Headless& Headless::key(WORD vk, unsigned modifiers) {
-  main_script_.push_back(MainKey{vk, modifiers});
-  return *this;
-}
-Headless& Headless::menu(int id) {
-  main_script_.push_back(MainMenu{id});
-  return *this;
-}
-Headless& Headless::resize(int width, int height) {
-  main_script_.push_back(Resize{width, height});
-  return *this;
-}
-Headless& Headless::expose() {
-  main_script_.emplace_back(std::in_place_type<Expose>);
-  return *this;
-}
-Headless& Headless::close() {
-  main_script_.emplace_back(std::in_place_type<MainClose>);
-  return *this;
-}
-Headless& Headless::drop(std::vector<std::string> paths) {
-  main_script_.push_back(MainDrop{std::move(paths)});
-  return *this;
-}
-Headless& Headless::snapshot(std::string label) {
-  main_script_.push_back(Snapshot{std::move(label)});
-  return *this;
-}
 DialogScript& Headless::next_dialog() { return dialog_scripts_.emplace_back(); }
 BoxScript& Headless::next_message_box() { return box_scripts_.emplace_back(); }
 OpenScript& Headless::next_open_dialog() { return open_scripts_.emplace_back(); }
@@ -420,9 +335,9 @@ void Headless::wait_input() {
     run_modal_step(*modals_.back());
     return;
   }
-  if (!main_script_.empty()) {
-    MainStep step = std::move(main_script_.front());
-    main_script_.pop_front();
+  if (!steps.empty()) {
+    MainStep step = std::move(steps.front());
+    steps.pop_front();
     exhausted_waits_ = 0;
     run_main_step(step);
     return;
@@ -432,14 +347,14 @@ void Headless::wait_input() {
 
 bool Headless::run_main_step(const MainStep& step) {
   bool alive = main_ && window_view(main_, nullptr);
-  if (const auto* k = std::get_if<MainKey>(&step)) {
+  if (const auto* k = std::get_if<main_step::Key>(&step)) {
     if (!alive) {
       refused_.push_back("key " + std::to_string(k->vk) + ": no window");
       log("refused", refused_.size() - 1, refused_.back());
       return false;
     }
     input::key(main_, k->vk, k->modifiers);
-  } else if (const auto* m = std::get_if<MainMenu>(&step)) {
+  } else if (const auto* m = std::get_if<main_step::Menu>(&step)) {
     const MenuItem* item = alive ? find_menu_item(GetMenu(main_), m->id) : nullptr;
     std::string why = !alive ? "no window" : !item ? "no such item"
                       : item->grayed() || item->disabled() ? "disabled" : "";
@@ -449,9 +364,9 @@ bool Headless::run_main_step(const MainStep& step) {
       return false;
     }
     input::menu_command(main_, m->id);
-  } else if (std::holds_alternative<MainClose>(step)) {
+  } else if (std::holds_alternative<main_step::Close>(step)) {
     if (alive) input::close(main_);
-  } else if (const auto* d = std::get_if<MainDrop>(&step)) {
+  } else if (const auto* d = std::get_if<main_step::Drop>(&step)) {
     if (alive) input::files_dropped(main_, d->paths);
   } else if (const auto* e = std::get_if<Expose>(&step)) {
     run_side_step(*e);
@@ -463,7 +378,7 @@ bool Headless::run_main_step(const MainStep& step) {
   return true;
 }
 
-void Headless::run_side_step(const std::variant<Expose, Resize, Snapshot>& step) {
+void Headless::run_side_step(const SideStep& step) {
   if (std::holds_alternative<Expose>(step)) {
     if (main_) input::expose(main_);
   } else if (const auto* r = std::get_if<Resize>(&step)) {

@@ -27,6 +27,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -44,57 +46,88 @@ struct Expose {};
 struct Resize { int width = 0, height = 0; };
 struct Snapshot { std::string label; };  // record caption, menu and dialog state now
 
+// The builder every script shares: each call appends one step and returns the script, and
+// the steps any script may hold (repaint requests and snapshots) are written here once.
+template <class Self, class Step, class Steps = std::vector<Step>>
+class Script {
+ public:
+  Self& expose() { return add(Expose{}); }  // the main window is to be painted again
+  Self& resize(int width, int height) { return add(Resize{width, height}); }
+  Self& snapshot(std::string label) { return add(Snapshot{std::move(label)}); }
+
+  Steps steps;
+
+ protected:
+  // Built in place: a step moved in through a variant temporary makes GCC warn of
+  // uninitialised strings that are not.
+  template <class T>
+  Self& add(T&& step) {
+    steps.emplace_back(std::in_place_type<std::decay_t<T>>, std::forward<T>(step));
+    return static_cast<Self&>(*this);
+  }
+};
+
+// The steps of a dialog box's script.
+namespace dialog_step {
+struct Keystroke { int id = 0; char c = 0; };
+struct SetText { int id = 0; std::string text; };
+struct Press { int id = 0; };
+struct Key { WORD vk = 0; };
+struct Close {};
+using Step = std::variant<Keystroke, SetText, Press, Key, Close, Snapshot, Expose, Resize>;
+}  // namespace dialog_step
+
 // What to do in one dialog box, step by step; one step each time the program waits.
-class DialogScript {
+class DialogScript : public Script<DialogScript, dialog_step::Step> {
  public:
   // Keystrokes into an edit box, one change (and one EN_CHANGE) per character; '\b' erases
   // the last character. Keystrokes beyond the box's limit change nothing.
   DialogScript& type(int id, std::string_view text);
   // The whole text at once, as pasted over a selection: one change.
-  DialogScript& set_text(int id, std::string text);
-  DialogScript& press(int id);  // click a push button; refused when it is disabled
-  DialogScript& enter();
-  DialogScript& escape();
-  DialogScript& close();        // the close item of the dialog's system menu
-  DialogScript& snapshot(std::string label);
-  DialogScript& expose();       // the main window is to be painted again
-  DialogScript& resize(int width, int height);
+  DialogScript& set_text(int id, std::string text) { return add(SetText{id, std::move(text)}); }
+  // Click a push button; refused when it is disabled.
+  DialogScript& press(int id) { return add(Press{id}); }
+  DialogScript& enter() { return add(Key{VK_RETURN}); }
+  DialogScript& escape() { return add(Key{VK_ESCAPE}); }
+  DialogScript& close() { return add(Close{}); }  // the close item of the system menu
 
-  struct Keystroke { int id = 0; char c = 0; };
-  struct SetText { int id = 0; std::string text; };
-  struct Press { int id = 0; };
-  struct Key { WORD vk = 0; };
-  struct Close {};
-  using Step = std::variant<Keystroke, SetText, Press, Key, Close, Snapshot, Expose, Resize>;
-  std::vector<Step> steps;
+  using Keystroke = dialog_step::Keystroke;
+  using SetText = dialog_step::SetText;
+  using Press = dialog_step::Press;
+  using Key = dialog_step::Key;
+  using Close = dialog_step::Close;
+  using Step = dialog_step::Step;
 };
 
-// What to do when a message box appears: first the steps, then OK.
-class BoxScript {
- public:
-  BoxScript& expose();
-  BoxScript& resize(int width, int height);
-  BoxScript& snapshot(std::string label);
+// The steps of a message box's or open dialog's script.
+using SideStep = std::variant<Expose, Resize, Snapshot>;
 
-  using Step = std::variant<Expose, Resize, Snapshot>;
-  std::vector<Step> steps;
+// What to do when a message box appears: first the steps, then OK.
+class BoxScript : public Script<BoxScript, SideStep> {
+ public:
+  using Step = SideStep;
 };
 
 // What to do in the open dialog: first the steps, then the outcome (cancel by default).
-class OpenScript {
+class OpenScript : public Script<OpenScript, SideStep> {
  public:
-  OpenScript& expose();
-  OpenScript& resize(int width, int height);
-  OpenScript& snapshot(std::string label);
+  using Step = SideStep;
   // Choose this full path, with the filter of that 1-based index shown.
   OpenScript& choose(std::string path, DWORD filter_index = 1);
   OpenScript& cancel();
   OpenScript& fail(DWORD error_code);
 
-  using Step = std::variant<Expose, Resize, Snapshot>;
-  std::vector<Step> steps;
   OpenFileResult outcome;
 };
+
+// The steps of the main window's script.
+namespace main_step {
+struct Key { WORD vk = 0; unsigned modifiers = 0; };
+struct Menu { int id = 0; };
+struct Close {};
+struct Drop { std::vector<std::string> paths; };
+using Step = std::variant<Key, Menu, Close, Drop, Expose, Resize, Snapshot>;
+}  // namespace main_step
 
 // ---- records -------------------------------------------------------------------------------
 
@@ -166,7 +199,8 @@ std::string menu_text(HMENU menu);
 
 // ---- the back end --------------------------------------------------------------------------
 
-class Headless final : public Backend {
+class Headless final : public Backend,
+                       public Script<Headless, main_step::Step, std::deque<main_step::Step>> {
  public:
   Headless();
   ~Headless() override;
@@ -181,15 +215,14 @@ class Headless final : public Backend {
   // Attach a trace device to every paint; each PaintRecord then holds what it drew.
   void trace_paints(bool on = true);
 
-  // -- the user, main window
-  Headless& key(WORD vk, unsigned modifiers = 0);
-  Headless& menu(int id);         // refused unless the item exists and is enabled
-  Headless& resize(int width, int height);
-  Headless& expose();
-  Headless& close();
+  // -- the user, main window (and expose, resize and snapshot of every script); the steps
+  // still to come are `steps`
+  Headless& key(WORD vk, unsigned modifiers = 0) { return add(main_step::Key{vk, modifiers}); }
+  // Refused unless the item exists and is enabled.
+  Headless& menu(int id) { return add(main_step::Menu{id}); }
+  Headless& close() { return add(main_step::Close{}); }
   // Files dragged from the desktop and dropped on the main window.
-  Headless& drop(std::vector<std::string> paths);
-  Headless& snapshot(std::string label);
+  Headless& drop(std::vector<std::string> paths) { return add(main_step::Drop{std::move(paths)}); }
   DialogScript& next_dialog();
   BoxScript& next_message_box();
   OpenScript& next_open_dialog();
@@ -214,7 +247,7 @@ class Headless final : public Backend {
   int menu_changes() const { return menu_changes_; }
   HWND main_window() const { return main_; }
   bool gave_up() const { return gave_up_; }  // the script ran out and the user closed it
-  bool script_done() const { return main_script_.empty(); }
+  bool script_done() const { return steps.empty(); }
 
   // -- Backend
   int system_metric(int index) override;
@@ -234,22 +267,17 @@ class Headless final : public Backend {
   void wait_input() override;
 
  private:
-  struct MainKey { WORD vk = 0; unsigned modifiers = 0; };
-  struct MainMenu { int id = 0; };
-  struct MainClose {};
-  struct MainDrop { std::vector<std::string> paths; };
-  using MainStep = std::variant<MainKey, MainMenu, MainClose, MainDrop, Expose, Resize, Snapshot>;
+  using MainStep = main_step::Step;
 
   struct Modal;
   void log(std::string kind, size_t index = 0, std::string detail = {});
   void take_snapshot(const std::string& label);
   bool run_main_step(const MainStep& step);
   void run_modal_step(Modal& modal);
-  void run_side_step(const std::variant<Expose, Resize, Snapshot>& step);
+  void run_side_step(const SideStep& step);
   void give_up();
 
   std::vector<int> metrics_;
-  std::deque<MainStep> main_script_;
   std::deque<DialogScript> dialog_scripts_;
   std::deque<BoxScript> box_scripts_;
   std::deque<OpenScript> open_scripts_;
