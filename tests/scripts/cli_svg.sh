@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # rorezivi-cli render to SVG: the format chosen by the name or --format, every sample as a
 # well-formed drawing that holds every line and pixel of its trace, and the errors.
-source "$(dirname "$0")/cli_lib.bash"
+source "$(dirname "$0")/lib.bash"
 is_svg() { head -c 200 "$1" | grep -q '<svg '; }
 is_png() { [ "$(head -c 4 "$1" | od -An -c | tr -d ' ')" = "211PNG" ]; }
 
@@ -50,80 +50,79 @@ EOF
 }
 
 # ---- every sample, in a few views ---------------------------------------------------------
-for f in "$src"/examples/*.zo; do
+for f in "$SRC"/examples/*.zo; do
   name=$(basename "$f" .zo)
   for view in "" "--width 7 --propor --size 800x500" "--invers --width 2 --size 320x240" "--preset"; do
     # shellcheck disable=SC2086
-    expect 0 "$name $view" "$cli" render "$f" -o "$tmp/$name.svg" --trace $view
-    cp "$tmp/out" "$tmp/$name.trace"
-    [ -s "$tmp/out" ] || fail "$name $view: no trace"
-    is_svg "$tmp/$name.svg" || fail "$name $view: not an SVG document"
-    check_svg "$tmp/$name.svg" "$tmp/$name.trace" "$name $view"
+    expect 0 "$name $view" "$CLI" render "$f" -o "$WORK/$name.svg" --trace $view
+    cp "$WORK/out" "$WORK/$name.trace"
+    [ -s "$WORK/out" ] || fail "$name $view: no trace"
+    is_svg "$WORK/$name.svg" || fail "$name $view: not an SVG document"
+    check_svg "$WORK/$name.svg" "$WORK/$name.trace" "$name $view"
   done
 done
-expect 0 "size of the drawing" "$cli" render "$src/examples/vga_showcase.zo" -o "$tmp/size.svg" --size 800x500
-grep -q 'width="800px" height="500px" viewBox="0 0 800 500"' "$tmp/size.svg" || fail "drawing of 800x500"
+expect 0 "size of the drawing" "$CLI" render "$SRC/examples/vga_showcase.zo" -o "$WORK/size.svg" --size 800x500
+grep -q 'width="800px" height="500px" viewBox="0 0 800 500"' "$WORK/size.svg" || fail "drawing of 800x500"
 
 # The largest sample, quickly: well within the time limit even on a slow machine.
 start=$(date +%s%N)
-expect 0 "large sample" "$cli" render "$src/examples/ega_roses.zo" -o "$tmp/roses.svg"
+expect 0 "large sample" "$CLI" render "$SRC/examples/ega_roses.zo" -o "$WORK/roses.svg"
 ms=$(( ($(date +%s%N) - start) / 1000000 ))
 [ "$ms" -lt 20000 ] || fail "ega_roses took $ms ms"
 
 # ---- the format: by the name in any case, or by --format ----------------------------------
-draw="$tmp/draw.zo"
+draw="$WORK/draw.zo"
 printf '\xDF\x01\x00\xF5\x01\xF5\x01' >"$draw"  # one draw to (500, 500)
-expect 0 "upper-case .SVG" "$cli" render "$draw" -o "$tmp/UP.SVG"
-is_svg "$tmp/UP.SVG" || fail ".SVG gives SVG"
-expect 0 ".Svg" "$cli" render "$draw" -o "$tmp/mixed.Svg"
-is_svg "$tmp/mixed.Svg" || fail ".Svg gives SVG"
-expect 0 ".png" "$cli" render "$draw" -o "$tmp/draw.png"
-is_png "$tmp/draw.png" || fail ".png gives PNG"
-expect 0 "other names give PNG" "$cli" render "$draw" -o "$tmp/picture.svgz"
-is_png "$tmp/picture.svgz" || fail ".svgz gives PNG"
-expect 0 "--format svg" "$cli" render "$draw" -o "$tmp/forced.png" --format svg
-is_svg "$tmp/forced.png" || fail "--format svg wins over the name"
-expect 0 "--format png" "$cli" render "$draw" --format png -o "$tmp/forced.svg"
-is_png "$tmp/forced.svg" || fail "--format png wins over the name"
-expect 0 "SVG of one draw" "$cli" render "$draw" -o "$tmp/draw.svg"
-[ -s "$tmp/out" ] && fail "render -o x.svg prints nothing"
-grep -qF '<polyline points="0.5,0.5 10.5,10.5"/>' "$tmp/draw.svg" || fail "the line: $(cat "$tmp/draw.svg")"
-grep -qF '<rect x="10" y="10" width="1" height="1" fill="#ffffff" stroke="none"/>' "$tmp/draw.svg" ||
-  fail "the end pixel: $(cat "$tmp/draw.svg")"
-expect 0 "SVG from standard input" bash -c "\"$cli\" render - -o \"$tmp/stdin.svg\" <\"$draw\""
-cmp -s "$tmp/stdin.svg" "$tmp/draw.svg" || fail "standard input gives the same SVG"
+expect 0 "upper-case .SVG" "$CLI" render "$draw" -o "$WORK/UP.SVG"
+is_svg "$WORK/UP.SVG" || fail ".SVG gives SVG"
+expect 0 ".Svg" "$CLI" render "$draw" -o "$WORK/mixed.Svg"
+is_svg "$WORK/mixed.Svg" || fail ".Svg gives SVG"
+expect 0 ".png" "$CLI" render "$draw" -o "$WORK/draw.png"
+is_png "$WORK/draw.png" || fail ".png gives PNG"
+expect 0 "other names give PNG" "$CLI" render "$draw" -o "$WORK/picture.svgz"
+is_png "$WORK/picture.svgz" || fail ".svgz gives PNG"
+expect 0 "--format svg" "$CLI" render "$draw" -o "$WORK/forced.png" --format svg
+is_svg "$WORK/forced.png" || fail "--format svg wins over the name"
+expect 0 "--format png" "$CLI" render "$draw" --format png -o "$WORK/forced.svg"
+is_png "$WORK/forced.svg" || fail "--format png wins over the name"
+expect 0 "SVG of one draw" "$CLI" render "$draw" -o "$WORK/draw.svg"
+[ -s "$WORK/out" ] && fail "render -o x.svg prints nothing"
+grep -qF '<polyline points="0.5,0.5 10.5,10.5"/>' "$WORK/draw.svg" || fail "the line: $(cat "$WORK/draw.svg")"
+grep -qF '<rect x="10" y="10" width="1" height="1" fill="#ffffff" stroke="none"/>' "$WORK/draw.svg" ||
+  fail "the end pixel: $(cat "$WORK/draw.svg")"
+expect 0 "SVG from standard input" bash -c "\"$CLI\" render - -o \"$WORK/stdin.svg\" <\"$draw\""
+cmp -s "$WORK/stdin.svg" "$WORK/draw.svg" || fail "standard input gives the same SVG"
 
 # ---- errors: a message, status 2, and nothing written -------------------------------------
-mkdir "$tmp/folder"
+mkdir "$WORK/folder"
 bad() {  # bad DESCRIPTION OUT ARGS...
   local what=$1 out=$2; shift 2
-  expect 2 "$what" "$cli" render "$@"
+  expect 2 "$what" "$CLI" render "$@"
   [ -e "$out" ] && fail "$what: $out was written"
-  [ -s "$tmp/err" ] || fail "$what: no message"
+  [ -s "$WORK/err" ] || fail "$what: no message"
 }
-bad "unwritable folder" "$tmp/folder/missing/x.svg" "$draw" -o "$tmp/folder/missing/x.svg"
-grep -q "cannot" "$tmp/err" || fail "unwritable: the message says so: $(cat "$tmp/err")"
-expect 2 "a folder as the output" "$cli" render "$draw" -o "$tmp/folder" --format svg
-[ -s "$tmp/err" ] || fail "a folder as the output: no message"
-bad "unknown format" "$tmp/none.svg" "$draw" -o "$tmp/none.svg" --format jpeg
-bad "format missing" "$tmp/none.svg" "$draw" -o "$tmp/none.svg" --format
-bad "format in capitals" "$tmp/none.svg" "$draw" -o "$tmp/none.svg" --format SVG
-bad "format without -o" "$tmp/none.svg" "$draw" --trace --format svg
-bad "missing picture" "$tmp/none.svg" "$tmp/nothing.zo" -o "$tmp/none.svg"
-printf '\xDF\x01\x00\x00\x00' >"$tmp/bad.zo"
-expect 1 "invalid picture" "$cli" render "$tmp/bad.zo" -o "$tmp/none.svg"
-[ -e "$tmp/none.svg" ] && fail "invalid picture: an SVG was written"
+bad "unwritable folder" "$WORK/folder/missing/x.svg" "$draw" -o "$WORK/folder/missing/x.svg"
+grep -q "cannot" "$WORK/err" || fail "unwritable: the message says so: $(cat "$WORK/err")"
+expect 2 "a folder as the output" "$CLI" render "$draw" -o "$WORK/folder" --format svg
+[ -s "$WORK/err" ] || fail "a folder as the output: no message"
+bad "unknown format" "$WORK/none.svg" "$draw" -o "$WORK/none.svg" --format jpeg
+bad "format missing" "$WORK/none.svg" "$draw" -o "$WORK/none.svg" --format
+bad "format in capitals" "$WORK/none.svg" "$draw" -o "$WORK/none.svg" --format SVG
+bad "format without -o" "$WORK/none.svg" "$draw" --trace --format svg
+bad "missing picture" "$WORK/none.svg" "$WORK/nothing.zo" -o "$WORK/none.svg"
+printf '\xDF\x01\x00\x00\x00' >"$WORK/bad.zo"
+expect 1 "invalid picture" "$CLI" render "$WORK/bad.zo" -o "$WORK/none.svg"
+[ -e "$WORK/none.svg" ] && fail "invalid picture: an SVG was written"
 if [ -w /dev/full ]; then
-  expect 2 "a full device" "$cli" render "$draw" -o /dev/full --format svg
-  grep -q "/dev/full" "$tmp/err" || fail "a full device: the message names it"
+  expect 2 "a full device" "$CLI" render "$draw" -o /dev/full --format svg
+  grep -q "/dev/full" "$WORK/err" || fail "a full device: the message names it"
 fi
 
 # ---- help ---------------------------------------------------------------------------------
-expect 0 "render --help" "$cli" render --help
-grep -q "svg" "$tmp/out" || fail "render --help tells of SVG"
-grep -q -- "--format" "$tmp/out" || fail "render --help names --format"
-expect 0 "--help" "$cli" --help
-grep -q "SVG" "$tmp/out" || fail "the summary tells of SVG"
+expect 0 "render --help" "$CLI" render --help
+grep -q "svg" "$WORK/out" || fail "render --help tells of SVG"
+grep -q -- "--format" "$WORK/out" || fail "render --help names --format"
+expect 0 "--help" "$CLI" --help
+grep -q "SVG" "$WORK/out" || fail "the summary tells of SVG"
 
-[ "$fails" = 0 ] && echo "cli_svg: all passed"
-exit $((fails > 0))
+finish

@@ -2,9 +2,7 @@
 # The viewer's modal windows in a real window: the information box (F2), the pen-width
 # dialog (F7) with its live check, the About dialog from the menu's mnemonic, the open
 # dialog (Ctrl+O) cancelled and used, and the error box of a file that is no picture.
-BUILD=$1
-SRC=$2
-source "$SRC/tests/scripts/window_lib.bash"
+source "$(dirname "$0")/lib.bash"
 
 start_x
 file="$SRC/examples/vga_showcase.zo"

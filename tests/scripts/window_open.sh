@@ -3,9 +3,7 @@
 # end of a long current folder with an ellipsis, long file names cut in the middle, and a
 # file chosen with the keyboard alone (Tab, Backspace, type-ahead, Enter); a double-click
 # enters a folder and opens a file.
-BUILD=$1
-SRC=$2
-source "$SRC/tests/scripts/window_lib.bash"
+source "$(dirname "$0")/lib.bash"
 
 start_x
 long_dir="$WORK/a-folder-whose-name-is-much-too-long-to-be-shown-whole-above-the-list"

@@ -2,9 +2,7 @@
 # The viewer in a real window: what its client area shows equals rorezivi-cli render of the
 # same file and view options, pixel for pixel, at start, after Insert, after resizing and
 # after the presentation preset; F10 ends it with exit status 0.
-BUILD=$1
-SRC=$2
-source "$SRC/tests/scripts/window_lib.bash"
+source "$(dirname "$0")/lib.bash"
 
 start_x
 file="$SRC/examples/vga_showcase.zo"

@@ -4,11 +4,9 @@
 #   bash tests/scripts/window_screenshots.bash BUILD_DIR SOURCE_DIR OUT_DIR [SCREEN]
 # SCREEN is the screen size, 1280x1024 unless given (say 640x480 or 1920x1080). With
 # RZ_DOCS=1 the pictures the README shows are copied into docs/ as well.
-BUILD=$1
-SRC=$2
 OUT=$(mkdir -p "$3" && cd "$3" && pwd)
 SCREEN=${4:-1280x1024}
-source "$SRC/tests/scripts/window_lib.bash"
+source "$(dirname "$0")/lib.bash"
 
 start_x "$SCREEN"
 start_wm

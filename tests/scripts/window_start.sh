@@ -1,9 +1,7 @@
 #!/usr/bin/env bash
 # Starting the viewer: without a display it says so; a name that cannot be read gives the
 # error box without a beep and an empty grey window; a small screen gets the small window.
-BUILD=$1
-SRC=$2
-source "$SRC/tests/scripts/window_lib.bash"
+source "$(dirname "$0")/lib.bash"
 [ -x "$VIEWER" ] || { echo "SKIP: no desktop viewer built"; exit 0; }
 
 set +e

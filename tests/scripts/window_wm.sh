@@ -2,9 +2,7 @@
 # Under a window manager on a small screen: the error box for a long name wraps to fit the
 # screen, frame and all, and its OK button is on the screen and closes it; the main window's
 # frame shows the caption the program sets, and follows it when it changes.
-BUILD=$1
-SRC=$2
-source "$SRC/tests/scripts/window_lib.bash"
+source "$(dirname "$0")/lib.bash"
 
 start_x 640x480
 start_wm

@@ -1,16 +1,19 @@
-# Shared by the window_*.sh tests: a private X server, the viewer in it, bounded waits on
-# the record the viewer writes (RZ_RECORD), screenshots and pixel comparisons.
-# Source it with BUILD and SRC set; every wait is bounded, and on exit the viewer and the
-# X server are killed.
+# Shared by the script tests: source it first in a script run as
+#   bash SCRIPT BUILD_DIR SOURCE_DIR
+# It sets BUILD, SRC, the programs CLI and VIEWER and a scratch folder WORK, and gives
+# ok/fail/die, finish, the checks of a command's outcome (expect, contains), and for the
+# window tests a private X server, the viewer in it, bounded waits on the record the viewer
+# writes (RZ_RECORD), screenshots and pixel comparisons. Every wait is bounded; on exit the
+# viewer and the X server are killed, and WORK is removed unless something failed.
 
 set -u
-SRC=$(cd "$SRC" && pwd)
-BUILD=$(cd "$BUILD" && pwd)
+BUILD=$(cd "$1" && pwd)
+SRC=$(cd "$2" && pwd)
 VIEWER="$BUILD/rorezivi"
 CLI="$BUILD/rorezivi-cli"
 CONVERT=/usr/bin/convert
 COMPARE=/usr/bin/compare
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/rz-window.XXXXXX")
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/rz-test.XXXXXX")
 RECORD="$WORK/record.txt"
 XVFB_PID=""
 WM_PID=""
@@ -54,6 +57,20 @@ fail() {
 }
 
 ok() { echo "ok: $*"; }
+
+# expect STATUS DESCRIPTION COMMAND... : runs the command with its output in $WORK/out and
+# $WORK/err, and fails unless it ends with that status.
+expect() {
+  local want=$1 what=$2
+  shift 2
+  timeout 60 "$@" >"$WORK/out" 2>"$WORK/err" </dev/null
+  local got=$?
+  [ "$got" = "$want" ] || fail "$what: exit $got, expected $want (stderr: $(head -c 300 "$WORK/err"))"
+}
+
+contains() {  # contains FILE TEXT DESCRIPTION
+  grep -qF -- "$2" "$1" || fail "$3: '$2' not in $(basename "$1"): $(head -c 300 "$1")"
+}
 
 # An X server of our own, on a display number that the server itself finds free (so that
 # tests running at the same time never share one); the screen is 1280x1024 unless given
