@@ -18,6 +18,7 @@ constexpr char32_t kUndefined = 0xFFFD;
 constexpr char kSubstitute = '?';
 
 // Unicode of the bytes 0x80..0xFF of code page 1251.
+// clang-format off
 constexpr std::array<char32_t, 128> cp1251_high = {
     0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,  // 80
     0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,  // 88
@@ -56,6 +57,7 @@ constexpr std::array<char32_t, 128> cp866_high = {
     0x0401, 0x0451, 0x0404, 0x0454, 0x0407, 0x0457, 0x040E, 0x045E,  // F0 Ё ё Є є Ї ї Ў ў
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x2116, 0x00A4, 0x25A0, 0x00A0,  // F8 ° ∙ · √ № ¤ ■ nbsp
 };
+// clang-format on
 
 char32_t unicode_of_1251(unsigned char b) { return b < 0x80 ? b : cp1251_high[b - 0x80]; }
 char32_t unicode_of_866(unsigned char b) { return b < 0x80 ? b : cp866_high[b - 0x80]; }

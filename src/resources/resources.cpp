@@ -11,6 +11,7 @@ using res::MenuKind;
 
 constexpr UINT kGreyed = MF_DISABLED | MF_GRAYED;
 
+// clang-format off
 const res::MenuLine app_menu[] = {
     {0, MenuKind::popup, CP1251("Файл"), 0, 0},
     {1, MenuKind::item, CP1251("Открыть... \tCtrl+O"), IDM_OPEN, 0},
@@ -116,6 +117,7 @@ const res::Icon icons[] = {
       RGB(255, 0, 0), RGB(255, 0, 255), RGB(255, 255, 0), RGB(255, 255, 255)},
      icon_rows},
 };
+// clang-format on
 
 const res::Resources all_resources = {menus, accelerators, dialogs, icons};
 
