@@ -200,7 +200,7 @@ int cli_render(int argc, char** argv) {
         return bad_usage("-j wants a number of processes, 1..1024", v);
     } else if (!std::strcmp(a, "--format")) {
       if (!value(&v)) return bad_usage("--format needs png or svg", nullptr);
-      if (std::strcmp(v, "png") && std::strcmp(v, "svg"))
+      if (std::strcmp(v, "png") != 0 && std::strcmp(v, "svg") != 0)
         return bad_usage("--format wants png or svg", v);
       format = v;
     } else if (!std::strcmp(a, "--size")) {

@@ -108,8 +108,9 @@ consteval std::array<int8_t, Size> build_stroke_table(const StrokeGlyph (&glyphs
 }
 
 template <size_t N>
-consteval std::array<uint8_t, 224 * 16> build_raster_table(const RasterGlyph (&glyphs)[N]) {
-  std::array<uint8_t, 224 * 16> t{};
+consteval std::array<uint8_t, size_t{224} * 16> build_raster_table(
+    const RasterGlyph (&glyphs)[N]) {
+  std::array<uint8_t, size_t{224} * 16> t{};
   std::array<bool, 256> seen{};
   for (const auto& g : glyphs) {
     if (g.code < 32) throw "raster font: code below 32";

@@ -205,6 +205,7 @@ const char* const fault_texts[] = {
     "the first word of the command at offset {cmd} is 0",
     "the colour command at offset {cmd} is {value}, a colour index above 15",
     "the first word of the command at offset {cmd} is {value}, below -32001",
+    // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one text on two lines
     "the file ends inside the coordinate pair of the command at offset {cmd}: "
     "its second word at offset {at} is cut off",
     "the second word of the command at offset {cmd} is 0",

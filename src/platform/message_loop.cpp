@@ -162,9 +162,8 @@ BOOL TranslateMessage(const MSG* msg) {
   if (vk >= 'A' && vk <= 'Z') {
     if (mods & win::KEY_CTRL) c = vk - 'A' + 1;
     else c = (mods & win::KEY_SHIFT) ? vk : vk - 'A' + 'a';
-  } else if ((vk >= '0' && vk <= '9') || vk == ' ') {
-    c = vk;
-  } else if (vk == VK_RETURN || vk == VK_ESCAPE || vk == VK_BACK) {
+  } else if ((vk >= '0' && vk <= '9') || vk == ' ' || vk == VK_RETURN || vk == VK_ESCAPE ||
+             vk == VK_BACK) {
     c = vk;
   }
   if (c < 0) return 0;

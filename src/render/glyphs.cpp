@@ -15,9 +15,9 @@ int16_t xx, yy;  // and its device point
 // for 480-row pictures, 480/7 for 350 rows and 60 for 200 rows (row 15 is on the anchor).
 int16_t row_offset(int row) {
   switch (f_ymax) {
-    case 479: return low16(50 * (15 - row));
-    case 349: return low16((480 * (15 - row)) / 7);
-    default: return low16(60 * (15 - row));
+    case 479: return low16(int64_t{50} * (15 - row));
+    case 349: return low16((int64_t{480} * (15 - row)) / 7);
+    default: return low16(int64_t{60} * (15 - row));
   }
 }
 

@@ -7,6 +7,7 @@
 #include <FL/x.H>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -225,7 +226,7 @@ void measure_dialog_font() {
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
       "АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдежзийклмнопрстуфхцчшщъыьэюя";
   constexpr int count = 52 + 64;
-  int w = int(fl_width(letters) + 0.5);
+  int w = int(std::lround(fl_width(letters)));
   f.average_width = std::max(1, (2 * w / count + 1) / 2);
   f.height = std::max(1, fl_height());
 }
