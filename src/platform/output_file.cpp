@@ -58,7 +58,7 @@ bool follow_links(const std::string& path, std::string* target, int* code) {
     std::string next(link.data(), size_t(n));
     if (next.empty() || next[0] != '/') {
       size_t slash = name.rfind('/');
-      if (slash != std::string::npos) next = name.substr(0, slash + 1) + next;
+      if (slash != std::string::npos) next.insert(0, name, 0, slash + 1);
     }
     name = next;
   }
