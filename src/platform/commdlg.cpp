@@ -16,13 +16,19 @@ namespace {
 // The open dialogs: a number for the next one, and each one's result once the back end
 // reported it (empty while it is still up); and what CommDlgExtendedError answers.
 struct OpenDialogs {
+  unsigned clean_start = 0;  // of the window services, when these were kept
   std::map<int, std::optional<OpenFileResult>> open;
   int next = 1;
   DWORD error = 0;
 };
 
+// A clean start of the window services forgets them too.
 OpenDialogs& open_dialogs() {
   static auto* o = new OpenDialogs;
+  if (o->clean_start != detail::clean_starts()) {
+    *o = OpenDialogs{};
+    o->clean_start = detail::clean_starts();
+  }
   return *o;
 }
 
@@ -49,8 +55,6 @@ void end_open_dialog(int dialog) { open_dialogs().open.erase(dialog); }
 DWORD& last_dialog_error() { return open_dialogs().error; }
 
 }  // namespace
-
-void detail::reset_open_dialogs() { open_dialogs() = OpenDialogs{}; }
 
 namespace input {
 

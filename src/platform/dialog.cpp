@@ -27,8 +27,6 @@ const res::Dialog* find_dialog_template(const char* name) {
   return nullptr;
 }
 
-}  // namespace
-
 void dialog_changed(HWND dlg) {
   ModalDialog* d = find_dialog(dlg);
   if (d && d->shown && !d->ended) the_backend().dialog_changed(d->view);
@@ -67,6 +65,39 @@ void set_control_text(HWND ctrl, std::string text) {
   if (edit)
     dialog_message(dlg, WM_COMMAND, WPARAM(id), LPARAM(MAKELONG(LOWORD(ctrl), WORD(EN_CHANGE))));
 }
+
+// The dialog manager's procedure of a dialog box: its own text set here, every other message
+// to the dialog procedure.
+LRESULT dialog_window_proc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == kSetOwnText) {
+    ModalDialog* d = find_dialog(dlg);
+    if (!d) return 0;
+    const char* t = param_text(lParam);
+    d->view.caption = t ? t : "";
+    dialog_changed(dlg);
+    return 1;
+  }
+  return dialog_message(dlg, message, wParam, lParam);
+}
+
+// The procedure of a control: its text and an edit box's limit.
+LRESULT control_proc(HWND ctrl, UINT message, WPARAM wParam, LPARAM lParam) {
+  HWND dialog = 0;
+  ControlView* c = find_control(ctrl, &dialog);
+  if (!c) return 0;
+  if (message == WM_SETTEXT || message == kSetOwnText) {
+    const char* t = param_text(lParam);
+    set_control_text(ctrl, t ? t : "");
+    return 1;
+  }
+  if (message == EM_LIMITTEXT) {
+    c->limit = wParam == 0 ? kDefaultEditLimit : int(wParam);
+    dialog_changed(dialog);
+  }
+  return 0;
+}
+
+}  // namespace
 
 const DialogView* dialog_view(HWND dialog) {
   const ModalDialog* d = find_dialog(dialog);
@@ -163,6 +194,7 @@ int DialogBox(HINSTANCE, const char* template_name, HWND owner, DLGPROC proc) {
 
   HWND dlg = win::new_hwnd();
   win::ModalDialog& d = state().dialogs[dlg];
+  d.window_proc = win::dialog_window_proc;
   d.proc = proc;
   win::DialogView& v = d.view;
   v.hwnd = dlg;
@@ -189,7 +221,7 @@ int DialogBox(HINSTANCE, const char* template_name, HWND owner, DLGPROC proc) {
     ctrl.y = c.y;
     ctrl.cx = c.cx;
     ctrl.cy = c.cy;
-    state().controls[ctrl.hwnd] = dlg;
+    state().controls[ctrl.hwnd] = {dlg, win::control_proc};
     if (!focus && (c.style & WS_TABSTOP)) {
       focus = ctrl.hwnd;
       v.focus_id = c.id;

@@ -24,6 +24,28 @@ void post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, unsigned modifi
   state().queue.push_back({MSG{hwnd, message, wParam, lParam}, modifiers});
 }
 
+HWND window_to_paint() {
+  for (auto& [hwnd, w] : state().windows)
+    if (w.visible && w.invalid && !w.destroying) return hwnd;
+  return 0;
+}
+
+// Sends WM_PAINT. A procedure that ignores it gets no further one until the next
+// invalidation, rather than an endless stream of them.
+void deliver_paint(HWND hwnd) {
+  TopWindow* w = find_window(hwnd);
+  if (!w) return;
+  long before = w->paints_begun;
+  WNDPROC proc = w->proc;
+  proc(hwnd, WM_PAINT, 0, 0);
+  w = find_window(hwnd);
+  if (w && w->paints_begun == before) {
+    w->invalid = false;
+    w->erase = false;
+  }
+}
+
+
 namespace {
 
 bool is_dialog_side(HWND hwnd) { return find_dialog(hwnd) || find_control(hwnd); }
@@ -190,21 +212,17 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (win::TopWindow* w = win::find_window(hwnd)) return w->proc(hwnd, message, wParam, lParam);
-  if (win::find_dialog(hwnd)) return win::dialog_message(hwnd, message, wParam, lParam);
-  HWND dialog = 0;
-  win::ControlView* c = win::find_control(hwnd, &dialog);
-  if (!c) return 0;
-  if (message == WM_SETTEXT) {
-    const char* t = param_text(lParam);
-    win::set_control_text(hwnd, t ? t : "");
-    return 1;
+  // Every kind of window carries its procedure: the program's for top-level windows, the
+  // dialog manager's for dialog boxes and controls.
+  WNDPROC proc = nullptr;
+  if (win::TopWindow* w = win::find_window(hwnd)) {
+    proc = w->proc;
+  } else if (win::ModalDialog* d = win::find_dialog(hwnd)) {
+    proc = d->window_proc;
+  } else if (auto c = state().controls.find(hwnd); c != state().controls.end()) {
+    proc = c->second.proc;
   }
-  if (message == EM_LIMITTEXT) {
-    c->limit = wParam == 0 ? win::kDefaultEditLimit : int(wParam);
-    win::dialog_changed(dialog);
-  }
-  return 0;
+  return proc ? proc(hwnd, message, wParam, lParam) : 0;
 }
 
 void PostQuitMessage(int exit_code) {

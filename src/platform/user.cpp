@@ -68,11 +68,11 @@ ModalDialog* find_dialog(HWND hwnd) {
 ControlView* find_control(HWND hwnd, HWND* dialog) {
   auto it = state().controls.find(hwnd);
   if (it == state().controls.end()) return nullptr;
-  ModalDialog* d = find_dialog(it->second);
+  ModalDialog* d = find_dialog(it->second.dialog);
   if (!d) return nullptr;
   for (ControlView& c : d->view.controls)
     if (c.hwnd == hwnd) {
-      if (dialog) *dialog = it->second;
+      if (dialog) *dialog = it->second.dialog;
       return &c;
     }
   return nullptr;
@@ -103,11 +103,17 @@ void set_backend(std::unique_ptr<Backend> backend) {
 
 Backend& backend() { return the_backend(); }
 
+namespace {
+unsigned clean_start_count = 0;
+}  // namespace
+
+unsigned detail::clean_starts() { return clean_start_count; }
+
 void reset_services() {
   for (auto& [hwnd, w] : state().windows)
     if (w.own_menu) destroy_menu(w.menu);
   state() = State{};
-  detail::reset_open_dialogs();
+  ++clean_start_count;
   detail::reset_drops();
   reset_menus();
   gdi::set_display_aspect(1, 1);

@@ -50,12 +50,24 @@ struct TopWindow {
 // records live there, and back ends read it by reference.
 struct ModalDialog {
   DialogView view;
+  WNDPROC window_proc = nullptr;  // the dialog manager's, which calls proc
   DLGPROC proc = nullptr;
   bool enabled = true;
   bool shown = false;
   bool ended = false;
   int result = 0;
 };
+
+// Where a control belongs, and the procedure of its kind (the dialog manager's).
+struct ControlSlot {
+  HWND dialog = 0;
+  WNDPROC proc = nullptr;
+};
+
+// SetWindowText on a dialog box or a control, sent to the procedure of its kind: the text
+// (lParam as text_param) goes in without reaching the dialog procedure. Above the program's
+// message numbers.
+constexpr UINT kSetOwnText = 0xC000;
 
 struct Queued {
   MSG msg;
@@ -68,7 +80,7 @@ struct State {
   std::map<std::string, WindowClass> classes;  // by upper-case name
   std::map<HWND, TopWindow> windows;
   std::map<HWND, ModalDialog> dialogs;
-  std::map<HWND, HWND> controls;  // a control's handle: its dialog's handle
+  std::map<HWND, ControlSlot> controls;
   HWND next_hwnd = 0x0100;
   std::deque<Queued> queue;
   std::deque<std::function<void()>> input;
@@ -99,21 +111,18 @@ ControlView* find_control(HWND hwnd, HWND* dialog = nullptr);
 bool is_window(HWND hwnd);  // of any kind
 HWND new_hwnd();
 
-// windows and paint
-void set_caption(HWND hwnd, const char* text);
-HWND window_to_paint();
-void deliver_paint(HWND hwnd);
+// The files build on each other in this order, each calling only those before it: this
+// state (user.cpp), the message loop (message_loop.cpp), windows and paint (window.cpp),
+// dialogs and message boxes (dialog.cpp), the open dialog (commdlg.cpp). Messages reach a
+// later file's windows through the procedures its records carry.
 
 // the message loop
 void run_input();
 void queue_input(std::function<void()> action);
 void post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, unsigned modifiers = 0);
-
-// dialogs
-void dialog_changed(HWND dlg);
-HWND control_of(HWND dlg, int id);
-LRESULT dialog_message(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam);
-void set_control_text(HWND ctrl, std::string text);
+// Sends WM_PAINT to a window that needs it.
+HWND window_to_paint();
+void deliver_paint(HWND hwnd);
 
 }  // namespace win
 
@@ -124,8 +133,9 @@ namespace win::detail {
 // end waits for input. Messages posted to other windows wait for the outer loop.
 void modal_loop(const std::function<bool()>& done);
 
-// Forgets every open dialog and the last dialog error (commdlg.cpp), for a clean start.
-void reset_open_dialogs();
+// How many clean starts (reset_services) there have been: state kept outside State, such as
+// the open dialog's, is forgotten when this number has changed.
+unsigned clean_starts();
 
 // Dropped files: whether a window called DragAcceptFiles, a new drop handle holding the
 // names, and a clean slate for reset_services.

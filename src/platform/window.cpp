@@ -37,41 +37,18 @@ void invalidate(HWND hwnd, bool erase) {
   w->erase = w->erase || erase;
 }
 
-}  // namespace
-
+// A caption set: a top-level window's here; a dialog's or a control's by its own procedure.
 void set_caption(HWND hwnd, const char* text) {
   std::string t = text ? text : "";
   if (TopWindow* w = find_window(hwnd)) {
     w->text = t;
     the_backend().set_caption(hwnd, t);
-  } else if (ModalDialog* d = find_dialog(hwnd)) {
-    d->view.caption = t;
-    dialog_changed(hwnd);
-  } else if (find_control(hwnd)) {
-    set_control_text(hwnd, t);
+  } else if (is_window(hwnd)) {
+    SendMessage(hwnd, kSetOwnText, 0, text_param(text ? text : ""));
   }
 }
 
-HWND window_to_paint() {
-  for (auto& [hwnd, w] : state().windows)
-    if (w.visible && w.invalid && !w.destroying) return hwnd;
-  return 0;
-}
-
-// Sends WM_PAINT. A procedure that ignores it gets no further one until the next
-// invalidation, rather than an endless stream of them.
-void deliver_paint(HWND hwnd) {
-  win::TopWindow* w = win::find_window(hwnd);
-  if (!w) return;
-  long before = w->paints_begun;
-  WNDPROC proc = w->proc;
-  proc(hwnd, WM_PAINT, 0, 0);
-  w = win::find_window(hwnd);
-  if (w && w->paints_begun == before) {
-    w->invalid = false;
-    w->erase = false;
-  }
-}
+}  // namespace
 
 bool window_view(HWND hwnd, WindowView* out) {
   win::TopWindow* w = win::find_window(hwnd);
