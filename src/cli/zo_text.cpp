@@ -217,7 +217,7 @@ class Line {
     skip_space();
     size_t start = i_;
     bool minus = false;
-    if (i_ < s_.size() && s_[i_] == '-' && negative) { minus = true; ++i_; }
+    if (i_ < s_.size() && s_[i_] == '-' && negative != nullptr) { minus = true; ++i_; }
     size_t digits = i_;
     long v = 0;
     while (i_ < s_.size() && s_[i_] >= '0' && s_[i_] <= '9') {
@@ -261,7 +261,7 @@ class Line {
       if (ch == quote) { ++i_; return bytes; }
       if (ch == '\\') {
         size_t esc = i_;
-        char next = i_ + 1 < s_.size() ? s_[i_ + 1] : 0;
+        char next = i_ + 1 < s_.size() ? s_[i_ + 1] : '\0';
         if (next == '\\' || next == '"' || next == '\'') {
           bytes += next;
           i_ += 2;

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -369,7 +370,7 @@ class OpenDialog final : public Fl_Double_Window, public ModalWindow {
     folder_->copy_label(shown.c_str());
     folder_->copy_tooltip(full.c_str());
     folder_->redraw();
-    Record::line("open_folder " + shown + " | " + std::to_string(int(fl_width(shown.c_str()) + 0.5)) +
+    Record::line("open_folder " + shown + " | " + std::to_string(std::lround(fl_width(shown.c_str()))) +
                  " of " + std::to_string(room) + " | " + full);
   }
 
