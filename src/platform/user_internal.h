@@ -120,7 +120,7 @@ HWND new_hwnd();
 void run_input();
 void queue_input(std::function<void()> action);
 void post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, unsigned modifiers = 0);
-// Sends WM_PAINT to a window that needs it.
+// The visible window that needs painting next (0: none), and WM_PAINT sent to one.
 HWND window_to_paint();
 void deliver_paint(HWND hwnd);
 
