@@ -3,13 +3,13 @@
 # files the programs use; the menu entry and the metainfo valid; the file type GLib sees for
 # pictures by name and by content and for other files; the thumbnailer run through its own
 # Exec line; the manual pages without a warning; --prefix honoured.
-source "$(dirname "$0")/cli_lib.bash"
+source "$(dirname "$0")/lib.bash"
 for tool in desktop-file-validate appstreamcli update-mime-database gio man identify; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/install-deps installs it)"; exit 1; }
 done
-root="$tmp/root"
-DESTDIR="$root" cmake --install "$build" --prefix /usr >"$tmp/install.log" 2>&1 \
-  || { echo "FAIL: cmake --install: $(tail -3 "$tmp/install.log")"; exit 1; }
+root="$WORK/root"
+DESTDIR="$root" cmake --install "$BUILD" --prefix /usr >"$WORK/install.log" 2>&1 \
+  || { echo "FAIL: cmake --install: $(tail -3 "$WORK/install.log")"; exit 1; }
 usr="$root/usr"
 app=org.rorezivi.RoRezivi
 
@@ -29,9 +29,9 @@ app=org.rorezivi.RoRezivi
   done
   echo share/icons/hicolor/scalable/apps/$app.svg
   echo share/icons/hicolor/scalable/mimetypes/image-x-zo.svg
-} | sort >"$tmp/want.txt"
-(cd "$usr" && find . -type f | sed 's|^\./||' | sort) >"$tmp/got.txt"
-diff "$tmp/want.txt" "$tmp/got.txt" >"$tmp/diff.txt" || fail "installed files differ: $(tr '\n' ' ' <"$tmp/diff.txt")"
+} | sort >"$WORK/want.txt"
+(cd "$usr" && find . -type f | sed 's|^\./||' | sort) >"$WORK/got.txt"
+diff "$WORK/want.txt" "$WORK/got.txt" >"$WORK/diff.txt" || fail "installed files differ: $(tr '\n' ' ' <"$WORK/diff.txt")"
 
 # The icons: each PNG of its theme size, the SVGs drawings.
 for size in 16 24 32 48 64 128 256; do
@@ -47,7 +47,7 @@ done
 # The menu entry and the metainfo pass the desktop's validators and agree with each other.
 desktop="$usr/share/applications/$app.desktop"
 expect 0 "desktop-file-validate" desktop-file-validate "$desktop"
-[ -s "$tmp/out" ] && fail "desktop-file-validate: $(cat "$tmp/out")"
+[ -s "$WORK/out" ] && fail "desktop-file-validate: $(cat "$WORK/out")"
 expect 0 "appstreamcli validate" appstreamcli validate --no-net "$usr/share/metainfo/$app.metainfo.xml"
 grep -q '^Exec=rorezivi --open %f$' "$desktop" || fail "desktop entry: Exec does not open the file it is given"
 grep -q '^MimeType=image/x-zo;$' "$desktop" || fail "desktop entry: not for image/x-zo"
@@ -57,11 +57,11 @@ grep -q "<launchable type=\"desktop-id\">$app.desktop</launchable>" "$usr/share/
   || fail "metainfo: does not launch the desktop entry"
 # Its screenshots are the ones in docs/.
 for shot in $(sed -n 's|.*<image>.*/docs/\(.*\)</image>.*|\1|p' "$usr/share/metainfo/$app.metainfo.xml"); do
-  [ -f "$src/docs/$shot" ] || fail "metainfo: screenshot $shot is not in docs/"
+  [ -f "$SRC/docs/$shot" ] || fail "metainfo: screenshot $shot is not in docs/"
 done
 
 # The file type, as GLib sees it with our package in a data folder of its own.
-data="$tmp/data"
+data="$WORK/data"
 mkdir -p "$data/mime/packages"
 cp "$usr/share/mime/packages/rorezivi.xml" "$data/mime/packages/"
 expect 0 "update-mime-database" update-mime-database "$data/mime"
@@ -69,25 +69,25 @@ content_type() {
   XDG_DATA_HOME="$data" XDG_DATA_DIRS=/usr/share gio info -a standard::content-type "$1" 2>/dev/null |
     sed -n 's/^ *standard::content-type: //p'
 }
-mkdir -p "$tmp/files"
+mkdir -p "$WORK/files"
 forms=""
-for sample in "$src"/examples/*.zo; do
+for sample in "$SRC"/examples/*.zo; do
   name=$(basename "$sample" .zo)
-  cp "$sample" "$tmp/files/$name"            # by its content alone
-  forms="$forms $("$cli" info --json "$sample" | sed -n 's/.*"format": "\([a-z]*\)".*/\1/p')"
+  cp "$sample" "$WORK/files/$name"            # by its content alone
+  forms="$forms $("$CLI" info --json "$sample" | sed -n 's/.*"format": "\([a-z]*\)".*/\1/p')"
 done
 case "$forms" in *old*) ;; *) fail "no sample of the old header form" ;; esac
 case "$forms" in *new*) ;; *) fail "no sample of the new header form" ;; esac
-cp "$src/examples/cga_star.zo" "$tmp/files/star.zo"
-cp "$src/examples/cga_star.zo" "$tmp/files/STAR.ZO"
-cp "$src/docs/viewer.png" "$tmp/files/screenshot"
-printf 'plain words\n' >"$tmp/files/notes"
-printf '{1}{100}Hello\n' >"$tmp/files/subtitles"      # magic of another type near ours
-printf '\xc7\x00\x07\x00\x00' >"$tmp/files/charset7"   # a height word, but no character set
-printf '\x00\x00\x5d\x01\x02\x00\x00' >"$tmp/files/ega_new"
-printf '\xdf\x01\x01\x00\x00' >"$tmp/files/vga_old"
+cp "$SRC/examples/cga_star.zo" "$WORK/files/star.zo"
+cp "$SRC/examples/cga_star.zo" "$WORK/files/STAR.ZO"
+cp "$SRC/docs/viewer.png" "$WORK/files/screenshot"
+printf 'plain words\n' >"$WORK/files/notes"
+printf '{1}{100}Hello\n' >"$WORK/files/subtitles"      # magic of another type near ours
+printf '\xc7\x00\x07\x00\x00' >"$WORK/files/charset7"   # a height word, but no character set
+printf '\x00\x00\x5d\x01\x02\x00\x00' >"$WORK/files/ega_new"
+printf '\xdf\x01\x01\x00\x00' >"$WORK/files/vga_old"
 while read -r file want; do
-  got=$(content_type "$tmp/files/$file")
+  got=$(content_type "$WORK/files/$file")
   [ "$got" = "$want" ] || fail "content type of $file: '$got', expected $want"
 done <<CASES
 star.zo image/x-zo
@@ -105,7 +105,7 @@ notes text/plain
 subtitles text/x-microdvd
 charset7 application/octet-stream
 CASES
-XDG_DATA_HOME="$data" XDG_DATA_DIRS=/usr/share gio info -a standard::icon "$tmp/files/star.zo" 2>/dev/null |
+XDG_DATA_HOME="$data" XDG_DATA_DIRS=/usr/share gio info -a standard::icon "$WORK/files/star.zo" 2>/dev/null |
   grep -q 'image-x-zo' || fail "the file type does not name the document icon"
 
 # The thumbnailer, run as a file manager runs it: its Exec line with %s, %i and %o filled in,
@@ -125,49 +125,49 @@ run_thumbnailer() {  # run_thumbnailer SIZE IN OUT: the exit status
       *) args+=("$word") ;;
     esac
   done
-  PATH="$usr/bin:/usr/bin:/bin" timeout 30 "${args[@]}" >"$tmp/out" 2>"$tmp/err"
+  PATH="$usr/bin:/usr/bin:/bin" timeout 30 "${args[@]}" >"$WORK/out" 2>"$WORK/err"
 }
 while read -r size want; do
-  rm -f "$tmp/thumb.png"
-  run_thumbnailer "$size" "$src/examples/vga_showcase.zo" "$tmp/thumb.png" || fail "thumbnailer at $size: exit $?"
-  got=$(identify -format '%wx%h' "$tmp/thumb.png" 2>/dev/null)
+  rm -f "$WORK/thumb.png"
+  run_thumbnailer "$size" "$SRC/examples/vga_showcase.zo" "$WORK/thumb.png" || fail "thumbnailer at $size: exit $?"
+  got=$(identify -format '%wx%h' "$WORK/thumb.png" 2>/dev/null)
   [ "$got" = "$want" ] || fail "thumbnail at $size: $got, expected $want"
 done <<CASES
 128 128x96
 256 256x192
 512 512x384
 CASES
-for bad in "$tmp/files/notes" "$tmp/files/missing"; do
-  rm -f "$tmp/thumb.png"
-  run_thumbnailer 128 "$bad" "$tmp/thumb.png"
+for bad in "$WORK/files/notes" "$WORK/files/missing"; do
+  rm -f "$WORK/thumb.png"
+  run_thumbnailer 128 "$bad" "$WORK/thumb.png"
   status=$?
   [ "$status" = 1 ] || [ "$status" = 2 ] || fail "thumbnail of $(basename "$bad"): exit $status"
-  [ -s "$tmp/err" ] || fail "thumbnail of $(basename "$bad"): no message"
-  [ ! -e "$tmp/thumb.png" ] || fail "thumbnail of $(basename "$bad"): an output was left"
+  [ -s "$WORK/err" ] || fail "thumbnail of $(basename "$bad"): no message"
+  [ ! -e "$WORK/thumb.png" ] || fail "thumbnail of $(basename "$bad"): an output was left"
 done
 
 # The manual pages render without a warning, and the tool's page has a paragraph for every
 # command the tool lists.
 for page in rorezivi rorezivi-cli; do
-  MANWIDTH=80 man --warnings -l "$usr/share/man/man1/$page.1.gz" >"$tmp/man.txt" 2>"$tmp/man.err"
-  [ -s "$tmp/man.err" ] && fail "man $page: $(head -3 "$tmp/man.err")"
+  MANWIDTH=80 man --warnings -l "$usr/share/man/man1/$page.1.gz" >"$WORK/man.txt" 2>"$WORK/man.err"
+  [ -s "$WORK/man.err" ] && fail "man $page: $(head -3 "$WORK/man.err")"
   for section in NAME SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" EXAMPLES FILES; do
-    grep -q "^$section" "$tmp/man.txt" || fail "man $page: no $section section"
+    grep -q "^$section" "$WORK/man.txt" || fail "man $page: no $section section"
   done
 done
-zcat "$usr/share/man/man1/rorezivi-cli.1.gz" >"$tmp/cli.1"
-for command in $("$cli" --help | sed -n 's/^  \([a-z]*\) .*/\1/p'); do
-  grep -q "^\.SS \"$command" "$tmp/cli.1" || fail "man rorezivi-cli: no paragraph for $command"
+zcat "$usr/share/man/man1/rorezivi-cli.1.gz" >"$WORK/cli.1"
+for command in $("$CLI" --help | sed -n 's/^  \([a-z]*\) .*/\1/p'); do
+  grep -q "^\.SS \"$command" "$WORK/cli.1" || fail "man rorezivi-cli: no paragraph for $command"
 done
 
 # The installed programs run and tell the project's version.
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$BUILD/CMakeCache.txt")
 [ "$("$usr/bin/rorezivi-cli" --version)" = "rorezivi-cli $version" ] || fail "installed rorezivi-cli --version"
 [ "$(env -u DISPLAY "$usr/bin/rorezivi" --version)" = "rorezivi $version" ] || fail "installed rorezivi --version"
 
 # --prefix without DESTDIR puts everything under the prefix.
-cmake --install "$build" --prefix "$tmp/opt" >/dev/null 2>&1 || fail "cmake --install --prefix"
-[ -x "$tmp/opt/bin/rorezivi-cli" ] && [ -f "$tmp/opt/share/mime/packages/rorezivi.xml" ] \
+cmake --install "$BUILD" --prefix "$WORK/opt" >/dev/null 2>&1 || fail "cmake --install --prefix"
+[ -x "$WORK/opt/bin/rorezivi-cli" ] && [ -f "$WORK/opt/share/mime/packages/rorezivi.xml" ] \
   || fail "--prefix: files not under the prefix"
 
-[ "$fails" -eq 0 ] && echo "all passed" || { echo "$fails failure(s)"; exit 1; }
+finish

@@ -3,9 +3,7 @@
 # with its caption as if chosen in the open dialog (a name with a blank and Cyrillic letters,
 # sent as a percent-encoded file: URI); a file that is not a picture gives the dialog's
 # message and leaves the window empty; rorezivi --open FILE opens a file the same way.
-BUILD=$1
-SRC=$2
-source "$SRC/tests/scripts/window_lib.bash"
+source "$(dirname "$0")/lib.bash"
 [ -x "$VIEWER" ] || { echo "SKIP: no desktop viewer built"; exit 0; }
 SOURCE_TOOL="$BUILD/drag-source"
 require_tools "$SOURCE_TOOL" python3
