@@ -11,7 +11,7 @@
 #include "platform/png.h"
 #include "platform/svg.h"
 #include "platform/trace.h"
-#include "shell/radez.h"
+#include "shell/dialogs.h"
 
 namespace {
 

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cmath>
+
 namespace {
 
 // The rate is taken over the last few seconds, so it follows the files being done now.
@@ -36,7 +38,7 @@ std::string ProgressLine::text(size_t done, size_t total, double rate) {
     char buf[32];
     std::snprintf(buf, sizeof buf, rate >= 10 ? "%.0f/s" : "%.1f/s", rate);
     s += "  " + std::string(buf);
-    if (done < total) s += "  " + clock_text(long(double(total - done) / rate + 0.5)) + " left";
+    if (done < total) s += "  " + clock_text(std::lround(double(total - done) / rate)) + " left";
   }
   return s;
 }
