@@ -15,12 +15,22 @@
 // row by row: each row's span is estimated in floating point and then settled pixel by pixel
 // with the exact integer test, so the result is exact and a row costs a few tests plus its
 // span. A wide line of length zero paints nothing either, like a one-pixel one.
+//
+// Those general routines handle any coordinates. Most lines lie on or near the surface, and
+// for them faster routines paint the very same pixels: a one-pixel line with both ends on
+// the surface needs no clipping and steps a pointer through the rows; a wide line of
+// moderate coordinates finds each row's span exactly from the capsule's parts (the two end
+// discs from a table of half-widths, the band between them from four integer edges walked
+// row by row) and fills it a word at a time.
 #include "platform/framebuffer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
+
+#include "platform/raster.h"
 
 namespace gdi {
 namespace {
@@ -87,7 +97,7 @@ struct Surface {
   }
 };
 
-void thin_line(const Surface& s, int64_t x0, int64_t y0, int64_t x1, int64_t y1, Rgb c) {
+[[gnu::noinline]] void thin_line(const Surface& s, int64_t x0, int64_t y0, int64_t x1, int64_t y1, Rgb c) {
   const int64_t dx = x1 - x0, dy = y1 - y0;
   if (dx == 0 && dy == 0) return;
   const bool x_major = std::llabs(dx) >= std::llabs(dy);
@@ -250,8 +260,8 @@ bool pull_in(int64_t& x0, int64_t& y0, int64_t& x1, int64_t& y1) {
   return true;
 }
 
-void wide_line(const Surface& s, int64_t x0, int64_t y0, int64_t x1, int64_t y1, int64_t width,
-               Rgb c) {
+[[gnu::noinline]] void wide_line(const Surface& s, int64_t x0, int64_t y0, int64_t x1,
+                                 int64_t y1, int64_t width, Rgb c) {
   if (x0 == x1 && y0 == y1) return;
   if (!pull_in(x0, y0, x1, y1)) return;
   const int64_t shift = width % 2 == 0 ? 1 : 0;
@@ -269,6 +279,265 @@ void wide_line(const Surface& s, int64_t x0, int64_t y0, int64_t x1, int64_t y1,
     while (xl <= xr && !cap.contains(2 * xl, 2 * y)) ++xl;
     while (xr >= xl && !cap.contains(2 * xr, 2 * y)) --xr;
     if (xl <= xr) s.span(y, xl, xr, c);
+  }
+}
+
+// ---- fast routines -------------------------------------------------------------------------
+
+// A colour as a run of whole pixels, so that spans are filled with wide stores.
+struct Pattern {
+  uint8_t bytes[48];
+  explicit Pattern(Rgb c) {
+    for (int i = 0; i < 48; i += 3) {
+      bytes[i] = c.r;
+      bytes[i + 1] = c.g;
+      bytes[i + 2] = c.b;
+    }
+  }
+  // n >= 1 pixels from q. Every store starts on a pixel, so overlapping stores at the end
+  // write the same bytes again.
+  void fill(uint8_t* q, size_t n) const {
+    const size_t bytes_n = n * 3;
+    if (n >= 16) {
+      for (size_t i = 0; i + 48 <= bytes_n; i += 48) std::memcpy(q + i, bytes, 48);
+      std::memcpy(q + bytes_n - 48, bytes, 48);
+    } else if (n >= 8) {
+      std::memcpy(q, bytes, 24);
+      std::memcpy(q + bytes_n - 24, bytes, 24);
+    } else if (n >= 4) {
+      std::memcpy(q, bytes, 12);
+      std::memcpy(q + bytes_n - 12, bytes, 12);
+    } else if (n >= 2) {
+      std::memcpy(q, bytes, 6);
+      std::memcpy(q + bytes_n - 6, bytes, 6);
+    } else {
+      std::memcpy(q, bytes, 3);
+    }
+  }
+};
+
+// A one-pixel line with both ends on the surface: no step leaves it, so there is nothing to
+// clip, and the steps of thin_line are taken as pointer moves.
+void thin_line_inside(const Surface& s, int64_t x0, int64_t y0, int64_t x1, int64_t y1, Rgb c) {
+  const int64_t dx = x1 - x0, dy = y1 - y0;
+  const int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+  const ptrdiff_t step_x = dx < 0 ? -3 : 3;
+  const ptrdiff_t step_y = (dy < 0 ? -3 : 3) * ptrdiff_t(s.w);
+  const bool x_major = adx >= ady;
+  const int64_t na = x_major ? adx : ady, nb = x_major ? ady : adx;
+  const ptrdiff_t major = x_major ? step_x : step_y, minor = x_major ? step_y : step_x;
+  uint8_t* q = s.p + (size_t(y0) * size_t(s.w) + size_t(x0)) * 3;
+  const int64_t two_na = 2 * na, two_nb = 2 * nb;
+  int64_t rem = na;
+  if (na <= 16) {
+    // Short lines: the minor steps follow no pattern a branch predictor could learn.
+    const uint8_t red_green[2] = {c.r, c.g};
+    uint16_t rg;
+    std::memcpy(&rg, red_green, 2);
+    for (int64_t i = 0; i < na; ++i) {
+      std::memcpy(q, &rg, 2);
+      q[2] = c.b;
+      q += major;
+      rem += two_nb;
+      const ptrdiff_t carry = rem >= two_na ? -1 : 0;  // all ones when the minor axis steps
+      q += minor & carry;
+      rem -= two_na & carry;
+    }
+    return;
+  }
+  for (int64_t i = 0; i < na; ++i) {
+    q[0] = c.r;
+    q[1] = c.g;
+    q[2] = c.b;
+    q += major;
+    rem += two_nb;
+    if (rem >= two_na) {
+      rem -= two_na;
+      q += minor;
+    }
+  }
+}
+
+int64_t floor_div64(int64_t a, int64_t b) {  // b > 0
+  int64_t q = a / b;
+  if (a % b != 0 && a < 0) --q;
+  return q;
+}
+
+// floor(sqrt(v)) for v >= 0.
+int64_t isqrt(i128 v) {
+  int64_t m = int64_t(std::sqrt(double(v)));
+  while (m > 0 && i128(m) * m > v) --m;
+  while (i128(m + 1) * (m + 1) <= v) ++m;
+  return m;
+}
+
+// The half-widths of a disc of radius w (doubled coordinates) by row: for a row d away from
+// the centre, the largest m with m² + d² < w². Kept for the last width asked for.
+const int64_t* disc_table(int64_t w) {
+  thread_local std::vector<int64_t> table;
+  thread_local int64_t table_w = -1;
+  if (table_w != w) {
+    table.resize(size_t(w));
+    for (int64_t d = 0; d < w; ++d) table[size_t(d)] = isqrt(i128(w) * w - i128(d) * d - 1);
+    table_w = w;
+  }
+  return table.data();
+}
+
+// The sides of the band between the two end discs. Each is a condition 2·k·x (op) n(y) on
+// the pixels (x, y) of a row, with n(y) = n0 + y·sn. With k != 0 it bounds x from below or
+// above by floor((m0 + y·s) / r); with k == 0 it holds for whole rows or not at all.
+enum class Op { gt, ge, lt, le };
+
+struct Side {
+  bool row_only = false, lower = false;
+  Op op = Op::gt;
+  int64_t m0 = 0, s = 0, r = 0;
+
+  Side(int64_t k, int64_t n0, int64_t sn, Op o) {
+    if (k == 0) {
+      row_only = true;
+      op = o;
+      m0 = n0;
+      s = sn;
+      return;
+    }
+    if (k < 0) {
+      k = -k;
+      n0 = -n0;
+      sn = -sn;
+      o = o == Op::gt ? Op::lt : o == Op::ge ? Op::le : o == Op::lt ? Op::gt : Op::ge;
+    }
+    r = 2 * k;
+    s = sn;
+    switch (o) {
+      case Op::gt: lower = true; m0 = n0 + r; break;      // x > n/r
+      case Op::ge: lower = true; m0 = n0 + r - 1; break;  // x >= n/r
+      case Op::lt: lower = false; m0 = n0 - 1; break;     // x < n/r
+      case Op::le: lower = false; m0 = n0; break;         // x <= n/r
+    }
+  }
+};
+
+// floor((m0 + y·s) / r) walked from row to row as a quotient and remainder.
+struct Bound {
+  int64_t q = 0, rem = 0, dq = 0, drem = 0, r = 1;
+
+  static Bound none(bool lower) {
+    Bound b;
+    b.q = lower ? INT64_MIN / 4 : INT64_MAX / 4;
+    return b;
+  }
+  static Bound of(const Side& side, int64_t y) {
+    Bound b;
+    b.r = side.r;
+    const int64_t m = side.m0 + y * side.s;
+    b.q = floor_div64(m, b.r);
+    b.rem = m - b.q * b.r;
+    b.dq = floor_div64(side.s, b.r);
+    b.drem = side.s - b.dq * b.r;
+    return b;
+  }
+  void next() {
+    q += dq;
+    rem += drem;
+    const int64_t carry = rem >= r ? 1 : 0;
+    q += carry;
+    rem -= r & -carry;
+  }
+};
+
+// A side that holds for whole rows: 0 (op) n, n stepping with the row.
+struct RowSide {
+  Op op = Op::gt;
+  int64_t n = 0, s = 0;
+  bool holds() const {
+    switch (op) {
+      case Op::gt: return 0 > n;
+      case Op::ge: return 0 >= n;
+      case Op::lt: return 0 < n;
+      case Op::le: return 0 <= n;
+    }
+    return false;
+  }
+};
+
+// Coordinates and widths below these keep every quantity of wide_line_fast within 64 bits.
+constexpr int64_t kFastCoordinate = int64_t(1) << 20;
+constexpr int64_t kFastWidth = int64_t(1) << 15;
+
+bool fast_wide_fits(const Surface& s, int64_t x0, int64_t y0, int64_t x1, int64_t y1,
+                    int64_t width) {
+  auto fits = [](int64_t v) { return v > -kFastCoordinate && v < kFastCoordinate; };
+  return width < kFastWidth && fits(x0) && fits(y0) && fits(x1) && fits(y1) &&
+         s.w < kFastCoordinate && s.h < kFastCoordinate;
+}
+
+// The capsule of wide_line, each row's span found exactly: the union of the row's pieces of
+// the two end discs and of the band between them (0 < t < l2, |cross| <= C with C the
+// largest integer whose square is below w²·l2; all in doubled coordinates).
+// Kept out of line, like the general routines, so that the one-pixel path stays short.
+[[gnu::noinline, gnu::optimize("no-tree-vectorize")]] void wide_line_fast(const Surface& s, int64_t x0, int64_t y0, int64_t x1,
+                                      int64_t y1, int64_t w, Rgb colour) {
+  const Pattern pat(colour);
+  const int64_t shift = w % 2 == 0 ? 1 : 0;
+  const int64_t ax = 2 * x0 - shift, ay = 2 * y0 - shift, bx = 2 * x1 - shift,
+                by = 2 * y1 - shift;
+  const int64_t dx = bx - ax, dy = by - ay;
+  const int64_t l2 = dx * dx + dy * dy;
+  const int64_t c = isqrt(i128(w) * w * l2 - 1);
+  const int64_t* disc = disc_table(w);
+
+  const int64_t top = std::max<int64_t>(0, floor_div64(std::min(ay, by) - w, 2));
+  const int64_t bottom = std::min<int64_t>(s.h - 1, -floor_div64(-(std::max(ay, by) + w), 2));
+  if (top > bottom) return;
+
+  const int64_t k1 = ax * dx + ay * dy;
+  const int64_t k3 = ax * dy - ay * dx;
+  const Side sides[4] = {Side(dx, k1, -2 * dy, Op::gt), Side(dx, l2 + k1, -2 * dy, Op::lt),
+                         Side(dy, k3 - c, 2 * dx, Op::ge), Side(dy, k3 + c, 2 * dx, Op::le)};
+  // Each pair of sides gives one lower and one upper bound, or two row conditions.
+  Bound lower[2] = {Bound::none(true), Bound::none(true)};
+  Bound upper[2] = {Bound::none(false), Bound::none(false)};
+  RowSide rows[2];
+  int n_lower = 0, n_upper = 0, n_rows = 0;
+  for (const Side& side : sides) {
+    if (side.row_only)
+      rows[n_rows++] = RowSide{side.op, side.m0 + top * side.s, side.s};
+    else if (side.lower)
+      lower[n_lower++] = Bound::of(side, top);
+    else
+      upper[n_upper++] = Bound::of(side, top);
+  }
+
+  const size_t stride = size_t(s.w) * 3;
+  uint8_t* row = s.p + size_t(top) * stride;
+  for (int64_t y = top; y <= bottom; ++y, row += stride) {
+    int64_t xl = std::max(lower[0].q, lower[1].q), xr = std::min(upper[0].q, upper[1].q);
+    for (Bound& b : lower) b.next();
+    for (Bound& b : upper) b.next();
+    for (int i = 0; i < n_rows; ++i) {
+      if (!rows[i].holds()) xl = INT64_MAX;
+      rows[i].n += rows[i].s;
+    }
+    if (xl > xr) {
+      xl = INT64_MAX;
+      xr = INT64_MIN;
+    }
+    auto end_disc = [&](int64_t cx, int64_t cy) {
+      int64_t d = 2 * y - cy;
+      if (d < 0) d = -d;
+      if (d >= w) return;
+      const int64_t m = disc[d];
+      xl = std::min(xl, (cx - m + 1) >> 1);
+      xr = std::max(xr, (cx + m) >> 1);
+    };
+    end_disc(ax, ay);
+    end_disc(bx, by);
+    xl = std::max<int64_t>(xl, 0);
+    xr = std::min<int64_t>(xr, s.w - 1);
+    if (xl <= xr) pat.fill(row + size_t(xl) * 3, size_t(xr - xl + 1));
   }
 }
 
@@ -306,12 +575,44 @@ void Framebuffer::rectangle(int left, int top, int right, int bottom, const Pen&
 }
 
 void Framebuffer::line_to(int x0, int y0, int x1, int y1, const Pen& pen) {
-  const Surface s{pixels_.data(), width_, height_};
-  if (pen.width <= 1)
-    thin_line(s, x0, y0, x1, y1, rgb_of(pen.colour));
-  else
-    wide_line(s, x0, y0, x1, y1, pen.width, rgb_of(pen.colour));
+  if (pen.width <= 1 && unsigned(x0) < unsigned(width_) && unsigned(x1) < unsigned(width_) &&
+      unsigned(y0) < unsigned(height_) && unsigned(y1) < unsigned(height_)) {
+    thin_line_inside(Surface{pixels_.data(), width_, height_}, x0, y0, x1, y1, rgb_of(pen.colour));
+    return;
+  }
+  raster::paint_line(raster::Pixels{pixels_.data(), width_, height_}, x0, y0, x1, y1, pen.width,
+                     pen.colour);
 }
+
+namespace raster {
+
+void paint_line(const Pixels& px, int x0, int y0, int x1, int y1, int width, COLORREF colour) {
+  const Surface s{px.p, px.w, px.h};
+  if (width <= 1) {
+    if (unsigned(x0) < uint64_t(s.w) && unsigned(x1) < uint64_t(s.w) &&
+        unsigned(y0) < uint64_t(s.h) && unsigned(y1) < uint64_t(s.h))
+      thin_line_inside(s, x0, y0, x1, y1, rgb_of(colour));
+    else
+      thin_line(s, x0, y0, x1, y1, rgb_of(colour));
+  } else if (x0 == x1 && y0 == y1) {
+    return;
+  } else if (fast_wide_fits(s, x0, y0, x1, y1, width)) {
+    wide_line_fast(s, x0, y0, x1, y1, width, rgb_of(colour));
+  } else {
+    wide_line(s, x0, y0, x1, y1, width, rgb_of(colour));
+  }
+}
+
+void paint_line_general(const Pixels& px, int x0, int y0, int x1, int y1, int width,
+                        COLORREF colour) {
+  const Surface s{px.p, px.w, px.h};
+  if (width <= 1)
+    thin_line(s, x0, y0, x1, y1, rgb_of(colour));
+  else
+    wide_line(s, x0, y0, x1, y1, width, rgb_of(colour));
+}
+
+}  // namespace raster
 
 void Framebuffer::set_pixel(int x, int y, COLORREF colour) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
