@@ -32,6 +32,10 @@ struct Context {
   std::vector<Device*> devices;
   HGDIOBJ pen = 0;
   HGDIOBJ brush = 0;
+  // The selected objects themselves: an object stays as it was made, and one that is selected
+  // cannot be deleted, so drawing calls need not look the handles up again.
+  Pen pen_value;
+  Brush brush_value;
   int x = 0, y = 0;
   int map_mode = MM_TEXT;
 };
@@ -61,7 +65,7 @@ struct Tables {
   }
 };
 
-Tables& tables() {
+[[gnu::always_inline]] inline Tables& tables() {
   static Tables t;
   return t;
 }
@@ -76,7 +80,7 @@ Object* find_object(HGDIOBJ h) {
   return &t.objects[index];
 }
 
-Context* find_context(HDC h) {
+[[gnu::always_inline]] inline Context* find_context(HDC h) {
   Tables& t = tables();
   if ((h & ~kIndexMask) != kContextTag || (h & kIndexMask) == 0) return nullptr;
   uint32_t index = (h & kIndexMask) - 1;
@@ -84,10 +88,13 @@ Context* find_context(HDC h) {
   return &t.contexts[index];
 }
 
-// Looks up a context for a call; a handle that names none is counted.
-Context* context_for_call(HDC h) {
+[[gnu::cold, gnu::noinline]] void count_bad_handle() { ++tables().stats.bad_handles; }
+
+// Looks up a context for a call; a handle that names none is counted. Inline: every drawing
+// call starts here.
+[[gnu::always_inline]] inline Context* context_for_call(HDC h) {
   Context* dc = find_context(h);
-  if (!dc) ++tables().stats.bad_handles;
+  if (!dc) count_bad_handle();
   return dc;
 }
 
@@ -103,6 +110,8 @@ HDC new_context(std::vector<Device*> devices, bool display) {
   dc.devices = std::move(devices);
   dc.pen = object_handle(kBlackPen);
   dc.brush = object_handle(kWhiteBrush);
+  dc.pen_value = t.objects[kBlackPen].pen;
+  dc.brush_value = t.objects[kWhiteBrush].brush;
   return kContextTag | HDC(index + 1);
 }
 
@@ -112,8 +121,6 @@ bool selected_anywhere(HGDIOBJ h) {
   return false;
 }
 
-const Pen& current_pen(const Context& dc) { return find_object(dc.pen)->pen; }
-const Brush& current_brush(const Context& dc) { return find_object(dc.brush)->brush; }
 
 bool equal_ignoring_case(const char* a, const char* b) {
   for (; *a && *b; ++a, ++b)
@@ -201,10 +208,12 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ obj) {
   if (o->kind == gdi::Kind::pen) {
     previous = dc->pen;
     dc->pen = obj;
+    dc->pen_value = o->pen;
     for (gdi::Device* d : dc->devices) d->select_pen(o->pen);
   } else {
     previous = dc->brush;
     dc->brush = obj;
+    dc->brush_value = o->brush;
     for (gdi::Device* d : dc->devices) d->select_brush(o->brush);
   }
   return previous;
@@ -233,8 +242,8 @@ BOOL DeleteObject(HGDIOBJ obj) {
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
   Context* dc = gdi::context_for_call(hdc);
   if (!dc) return 0;
-  const gdi::Pen& pen = gdi::current_pen(*dc);
-  const gdi::Brush& brush = gdi::current_brush(*dc);
+  const gdi::Pen& pen = dc->pen_value;
+  const gdi::Brush& brush = dc->brush_value;
   for (gdi::Device* d : dc->devices) d->rectangle(left, top, right, bottom, pen, brush);
   return 1;
 }
@@ -252,7 +261,7 @@ DWORD MoveTo(HDC hdc, int x, int y) {
 BOOL LineTo(HDC hdc, int x, int y) {
   Context* dc = gdi::context_for_call(hdc);
   if (!dc) return 0;
-  const gdi::Pen& pen = gdi::current_pen(*dc);
+  const gdi::Pen& pen = dc->pen_value;
   for (gdi::Device* d : dc->devices) d->line_to(dc->x, dc->y, x, y, pen);
   dc->x = x;
   dc->y = y;
