@@ -99,6 +99,86 @@ int read_name(char* store, int limit, ZoFault cut, ZoFault too_long) {
 
 int32_t magnitude(int16_t w) { return w < 0 ? -int32_t(w) : int32_t(w); }
 
+int16_t word_at(const uint8_t* p) { return int16_t(uint16_t(p[0] | (p[1] << 8))); }
+
+// The command stream from p, `left` bytes to the end of the file. The pass keeps its cursor,
+// its count and the colours it has seen in locals and writes the record's fields once, when
+// it ends: the count of whole commands before the end or the fault, the offset of the last
+// command begun, and on success the number of colours.
+int check_commands(const uint8_t* p, uint32_t left) {
+  const uint8_t* const end = p + left;
+  const uint8_t* command = nullptr;
+  int32_t count = 0;
+  unsigned colours = 0;  // bit i: colour index i was selected
+  ZoFault kind = ZoFault::none;
+  const uint8_t* at = nullptr;
+  int32_t value = 0;
+
+  while (p < end) {
+    command = p;
+    if (end - p < 2) {
+      kind = ZoFault::odd_byte, at = p, value = *p;
+      break;
+    }
+    const int16_t w = word_at(p);
+    p += 2;
+    if (w >= 32001) {
+      const int index = w - 32001;
+      if (index > 15) {
+        kind = ZoFault::bad_colour, at = command, value = w;
+        break;
+      }
+      colours |= 1u << index;
+    } else {
+      if (w == 0) {
+        kind = ZoFault::first_word_zero, at = command;
+        break;
+      }
+      if (end - p < 2) {
+        kind = ZoFault::pair_cut, at = p;
+        break;
+      }
+      const int16_t v = word_at(p);
+      p += 2;
+      if (v == 0) {
+        kind = ZoFault::second_word_zero, at = command + 2;
+        break;
+      }
+      if (magnitude(w) - 1 > 32000) {
+        kind = ZoFault::first_word_low, at = command, value = w;
+        break;
+      }
+      if (magnitude(v) - 1 > 24000) {
+        kind = ZoFault::second_word_range, at = command + 2, value = v;
+        break;
+      }
+      if (w < 0 && v < 0) {
+        if (p == end) {
+          kind = ZoFault::code_cut, at = p;
+          break;
+        }
+        const uint8_t code = *p++;
+        if (code < 32) {
+          kind = ZoFault::code_low, at = command + 4, value = code;
+          break;
+        }
+      }
+    }
+    ++count;
+  }
+
+  f_numcom = count;
+  if (command) zo_fault_command = uint32_t(command - Buffer);
+  int selected = 0;
+  for (int i = 0; i < 16; ++i) {
+    color_table[i] = char((colours >> i) & 1);
+    selected += color_table[i];
+  }
+  if (kind != ZoFault::none) return fault(kind, uint32_t(at - Buffer), value);
+  f_num_color = int16_t(selected);
+  return 1;
+}
+
 }  // namespace
 
 int tstZo() {
@@ -155,36 +235,7 @@ int tstZo() {
   Buffer_firstcmd = cursor;
   f_firstcmd = remaining;
 
-  while (remaining > 0) {
-    zo_fault_command = here();
-    if (remaining < 2) return fault(ZoFault::odd_byte, here(), *cursor);
-    int16_t w = read_word();
-    if (w >= 32001) {
-      int index = w - 32001;
-      if (index > 15) return fault(ZoFault::bad_colour, zo_fault_command, w);
-      color_table[index] = 1;
-    } else {
-      if (w == 0) return fault(ZoFault::first_word_zero, zo_fault_command);
-      if (remaining < 2) return fault(ZoFault::pair_cut, here());
-      int16_t v = read_word();
-      if (v == 0) return fault(ZoFault::second_word_zero, zo_fault_command + 2);
-      int32_t x = magnitude(w) - 1;
-      int32_t y = magnitude(v) - 1;
-      if (x > 32000) return fault(ZoFault::first_word_low, zo_fault_command, w);
-      if (y > 24000) return fault(ZoFault::second_word_range, zo_fault_command + 2, v);
-      if (w < 0 && v < 0) {
-        if (remaining == 0) return fault(ZoFault::code_cut, here());
-        uint8_t code = read_byte();
-        if (code < 32) return fault(ZoFault::code_low, zo_fault_command + 4, code);
-      }
-    }
-    f_numcom += 1;
-  }
-
-  int colours = 0;
-  for (char flag : color_table) colours += flag;
-  f_num_color = int16_t(colours);
-  return 1;
+  return check_commands(cursor, remaining);
 }
 
 namespace {
