@@ -67,7 +67,35 @@ bool read_whole_file(const char* name, std::vector<uint8_t>& bytes, std::string&
   return true;
 }
 
+namespace {
+
+// A regular file is mapped as the picture's block, so that its bytes are never copied: the
+// load's result, or unreadable when it is no regular file or cannot be mapped (it is read
+// then). Only a name that stat shows to be a regular file is opened here, so a FIFO is
+// opened once, by the reader.
+offscreen::Load load_regular_mapped(const char* name) {
+  struct stat st {};
+  if (std::strcmp(name, "-") == 0 || ::stat(name, &st) != 0 || !S_ISREG(st.st_mode))
+    return offscreen::Load::unreadable;
+  Descriptor d{kernel::open_for_reading(name, &st), true};
+  if (d.fd < 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 || uint64_t(st.st_size) > kLongest)
+    return offscreen::Load::unreadable;
+  return offscreen::load_mapped(d.fd, uint64_t(st.st_size), name);
+}
+
+}  // namespace
+
 offscreen::Load load_picture_file(const char* name, std::string& message) {
+  switch (load_regular_mapped(name)) {
+    case offscreen::Load::loaded:
+      message.clear();
+      return offscreen::Load::loaded;
+    case offscreen::Load::invalid:
+      message = std::string("not a valid ZO picture: ") + zo_fault_text();
+      return offscreen::Load::invalid;
+    case offscreen::Load::unreadable:
+      break;
+  }
   std::string error;
   std::vector<uint8_t> bytes;
   if (!read_whole_file(name, bytes, error)) {

@@ -58,8 +58,8 @@ void empty_record() {
 // The loading core: the previous picture is discarded, a block of `length` bytes is had,
 // `fill` puts the file's bytes into it (false: fewer than promised), then validation. A
 // failure empties the record. On success the record's name becomes `shown`.
-template <typename Fill>
-LoadResult load_block(int64_t length, const char* shown, Fill fill) {
+template <typename Alloc, typename Fill>
+LoadResult load_block_with(int64_t length, const char* shown, Alloc alloc, Fill fill) {
   if (hglb != 0) {
     GlobalUnlock(hglb);
     GlobalFree(hglb);
@@ -73,7 +73,7 @@ LoadResult load_block(int64_t length, const char* shown, Fill fill) {
     return LoadResult::no_memory;
   }
   FileSize = uint32_t(length);
-  hglb = GlobalAlloc(GMEM_FIXED, FileSize);
+  hglb = alloc(FileSize);
   Buffer = static_cast<uint8_t*>(GlobalLock(hglb));
   if (Buffer == nullptr) {
     empty_record();
@@ -90,6 +90,12 @@ LoadResult load_block(int64_t length, const char* shown, Fill fill) {
   }
   if (shown != nullptr) format_cut(nameoffile, "%s", shown);
   return LoadResult::loaded;
+}
+
+// The loading core with a block of the heap.
+template <typename Fill>
+LoadResult load_block(int64_t length, const char* shown, Fill fill) {
+  return load_block_with(length, shown, [](DWORD n) { return GlobalAlloc(GMEM_FIXED, n); }, fill);
 }
 
 // Reads the open file `fh` whole through the loading core. `opened` is the name the file
@@ -142,6 +148,13 @@ LoadResult load_bytes(const uint8_t* bytes, uint64_t size, const char* shown) {
                       if (n != 0) std::memcpy(block, bytes, n);
                       return true;
                     });
+}
+
+LoadResult load_mapped(int fd, uint64_t size, const char* shown) {
+  return load_block_with(
+      size > uint64_t(INT64_MAX) ? -1 : int64_t(size), shown,
+      [fd](DWORD n) { return kernel::map_file_block(fd, n); },
+      [](uint8_t*, uint32_t) { return true; });  // the mapped block holds the bytes already
 }
 
 void Win_Title(HWND hwnd, const char* f) {

@@ -1,5 +1,5 @@
 // File and memory services on Linux: regular files read through POSIX descriptors, and
-// global memory blocks on the heap, each behind a small handle table.
+// global memory blocks on the heap or mapped from files, each behind a small handle table.
 //
 // File names inside the program are code page 1251 text, while Linux names are UTF-8 bytes:
 // _lopen takes a name that is already valid UTF-8 as it is and converts any other name from
@@ -7,6 +7,7 @@
 #include "platform/kernel.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,19 +42,27 @@ int descriptor(HFILE file) {
 }
 
 // A global memory block. Blocks start zeroed, so bytes that a short read leaves behind are
-// zeros rather than whatever the heap held.
+// zeros rather than whatever the heap held. A mapped block is a file's pages instead.
 struct Block {
   void* bytes = nullptr;
   DWORD size = 0;
   int locks = 0;
+  bool mapped = false;
 };
+
+void release(const Block& b) {
+  if (b.mapped)
+    ::munmap(b.bytes, b.size);
+  else
+    std::free(b.bytes);
+}
 
 struct BlockTable {
   std::map<HGLOBAL, Block> live;
   HGLOBAL next = 1;
   DWORD limit = 0;
   ~BlockTable() {
-    for (auto& [handle, block] : live) std::free(block.bytes);
+    for (auto& [handle, block] : live) release(block);
   }
 };
 
@@ -164,12 +173,24 @@ HGLOBAL GlobalFree(HGLOBAL block) {
   auto& t = blocks().live;
   auto it = t.find(block);
   if (it == t.end()) return block;
-  std::free(it->second.bytes);
+  release(it->second);
   t.erase(it);
   return 0;
 }
 
 namespace kernel {
+
+HGLOBAL map_file_block(int fd, DWORD bytes) {
+  BlockTable& t = blocks();
+  if (bytes == 0 || (t.limit != 0 && bytes > t.limit)) return 0;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || uint64_t(st.st_size) < bytes) return 0;
+  void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE, fd, 0);
+  if (p == MAP_FAILED) return 0;
+  HGLOBAL handle = t.next++;
+  t.live[handle] = Block{p, bytes, 0, true};
+  return handle;
+}
 
 int open_for_reading(const char* path, struct stat* st) {
   // O_NONBLOCK keeps the open of a FIFO from waiting for a writer.

@@ -26,6 +26,11 @@ namespace kernel {
 // Opens a file for reading without waiting for a writer when it is a FIFO: the descriptor,
 // in blocking mode again, and what fstat says of it in *st; -1 with errno set on failure.
 int open_for_reading(const char* path, struct stat* st);
+// A block of the first `bytes` bytes of the open regular file `fd`, mapped privately (a
+// write changes the block, never the file), so that the system's cached pages serve as the
+// block without a copy. 0 when the file is shorter or cannot be mapped. It is locked, unlocked
+// and freed as any block; the descriptor may be closed once it is had.
+HGLOBAL map_file_block(int fd, DWORD bytes);
 // Limit on the size of one block, so tests can show the no-memory path; 0 means none.
 void set_alloc_limit(DWORD bytes);
 long live_blocks();

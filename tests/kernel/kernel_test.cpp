@@ -1,4 +1,5 @@
 // File and memory services: what the openers rely on, on real files and heap blocks.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -167,6 +168,45 @@ TEST(Memory, LimitRefusesLargerBlocks) {
   EXPECT_NE(h, 0u);
   GlobalFree(h);
   EXPECT_EQ(GlobalLock(0), nullptr);
+}
+
+// A mapped block: the file's bytes, private to the block, refused when the file is shorter,
+// not regular, empty or over the limit; freeing it unmaps it.
+TEST(Memory, MappedFileBlock) {
+  Scratch s;
+  const auto bytes = pattern(300001);
+  const std::string name = s.write("mapped.zo", bytes);
+  const int fd = ::open(name.c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  const long before = kernel::live_blocks();
+  HGLOBAL h = kernel::map_file_block(fd, DWORD(bytes.size()));
+  ::close(fd);  // the mapping outlives the descriptor
+  ASSERT_NE(h, 0u);
+  EXPECT_EQ(kernel::live_blocks(), before + 1);
+  auto* p = static_cast<uint8_t*>(GlobalLock(h));
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(std::memcmp(p, bytes.data(), bytes.size()), 0);
+  p[0] ^= 0xFF;  // a write changes the block only
+  EXPECT_EQ(GlobalUnlock(h), 0);
+  EXPECT_EQ(GlobalFree(h), 0u);
+  EXPECT_EQ(kernel::live_blocks(), before);
+  std::FILE* f = std::fopen(name.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(std::fgetc(f), bytes[0]);
+  std::fclose(f);
+
+  const int again = ::open(name.c_str(), O_RDONLY);
+  EXPECT_EQ(kernel::map_file_block(again, DWORD(bytes.size() + 1)), 0u) << "longer than the file";
+  EXPECT_EQ(kernel::map_file_block(again, 0), 0u) << "no bytes to map";
+  kernel::set_alloc_limit(1000);
+  EXPECT_EQ(kernel::map_file_block(again, 1001), 0u) << "over the limit";
+  kernel::set_alloc_limit(0);
+  ::close(again);
+  const int dir = ::open(s.dir.c_str(), O_RDONLY);
+  EXPECT_EQ(kernel::map_file_block(dir, 10), 0u) << "a directory";
+  ::close(dir);
+  EXPECT_EQ(kernel::map_file_block(-1, 10), 0u) << "no descriptor";
+  EXPECT_EQ(kernel::live_blocks(), before);
 }
 
 TEST(Memory, HandlesAreDistinct) {
