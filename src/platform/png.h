@@ -8,7 +8,8 @@
 
 namespace gdi {
 
-// Encodes a framebuffer as an 8-bit RGB PNG in memory; false and *error on failure.
+// Encodes a framebuffer as a PNG in memory: with a palette when it has at most 256 colours,
+// else as 8-bit RGB; the image decodes to exactly its pixels. False and *error on failure.
 bool encode_png(const Framebuffer& fb, std::vector<uint8_t>* out, std::string* error);
 // Writes it as a PNG file, whole or not at all; returns false and sets *error on failure.
 bool write_png(const Framebuffer& fb, const std::string& path, std::string* error);

@@ -1,12 +1,17 @@
-// Writing framebuffers as PNG files: the pixels read back unchanged, and failures are told.
+// Writing framebuffers as PNG files: the pixels read back unchanged whatever the number of
+// colours (a palette of as few bits as they need, or RGB beyond 256), painted pictures decode
+// to exactly their framebuffer, and failures are told.
 #include <gtest/gtest.h>
 #include <png.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "offscreen/offscreen.h"
 #include "platform/gdi.h"
 #include "platform/png.h"
 
@@ -57,10 +62,89 @@ TEST(Png, RoundTripKeepsEveryPixel) {
   EXPECT_EQ(img.width, 37);
   EXPECT_EQ(img.height, 23);
   EXPECT_EQ(img.bit_depth, 8);
-  EXPECT_EQ(img.colour_type, PNG_COLOR_TYPE_RGB);
+  EXPECT_EQ(img.colour_type, PNG_COLOR_TYPE_PALETTE);  // 170-odd colours: one byte a pixel
   const auto px = fb.pixels();
   EXPECT_TRUE(std::equal(px.begin(), px.end(), img.rgb.begin(), img.rgb.end()));
   std::remove(path.c_str());
+}
+
+// Decodes PNG bytes with libpng's simplified interface into 8-bit RGB, and notes the header.
+bool decode_png(const std::vector<uint8_t>& bytes, Image* out) {
+  if (bytes.size() < 26) return false;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return false;
+  out->width = int(image.width);
+  out->height = int(image.height);
+  image.format = PNG_FORMAT_RGB;
+  out->rgb.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, out->rgb.data(), 0, nullptr)) return false;
+  out->bit_depth = bytes[24];
+  out->colour_type = bytes[25];
+  return true;
+}
+
+bool same_pixels(const gdi::Framebuffer& fb, const Image& img) {
+  const auto px = fb.pixels();
+  return img.width == fb.width() && img.height == fb.height() &&
+         std::equal(px.begin(), px.end(), img.rgb.begin(), img.rgb.end());
+}
+
+// Framebuffers of a given number of colours, each pixel of a colour of its own number, some
+// rows of a width that leaves the last byte of a packed row partly filled.
+TEST(Png, ColourCountsChooseTheFormatAndKeepEveryPixel) {
+  struct Case {
+    int colours, width, bit_depth, colour_type;
+  };
+  const Case cases[] = {
+      {1, 9, 1, PNG_COLOR_TYPE_PALETTE},    {2, 13, 1, PNG_COLOR_TYPE_PALETTE},
+      {3, 7, 2, PNG_COLOR_TYPE_PALETTE},    {4, 5, 2, PNG_COLOR_TYPE_PALETTE},
+      {5, 11, 4, PNG_COLOR_TYPE_PALETTE},   {16, 17, 4, PNG_COLOR_TYPE_PALETTE},
+      {17, 33, 8, PNG_COLOR_TYPE_PALETTE},  {256, 61, 8, PNG_COLOR_TYPE_PALETTE},
+      {257, 61, 8, PNG_COLOR_TYPE_RGB},     {3000, 97, 8, PNG_COLOR_TYPE_RGB},
+  };
+  for (const Case& c : cases) {
+    gdi::Framebuffer fb(c.width, 50);
+    for (int i = 0; i < c.width * 50; ++i) {
+      const int k = (i * 7 + i / 13) % c.colours;  // every colour, in no simple order
+      fb.set_pixel(i % c.width, i / c.width, RGB(k & 0xFF, (k * 37) & 0xFF, k >> 8));
+    }
+    std::vector<uint8_t> png;
+    std::string error;
+    ASSERT_TRUE(gdi::encode_png(fb, &png, &error)) << error;
+    Image img;
+    ASSERT_TRUE(decode_png(png, &img)) << c.colours << " colours";
+    EXPECT_EQ(img.bit_depth, c.bit_depth) << c.colours << " colours";
+    EXPECT_EQ(img.colour_type, c.colour_type) << c.colours << " colours";
+    EXPECT_TRUE(same_pixels(fb, img)) << c.colours << " colours";
+  }
+}
+
+// The sample pictures painted as the program paints them, at two sizes and two pen widths,
+// decode from their PNG to exactly the framebuffer.
+TEST(Png, PaintedPicturesDecodeToTheirFramebuffer) {
+  for (const char* name : {"cga_frames", "ega_roses", "vga_showcase"}) {
+    std::ifstream in(std::string(RZ_SOURCE_DIR) + "/examples/" + name + ".zo", std::ios::binary);
+    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_EQ(offscreen::load(bytes), offscreen::Load::loaded) << name;
+    for (auto [w, h] : {std::pair{640, 480}, std::pair{1280, 720}})
+      for (int width : {1, 7}) {
+        offscreen::ViewOptions view;
+        view.width = w;
+        view.height = h;
+        view.t_lin = width;
+        gdi::Framebuffer fb(w, h);
+        offscreen::paint(view, offscreen::Targets{&fb, nullptr, {}});
+        std::vector<uint8_t> png;
+        std::string error;
+        ASSERT_TRUE(gdi::encode_png(fb, &png, &error)) << error;
+        Image img;
+        ASSERT_TRUE(decode_png(png, &img)) << name;
+        EXPECT_EQ(img.colour_type, PNG_COLOR_TYPE_PALETTE) << name;
+        EXPECT_TRUE(same_pixels(fb, img)) << name << " " << w << "x" << h << " width " << width;
+      }
+    offscreen::unload();
+  }
 }
 
 TEST(Png, UnwritablePathIsReported) {
