@@ -429,14 +429,19 @@ struct Bound {
     b.q = lower ? INT64_MIN / 4 : INT64_MAX / 4;
     return b;
   }
-  static Bound of(const Side& side, int64_t y) {
+  // The step from row to row of a side; the two sides of a pair share it.
+  static Bound step_of(const Side& side) {
     Bound b;
     b.r = side.r;
+    b.dq = floor_div64(side.s, b.r);
+    b.drem = side.s - b.dq * b.r;
+    return b;
+  }
+  static Bound of(const Side& side, const Bound& step, int64_t y) {
+    Bound b = step;
     const int64_t m = side.m0 + y * side.s;
     b.q = floor_div64(m, b.r);
     b.rem = m - b.q * b.r;
-    b.dq = floor_div64(side.s, b.r);
-    b.drem = side.s - b.dq * b.r;
     return b;
   }
   void next() {
@@ -502,13 +507,19 @@ bool fast_wide_fits(const Surface& s, int64_t x0, int64_t y0, int64_t x1, int64_
   Bound upper[2] = {Bound::none(false), Bound::none(false)};
   RowSide rows[2];
   int n_lower = 0, n_upper = 0, n_rows = 0;
-  for (const Side& side : sides) {
-    if (side.row_only)
-      rows[n_rows++] = RowSide{side.op, side.m0 + top * side.s, side.s};
-    else if (side.lower)
-      lower[n_lower++] = Bound::of(side, top);
-    else
-      upper[n_upper++] = Bound::of(side, top);
+  for (int pair = 0; pair < 4; pair += 2) {
+    if (sides[pair].row_only) {
+      for (const Side& side : {sides[pair], sides[pair + 1]})
+        rows[n_rows++] = RowSide{side.op, side.m0 + top * side.s, side.s};
+      continue;
+    }
+    const Bound step = Bound::step_of(sides[pair]);  // the pair's r and s are the same
+    for (const Side& side : {sides[pair], sides[pair + 1]}) {
+      if (side.lower)
+        lower[n_lower++] = Bound::of(side, step, top);
+      else
+        upper[n_upper++] = Bound::of(side, step, top);
+    }
   }
 
   const size_t stride = size_t(s.w) * 3;
