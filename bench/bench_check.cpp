@@ -75,9 +75,9 @@ void BM_CheckVersusMemcpy(benchmark::State& state) {
     state.SkipWithError("cannot load the sample picture");
     return;
   }
-  const std::string path =
-      (std::filesystem::temp_directory_path() / ("rz_bench_check_" + std::to_string(getpid()) + ".zo"))
-          .string();
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("rz_bench_check_" + std::to_string(getpid()) + ".zo"))
+                               .string();
   {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));

@@ -1,7 +1,8 @@
-// PNG writing against painting: a busy picture or a sample painted into a 1920×1080 framebuffer, then
-// encoded as PNG, both timed in the same iterations. The counters give milliseconds for each,
-// the ratio png/paint, and the file's size against an encoding with libpng's defaults as
-// 8-bit RGB (the way the files were written before: every filter tried, zlib's default level).
+// PNG writing against painting: a busy picture or a sample painted into a 1920×1080
+// framebuffer, then encoded as PNG, both timed in the same iterations. The counters give
+// milliseconds for each, the ratio png/paint, and the file's size against an encoding with
+// libpng's defaults as 8-bit RGB (the way the files were written before: every filter tried,
+// zlib's default level).
 #include <benchmark/benchmark.h>
 #include <png.h>
 

@@ -67,7 +67,8 @@ SegmentSet long_segments(int w, int h) {
   SegmentSet set;
   for (int r = 0; r < 100; ++r) {
     Run run;
-    for (int i = 0; i <= 8; ++i) run.push_back({int(rng() % uint32_t(w)), int(rng() % uint32_t(h))});
+    for (int i = 0; i <= 8; ++i)
+      run.push_back({int(rng() % uint32_t(w)), int(rng() % uint32_t(h))});
     set.segments += run.size() - 1;
     set.runs.push_back(std::move(run));
   }

@@ -97,7 +97,8 @@ struct Surface {
   }
 };
 
-[[gnu::noinline]] void thin_line(const Surface& s, int64_t x0, int64_t y0, int64_t x1, int64_t y1, Rgb c) {
+[[gnu::noinline]] void thin_line(const Surface& s, int64_t x0, int64_t y0, int64_t x1,
+                                 int64_t y1, Rgb c) {
   const int64_t dx = x1 - x0, dy = y1 - y0;
   if (dx == 0 && dy == 0) return;
   const bool x_major = std::llabs(dx) >= std::llabs(dy);
@@ -318,7 +319,8 @@ struct Pattern {
 
 // A one-pixel line with both ends on the surface: no step leaves it, so there is nothing to
 // clip, and the steps of thin_line are taken as pointer moves.
-void thin_line_inside(const Surface& s, int64_t x0, int64_t y0, int64_t x1, int64_t y1, Rgb c) {
+[[gnu::always_inline]] inline void thin_line_inside(const Surface& s, int64_t x0, int64_t y0,
+                                                    int64_t x1, int64_t y1, Rgb c) {
   const int64_t dx = x1 - x0, dy = y1 - y0;
   const int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
   const ptrdiff_t step_x = dx < 0 ? -3 : 3;
@@ -482,9 +484,10 @@ bool fast_wide_fits(const Surface& s, int64_t x0, int64_t y0, int64_t x1, int64_
 // The capsule of wide_line, each row's span found exactly: the union of the row's pieces of
 // the two end discs and of the band between them (0 < t < l2, |cross| <= C with C the
 // largest integer whose square is below w²·l2; all in doubled coordinates).
-// Kept out of line, like the general routines, so that the one-pixel path stays short.
-[[gnu::noinline, gnu::optimize("no-tree-vectorize")]] void wide_line_fast(const Surface& s, int64_t x0, int64_t y0, int64_t x1,
-                                      int64_t y1, int64_t w, Rgb colour) {
+// Kept out of line, like the general routines, so that the one-pixel path stays short; not
+// vectorised, since the compiler's packing of the edge steps into vectors made rows slower.
+[[gnu::noinline, gnu::optimize("no-tree-vectorize")]] void wide_line_fast(
+    const Surface& s, int64_t x0, int64_t y0, int64_t x1, int64_t y1, int64_t w, Rgb colour) {
   const Pattern pat(colour);
   const int64_t shift = w % 2 == 0 ? 1 : 0;
   const int64_t ax = 2 * x0 - shift, ay = 2 * y0 - shift, bx = 2 * x1 - shift,
