@@ -485,8 +485,13 @@ bool fast_wide_fits(const Surface& s, int64_t x0, int64_t y0, int64_t x1, int64_
 // the two end discs and of the band between them (0 < t < l2, |cross| <= C with C the
 // largest integer whose square is below w²·l2; all in doubled coordinates).
 // Kept out of line, like the general routines, so that the one-pixel path stays short; not
-// vectorised, since the compiler's packing of the edge steps into vectors made rows slower.
-[[gnu::noinline, gnu::optimize("no-tree-vectorize")]] void wide_line_fast(
+// vectorised by gcc, whose packing of the edge steps into vectors made rows slower.
+#if defined(__clang__)
+#define RZ_NOT_VECTORISED
+#else
+#define RZ_NOT_VECTORISED [[gnu::optimize("no-tree-vectorize")]]
+#endif
+[[gnu::noinline]] RZ_NOT_VECTORISED void wide_line_fast(
     const Surface& s, int64_t x0, int64_t y0, int64_t x1, int64_t y1, int64_t w, Rgb colour) {
   const Pattern pat(colour);
   const int64_t shift = w % 2 == 0 ? 1 : 0;
