@@ -115,7 +115,10 @@ void BM_PngVersusPaint(benchmark::State& state) {
   state.counters["png_ms"] = png_s / n * 1e3;
   state.counters["png/paint"] = png_s / paint_s;
   state.counters["png_KB"] = double(png.size()) / 1024;
-  state.counters["size/default_rgb"] = double(png.size()) / double(default_rgb_png_size(fb));
+  const auto start = std::chrono::steady_clock::now();
+  const size_t default_size = default_rgb_png_size(fb);
+  state.counters["default_rgb_ms"] = seconds_since(start) * 1e3;  // one encoding, for scale
+  state.counters["size/default_rgb"] = double(png.size()) / double(default_size);
   state.SetLabel(name + " 1920x1080 width " + std::to_string(state.range(1)));
 }
 BENCHMARK(BM_PngVersusPaint)
