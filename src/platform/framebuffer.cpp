@@ -491,8 +491,11 @@ bool fast_wide_fits(const Surface& s, int64_t x0, int64_t y0, int64_t x1, int64_
 #else
 #define RZ_NOT_VECTORISED [[gnu::optimize("no-tree-vectorize")]]
 #endif
-[[gnu::noinline]] RZ_NOT_VECTORISED void wide_line_fast(
-    const Surface& s, int64_t x0, int64_t y0, int64_t x1, int64_t y1, int64_t w, Rgb colour) {
+// With start_painted the start disc is on the surface already, and its rows need only the
+// band and the end disc.
+[[gnu::noinline]] RZ_NOT_VECTORISED void wide_line_fast(const Surface& s, int64_t x0, int64_t y0,
+                                                        int64_t x1, int64_t y1, int64_t w,
+                                                        Rgb colour, bool start_painted) {
   const Pattern pat(colour);
   const int64_t shift = w % 2 == 0 ? 1 : 0;
   const int64_t ax = 2 * x0 - shift, ay = 2 * y0 - shift, bx = 2 * x1 - shift,
@@ -544,19 +547,25 @@ bool fast_wide_fits(const Surface& s, int64_t x0, int64_t y0, int64_t x1, int64_
       xl = INT64_MAX;
       xr = INT64_MIN;
     }
-    auto end_disc = [&](int64_t cx, int64_t cy) {
+    auto fill = [&](int64_t l, int64_t r) {
+      l = std::max<int64_t>(l, 0);
+      r = std::min<int64_t>(r, s.w - 1);
+      if (l <= r) pat.fill(row + size_t(l) * 3, size_t(r - l + 1));
+    };
+    auto end_disc = [&](int64_t cx, int64_t cy, int64_t& l, int64_t& r) {
       int64_t d = 2 * y - cy;
       if (d < 0) d = -d;
       if (d >= w) return;
       const int64_t m = disc[d];
-      xl = std::min(xl, (cx - m + 1) >> 1);
-      xr = std::max(xr, (cx + m) >> 1);
+      l = std::min(l, (cx - m + 1) >> 1);
+      r = std::max(r, (cx + m) >> 1);
     };
-    end_disc(ax, ay);
-    end_disc(bx, by);
-    xl = std::max<int64_t>(xl, 0);
-    xr = std::min<int64_t>(xr, s.w - 1);
-    if (xl <= xr) pat.fill(row + size_t(xl) * 3, size_t(xr - xl + 1));
+    // The capsule is convex, so its three parts make one span on every row. Without the start
+    // disc, the band and the end disc may leave a gap between them; the gap then lies in the
+    // start disc, painted already in this colour, so one span from the two is still right.
+    if (!start_painted) end_disc(ax, ay, xl, xr);
+    end_disc(bx, by, xl, xr);
+    fill(xl, xr);
   }
 }
 
@@ -577,6 +586,7 @@ COLORREF Framebuffer::pixel(int x, int y) const {
 void Framebuffer::fill(COLORREF colour) { fill_rect(0, 0, width_, height_, colour); }
 
 void Framebuffer::fill_rect(int left, int top, int right, int bottom, COLORREF colour) {
+  joint_.live = false;
   Surface{pixels_.data(), width_, height_}.fill(left, top, right, bottom, rgb_of(colour));
 }
 
@@ -584,6 +594,7 @@ void Framebuffer::fill_rect(int left, int top, int right, int bottom, COLORREF c
 // rectangle, so the rectangle never grows past l..r-1 × t..b-1 whatever the pen.
 void Framebuffer::rectangle(int left, int top, int right, int bottom, const Pen& pen,
                             const Brush& brush) {
+  joint_.live = false;
   int64_t l = left, t = top, r = right, b = bottom;
   if (l > r) std::swap(l, r);
   if (t > b) std::swap(t, b);
@@ -596,16 +607,29 @@ void Framebuffer::rectangle(int left, int top, int right, int bottom, const Pen&
 void Framebuffer::line_to(int x0, int y0, int x1, int y1, const Pen& pen) {
   if (pen.width <= 1 && unsigned(x0) < unsigned(width_) && unsigned(x1) < unsigned(width_) &&
       unsigned(y0) < unsigned(height_) && unsigned(y1) < unsigned(height_)) {
+    joint_.live = false;
     thin_line_inside(Surface{pixels_.data(), width_, height_}, x0, y0, x1, y1, rgb_of(pen.colour));
     return;
   }
-  raster::paint_line(raster::Pixels{pixels_.data(), width_, height_}, x0, y0, x1, y1, pen.width,
-                     pen.colour);
+  if (x0 == x1 && y0 == y1) return;  // paints nothing, so any joint stays as it is
+  const bool joined = joint_.live && joint_.x == x0 && joint_.y == y0 &&
+                      joint_.width == pen.width && joint_.colour == pen.colour;
+  joint_.live = raster::paint_run_line(raster::Pixels{pixels_.data(), width_, height_}, x0, y0,
+                                       x1, y1, pen.width, pen.colour, joined);
+  joint_.x = x1;
+  joint_.y = y1;
+  joint_.width = pen.width;
+  joint_.colour = pen.colour;
 }
 
 namespace raster {
 
 void paint_line(const Pixels& px, int x0, int y0, int x1, int y1, int width, COLORREF colour) {
+  paint_run_line(px, x0, y0, x1, y1, width, colour, false);
+}
+
+bool paint_run_line(const Pixels& px, int x0, int y0, int x1, int y1, int width,
+                    COLORREF colour, bool start_painted) {
   const Surface s{px.p, px.w, px.h};
   if (width <= 1) {
     if (unsigned(x0) < uint64_t(s.w) && unsigned(x1) < uint64_t(s.w) &&
@@ -613,13 +637,15 @@ void paint_line(const Pixels& px, int x0, int y0, int x1, int y1, int width, COL
       thin_line_inside(s, x0, y0, x1, y1, rgb_of(colour));
     else
       thin_line(s, x0, y0, x1, y1, rgb_of(colour));
-  } else if (x0 == x1 && y0 == y1) {
-    return;
-  } else if (fast_wide_fits(s, x0, y0, x1, y1, width)) {
-    wide_line_fast(s, x0, y0, x1, y1, width, rgb_of(colour));
-  } else {
-    wide_line(s, x0, y0, x1, y1, width, rgb_of(colour));
+    return false;
   }
+  if (x0 == x1 && y0 == y1) return start_painted;  // nothing painted; a painted disc stays
+  if (fast_wide_fits(s, x0, y0, x1, y1, width)) {
+    wide_line_fast(s, x0, y0, x1, y1, width, rgb_of(colour), start_painted);
+    return true;
+  }
+  wide_line(s, x0, y0, x1, y1, width, rgb_of(colour));
+  return false;  // its ends may have been moved in; nothing is promised of them
 }
 
 void paint_line_general(const Pixels& px, int x0, int y0, int x1, int y1, int width,
@@ -634,6 +660,7 @@ void paint_line_general(const Pixels& px, int x0, int y0, int x1, int y1, int wi
 }  // namespace raster
 
 void Framebuffer::set_pixel(int x, int y, COLORREF colour) {
+  joint_.live = false;
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   Surface{pixels_.data(), width_, height_}.put(x, y, rgb_of(colour));
 }

@@ -28,6 +28,13 @@ class Framebuffer final : public Device {
  private:
   int width_, height_;
   std::vector<uint8_t> pixels_;
+  // Where the last wide line ended, and with what pen, while its end disc is painted whole
+  // and nothing has been drawn since: the next line of the run need not paint that disc.
+  struct Joint {
+    bool live = false;
+    int x = 0, y = 0, width = 0;
+    COLORREF colour = 0;
+  } joint_;
 };
 
 }  // namespace gdi

@@ -16,6 +16,12 @@ struct Pixels {
 
 // A line from (x0, y0) to (x1, y1); widths 0 and 1 are one pixel wide and leave out the end.
 void paint_line(const Pixels& s, int x0, int y0, int x1, int y1, int width, COLORREF colour);
+// A line of a run. start_painted: the line's start disc is on the surface already in its
+// colour (the line before ended there with the same pen, and nothing was drawn since), so a
+// wide line need not paint it again. Gives whether this line's end disc is now painted whole,
+// for the next line to rely on.
+bool paint_run_line(const Pixels& s, int x0, int y0, int x1, int y1, int width, COLORREF colour,
+                    bool start_painted);
 void paint_line_general(const Pixels& s, int x0, int y0, int x1, int y1, int width,
                         COLORREF colour);
 

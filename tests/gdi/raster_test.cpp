@@ -1,13 +1,16 @@
 // The fast line routines against the general exact ones: random lines near and across every
 // edge of the surface, every width from 1 to 200, long, tiny and degenerate lines, and runs
-// of joined lines with sharp turns, each painted both ways over the same picture.
+// of joined lines with sharp turns (whose joints are painted once), each painted both ways
+// over the same picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "platform/framebuffer.h"
 #include "platform/gdi.h"
 #include "platform/raster.h"
 
@@ -101,6 +104,82 @@ TEST(FastLines, EveryWidthFrom1To200) {
       gdi::raster::paint_line_general(s.general_view(), x0, y0, x1, y1, width, colour);
       ASSERT_EQ(s.first_difference(), "") << describe(x0, y0, x1, y1, width);
     }
+}
+
+// Runs of segments: short and long steps, turns back on themselves, zero-length steps, and
+// walks off the surface and back; each line after the first starts where the last ended.
+std::vector<std::pair<int, int>> random_run(std::mt19937& rng, int w, int h) {
+  std::vector<std::pair<int, int>> run{{coordinate(rng, w), coordinate(rng, h)}};
+  const int n = 2 + int(rng() % 12);
+  for (int i = 0; i < n; ++i) {
+    auto [x, y] = run.back();
+    switch (rng() % 5) {
+      case 0: run.push_back({x + int(rng() % 7) - 3, y + int(rng() % 7) - 3}); break;
+      case 1: run.push_back(run.size() > 1 ? run[run.size() - 2] : run.back()); break;  // back
+      case 2: run.push_back({x, y}); break;
+      default: run.push_back({coordinate(rng, w), coordinate(rng, h)});
+    }
+  }
+  return run;
+}
+
+TEST(FastLines, RunsPaintEachJointOnceAndExactly) {
+  std::mt19937 rng(1920);
+  Surfaces s(120, 90);
+  for (int r = 0; r < 3000; ++r) {
+    const auto run = random_run(rng, s.w, s.h);
+    const int width = random_width(rng);
+    const COLORREF colour = RGB(rng() % 256, rng() % 256, r % 256);
+    bool painted = false;
+    for (size_t i = 1; i < run.size(); ++i) {
+      const auto [x0, y0] = run[i - 1];
+      const auto [x1, y1] = run[i];
+      painted = gdi::raster::paint_run_line(s.fast_view(), x0, y0, x1, y1, width, colour, painted);
+      gdi::raster::paint_line_general(s.general_view(), x0, y0, x1, y1, width, colour);
+      ASSERT_EQ(s.first_difference(), "")
+          << "run " << r << " line " << i << " " << describe(x0, y0, x1, y1, width);
+    }
+  }
+}
+
+// The framebuffer keeps a run's joint only while nothing else is drawn and the pen stays:
+// the same calls on a framebuffer whose every line is cut off from the one before (by a
+// rectangle fill of no area) paint the same pixels.
+TEST(FastLines, FramebufferJointsSurviveOnlyWhatKeepsThem) {
+  std::mt19937 rng(1080);
+  gdi::Framebuffer joined(97, 71), apart(97, 71);
+  const COLORREF inks[] = {RGB(250, 0, 0), RGB(0, 250, 0)};
+  int x = 40, y = 30;
+  for (int i = 0; i < 20000; ++i) {
+    switch (rng() % 12) {
+      case 0: {
+        const int px = int(rng() % 97), py = int(rng() % 71);
+        joined.set_pixel(px, py, RGB(1, 2, 3));
+        apart.set_pixel(px, py, RGB(1, 2, 3));
+        break;
+      }
+      case 1: {
+        const int l = int(rng() % 97), t = int(rng() % 71);
+        const gdi::Pen pen{PS_SOLID, int(rng() % 4), inks[rng() % 2]};
+        const gdi::Brush brush{RGB(9, 9, 9)};
+        joined.rectangle(l, t, l + 6, t + 5, pen, brush);
+        apart.rectangle(l, t, l + 6, t + 5, pen, brush);
+        break;
+      }
+      default: {
+        const int nx = rng() % 4 == 0 ? x : coordinate(rng, 97);
+        const int ny = rng() % 4 == 0 ? y : coordinate(rng, 71);
+        const gdi::Pen pen{PS_SOLID, rng() % 8 == 0 ? int(rng() % 40) : 9, inks[rng() % 7 == 0]};
+        joined.line_to(x, y, nx, ny, pen);
+        apart.fill_rect(0, 0, 0, 0, 0);
+        apart.line_to(x, y, nx, ny, pen);
+        x = nx;
+        y = ny;
+      }
+    }
+    const auto a = joined.pixels(), b = apart.pixels();
+    ASSERT_TRUE(std::equal(a.begin(), a.end(), b.begin(), b.end())) << "step " << i;
+  }
 }
 
 }  // namespace
