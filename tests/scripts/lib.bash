@@ -101,14 +101,20 @@ start_x() {
 start_wm() {
   require_tools openbox xprop
   mkdir -p "$WORK/xdg-config" "$WORK/xdg-cache"
-  XDG_CONFIG_HOME="$WORK/xdg-config" XDG_CACHE_HOME="$WORK/xdg-cache" \
-    openbox --sm-disable >"$WORK/wm.log" 2>&1 &
-  WM_PID=$!
-  local i
-  for i in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-    kill -0 "$WM_PID" 2>/dev/null || break
-    sleep 0.1
+  local try i
+  # On a loaded machine the first connection of a new client can fail; a window manager
+  # that gave up at once is started again, twice at most.
+  for try in 1 2 3; do
+    XDG_CONFIG_HOME="$WORK/xdg-config" XDG_CACHE_HOME="$WORK/xdg-cache" \
+      openbox --sm-disable >"$WORK/wm.log" 2>&1 &
+    WM_PID=$!
+    for i in $(seq 100); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+      kill -0 "$WM_PID" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -0 "$WM_PID" 2>/dev/null && break
+    sleep 0.5
   done
   die "the window manager did not start: $(tail -3 "$WORK/wm.log")"
 }

@@ -11,7 +11,11 @@ source "$(dirname "$0")/lib.bash"
 start_x "$SCREEN"
 start_wm
 SCREEN_W=${SCREEN%x*}
-cd "$SRC/examples"
+# The samples are shown from a folder of their own, so the open dialog shows a plain path
+# rather than wherever the source tree happens to be.
+SHOTS=/tmp/rorezivi-examples
+rm -rf "$SHOTS"; mkdir -p "$SHOTS"; cp "$SRC"/examples/*.zo "$SHOTS"/
+cd "$SHOTS"
 start_viewer vga_showcase.zo
 wait_for '^present '
 sleep 0.5
