@@ -6,6 +6,7 @@
 #include "cli/cli.h"
 #include "cli/picture_task.h"
 #include "cli/progress_line.h"
+#include "cli/standard_output.h"
 
 namespace {
 
@@ -13,6 +14,7 @@ void put(FILE* to, const std::string& line) {
   std::fwrite(line.data(), 1, line.size(), to);
   // Each line is flushed, so that lines on the two streams keep their order on a terminal.
   std::fflush(to);
+  if (to == stdout) stdout_note();
 }
 
 }  // namespace

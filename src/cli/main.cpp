@@ -1,9 +1,12 @@
 // rorezivi-cli: check, describe, render, dump, build and salvage ZO picture files from the
 // command line.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "cli/cli.h"
+#include "cli/standard_output.h"
 
 namespace {
 
@@ -35,7 +38,7 @@ void usage(FILE* out) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int run(int argc, char** argv) {
   if (argc < 2) {
     usage(stderr);
     return kExitUsage;
@@ -54,4 +57,16 @@ int main(int argc, char** argv) {
   std::fprintf(stderr, "rorezivi-cli: unknown command '%s'\n", argv[1]);
   usage(stderr);
   return kExitUsage;
+}
+
+int main(int argc, char** argv) {
+  stdout_begin();
+  int status;
+  try {
+    status = run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "rorezivi-cli: %s\n", std::strerror(ENOMEM));
+    status = kExitUsage;
+  }
+  return stdout_finish(status);
 }

@@ -3,8 +3,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <new>
+#include <vector>
 
 #include "picture/picture.h"
 #include "platform/kernel.h"
@@ -14,28 +18,31 @@ namespace {
 // The longest file the record can describe: its length is an unsigned 32-bit value.
 constexpr uint64_t kLongest = 0xFFFFFFFFu;
 
+// What is read before anything else: enough for the header and the first commands, so
+// that a file whose start is already wrong is refused without reading the rest of it.
+constexpr size_t kFirstPart = 65536;
+
+const std::string kTooLong = ", too long for a 32-bit length";
+
 struct Descriptor {
-  int fd;
-  bool own;
+  int fd = -1;
+  bool own = false;
   ~Descriptor() {
     if (own && fd >= 0) ::close(fd);
   }
 };
 
-}  // namespace
-
-bool read_whole_file(const char* name, std::vector<uint8_t>& bytes, std::string& error) {
-  bytes.clear();
-  bool from_stdin = std::strcmp(name, "-") == 0;
-  // O_NONBLOCK: opening a FIFO must not wait for a writer; reading blocks again below.
-  struct stat st {};
-  Descriptor d{from_stdin ? 0 : kernel::open_for_reading(name, &st), !from_stdin};
+// Opens the file for reading; a FIFO waits for its writer, as cat waits.
+bool open_source(const char* name, Descriptor& d, struct stat& st, std::string& error) {
+  const bool from_stdin = std::strcmp(name, "-") == 0;
+  d.fd = from_stdin ? STDIN_FILENO : kernel::open_for_reading(name, &st, true);
+  d.own = !from_stdin;
   if (d.fd < 0 || (from_stdin && ::fstat(d.fd, &st) != 0)) {
     error = std::strerror(errno);
     return false;
   }
   if (S_ISDIR(st.st_mode)) {
-    error = "it is a directory";
+    error = std::strerror(EISDIR);
     return false;
   }
   if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode) && !S_ISSOCK(st.st_mode)) {
@@ -43,41 +50,117 @@ bool read_whole_file(const char* name, std::vector<uint8_t>& bytes, std::string&
     return false;
   }
   if (S_ISREG(st.st_mode) && uint64_t(st.st_size) > kLongest) {
-    error = "the file is " + std::to_string(uint64_t(st.st_size)) +
-            " bytes long, too long for a 32-bit length";
+    error = std::string(std::strerror(EFBIG)) + ": " + std::to_string(uint64_t(st.st_size)) +
+            " bytes" + kTooLong;
     return false;
   }
-  if (S_ISREG(st.st_mode)) bytes.reserve(size_t(st.st_size));
+  return true;
+}
+
+// Reads on until `limit` bytes are held or the file ends; *ended tells which.
+bool read_up_to(int fd, std::vector<uint8_t>& bytes, uint64_t limit, bool* ended,
+                std::string& error) {
   uint8_t chunk[65536];
-  for (;;) {
-    ssize_t n = ::read(d.fd, chunk, sizeof chunk);
+  *ended = false;
+  while (bytes.size() < limit) {
+    const size_t want = size_t(std::min<uint64_t>(sizeof chunk, limit - bytes.size()));
+    ssize_t n = ::read(fd, chunk, want);
     if (n < 0) {
       if (errno == EINTR) continue;
       error = std::strerror(errno);
       return false;
     }
-    if (n == 0) break;
-    if (bytes.size() + uint64_t(n) > kLongest) {
-      error = "more than 4294967295 bytes, too long for a 32-bit length";
-      bytes.clear();
-      return false;
+    if (n == 0) {
+      *ended = true;
+      return true;
     }
     bytes.insert(bytes.end(), chunk, chunk + n);
   }
   return true;
 }
 
+// A fault that validation finds in the first part of a file and the rest cannot change:
+// any but those that say the bytes ended too early.
+bool decided_by_first_part() {
+  switch (zo_fault) {
+    case ZoFault::none:
+    case ZoFault::no_buffer:
+    case ZoFault::header_cut:
+    case ZoFault::program_name_cut:
+    case ZoFault::picture_name_cut:
+    case ZoFault::odd_byte:
+    case ZoFault::pair_cut:
+    case ZoFault::code_cut:
+      return false;
+    default:
+      return true;
+  }
+}
+
+// Reads on to the end of the file, which must fit in a 32-bit length.
+bool read_rest(int fd, std::vector<uint8_t>& bytes, std::string& error) {
+  bool ended = false;
+  if (!read_up_to(fd, bytes, kLongest, &ended, error)) return false;
+  uint8_t extra;
+  if (!ended && ::read(fd, &extra, 1) == 1) {
+    error = std::string(std::strerror(EFBIG)) + ": more than 4294967295 bytes" + kTooLong;
+    return false;
+  }
+  return true;
+}
+
+// Reads the bytes of the file into `bytes`. *refused is set when the first part alone
+// already gave the answer: the file is loaded as far as read and found invalid.
+bool read_picture(const char* name, std::vector<uint8_t>& bytes, bool* refused,
+                  std::string& error) {
+  Descriptor d;
+  struct stat st {};
+  bool ended = false;
+  *refused = false;
+  if (!open_source(name, d, st, error) || !read_up_to(d.fd, bytes, kFirstPart, &ended, error))
+    return false;
+  if (ended) return true;
+  // More is to come: judge the first part alone first.
+  if (offscreen::load(bytes, name) == offscreen::Load::invalid && decided_by_first_part()) {
+    *refused = true;
+    return true;
+  }
+  offscreen::unload();
+  if (S_ISREG(st.st_mode)) bytes.reserve(size_t(st.st_size));
+  return read_rest(d.fd, bytes, error);
+}
+
+}  // namespace
+
+bool read_whole_file(const char* name, std::vector<uint8_t>& bytes, std::string& error) {
+  bytes.clear();
+  try {
+    Descriptor d;
+    struct stat st {};
+    if (!open_source(name, d, st, error)) return false;
+    if (S_ISREG(st.st_mode)) bytes.reserve(size_t(st.st_size));
+    if (read_rest(d.fd, bytes, error)) return true;
+  } catch (const std::bad_alloc&) {
+    error = std::strerror(ENOMEM);
+  }
+  bytes.clear();
+  bytes.shrink_to_fit();
+  return false;
+}
+
 namespace {
 
-// A regular file is mapped as the picture's block, so that its bytes are never copied: the
-// load's result, or unreadable when it is no regular file or cannot be mapped (it is read
-// then). Only a name that stat shows to be a regular file is opened here, so a FIFO is
-// opened once, by the reader.
+// A regular file is mapped as the picture's block, so that its bytes are never copied (and
+// validation touches only the pages it reads): the load's result, or unreadable when it is
+// no regular file or cannot be mapped (it is read then). Only a name that stat shows to be a
+// regular file is opened here, so a FIFO is opened once, by the reader.
 offscreen::Load load_regular_mapped(const char* name) {
   struct stat st {};
   if (std::strcmp(name, "-") == 0 || ::stat(name, &st) != 0 || !S_ISREG(st.st_mode))
     return offscreen::Load::unreadable;
-  Descriptor d{kernel::open_for_reading(name, &st), true};
+  Descriptor d;
+  d.fd = kernel::open_for_reading(name, &st);
+  d.own = true;
   if (d.fd < 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 || uint64_t(st.st_size) > kLongest)
     return offscreen::Load::unreadable;
   return offscreen::load_mapped(d.fd, uint64_t(st.st_size), name);
@@ -86,33 +169,40 @@ offscreen::Load load_regular_mapped(const char* name) {
 }  // namespace
 
 offscreen::Load load_picture_file(const char* name, std::string& message) {
-  switch (load_regular_mapped(name)) {
-    case offscreen::Load::loaded:
-      message.clear();
-      return offscreen::Load::loaded;
-    case offscreen::Load::invalid:
-      message = std::string("not a valid ZO picture: ") + zo_fault_text();
-      return offscreen::Load::invalid;
-    case offscreen::Load::unreadable:
-      break;
-  }
+  offscreen::unload();
   std::string error;
-  std::vector<uint8_t> bytes;
-  if (!read_whole_file(name, bytes, error)) {
-    message = "cannot read: " + error;
-    return offscreen::Load::unreadable;
+  bool refused = false;
+  offscreen::Load result = load_regular_mapped(name);
+  if (result == offscreen::Load::loaded) {
+    message.clear();
+    return result;
   }
-  switch (offscreen::load(bytes, name)) {
+  if (result == offscreen::Load::invalid) {
+    message = std::string("not a valid ZO picture: ") + zo_fault_text();
+    return result;
+  }
+  // Not mapped: read, as far as the answer needs.
+  try {
+    std::vector<uint8_t> bytes;
+    if (!read_picture(name, bytes, &refused, error)) {
+      message = "cannot read: " + error;
+      return offscreen::Load::unreadable;
+    }
+    result = refused ? offscreen::Load::invalid : offscreen::load(bytes, name);
+  } catch (const std::bad_alloc&) {
+    result = offscreen::Load::unreadable;
+  }
+  switch (result) {
     case offscreen::Load::loaded:
       message.clear();
-      return offscreen::Load::loaded;
+      break;
     case offscreen::Load::invalid:
       message = std::string("not a valid ZO picture: ") + zo_fault_text();
-      return offscreen::Load::invalid;
+      break;
     case offscreen::Load::unreadable:
+      offscreen::unload();
+      message = std::string("cannot read: ") + std::strerror(ENOMEM);
       break;
   }
-  message = "cannot read: not enough memory for a block of " + std::to_string(bytes.size()) +
-            " bytes";
-  return offscreen::Load::unreadable;
+  return result;
 }

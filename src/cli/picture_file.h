@@ -1,5 +1,5 @@
-// Reading a picture file whole from the command line and loading it as the picture,
-// shared by the subcommands that take picture files.
+// Reading a picture file from the command line and loading it as the picture, shared by
+// the subcommands that take picture files.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -7,10 +7,13 @@
 
 #include "offscreen/offscreen.h"
 
-// Reads the whole file (a regular file, a pipe or "-" for standard input) into `bytes`.
-// On failure gives false and says why in `error`.
+// Reads the whole file (a regular file, a FIFO, a pipe or "-" for standard input) into
+// `bytes`; a FIFO waits for its writer, as cat waits. On failure gives false and says why
+// in `error`, in the system's words.
 bool read_whole_file(const char* name, std::vector<uint8_t>& bytes, std::string& error);
 
-// Reads the file and loads it as an opener does. `message` says what went wrong, if
-// anything: "cannot read: ..." or "not a valid ZO picture: ...".
+// Reads the file (a regular file, a FIFO, a pipe or "-" for standard input) and loads it as
+// an opener does. Reading stops early when the first part of the file already shows a fault
+// the rest cannot mend. `message` says what went wrong, if anything: "cannot read: " and
+// the system's words for the cause, or "not a valid ZO picture: " and the fault.
 offscreen::Load load_picture_file(const char* name, std::string& message);

@@ -2,7 +2,10 @@
 
 #include <signal.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <new>
 
 #include "cli/picture_file.h"
 #include "picture/picture.h"
@@ -150,19 +153,26 @@ JobResult render_picture(const char* name, const RenderRequest& request) {
   JobResult r = load(name);
   if (outcome_of(r) != Outcome::done) return r;
   const offscreen::ViewOptions& view = request.view;
-  gdi::Framebuffer fb(view.width, view.height);
-  gdi::SvgDevice svg(view.width, view.height);
-  gdi::TraceDevice calls;
-  const bool want_svg = !request.out.empty() && request.svg;
-  offscreen::Targets targets{&fb, want_svg ? &svg : nullptr, {}};
-  if (request.trace) targets.devices.push_back(&calls);
-  offscreen::paint(view, targets);
-  if (request.trace) *request.trace = calls.text();
-  if (request.out.empty()) return r;
-  std::string error;
-  SignalsHeld held;
-  const bool written = want_svg ? gdi::write_svg(svg, request.out, &error)
-                                : gdi::write_png(fb, request.out, &error);
-  if (!written) return result(Outcome::unwritable, error);  // names the file
+  try {
+    gdi::Framebuffer fb(view.width, view.height);
+    gdi::SvgDevice svg(view.width, view.height);
+    gdi::TraceDevice calls;
+    const bool want_svg = !request.out.empty() && request.svg;
+    offscreen::Targets targets{&fb, want_svg ? &svg : nullptr, {}};
+    if (request.trace) targets.devices.push_back(&calls);
+    offscreen::paint(view, targets);
+    if (request.trace) *request.trace = calls.text();
+    if (request.out.empty()) return r;
+    std::string error;
+    SignalsHeld held;
+    const bool written = want_svg ? gdi::write_svg(svg, request.out, &error)
+                                  : gdi::write_png(fb, request.out, &error);
+    if (!written) return result(Outcome::unwritable, error);  // names the file
+  } catch (const std::bad_alloc&) {
+    return result(Outcome::unwritable, "cannot paint " + std::string(name) + " at " +
+                                           std::to_string(view.width) + "x" +
+                                           std::to_string(view.height) + ": " +
+                                           std::strerror(ENOMEM));
+  }
   return r;
 }

@@ -19,6 +19,7 @@
 #include "cli/collection_walk.h"
 #include "cli/job_runner.h"
 #include "cli/picture_task.h"
+#include "cli/standard_output.h"
 #include "offscreen/offscreen.h"
 
 namespace {
@@ -269,15 +270,20 @@ int cli_render(int argc, char** argv) {
     case Outcome::invalid:
       // The same line as check prints for the file.
       std::printf("%s: %s\n", file, r.text.c_str());
+      stdout_note();
       return kExitInvalid;
     case Outcome::unwritable:
       if (trace) std::fwrite(calls.data(), 1, calls.size(), stdout);
       std::fflush(stdout);
+      stdout_note();
       std::fprintf(stderr, "rorezivi-cli render: %s\n", r.text.c_str());  // names the file
       return kExitUsage;
     case Outcome::done:
       break;
   }
-  if (trace) std::fwrite(calls.data(), 1, calls.size(), stdout);
+  if (trace) {
+    std::fwrite(calls.data(), 1, calls.size(), stdout);
+    stdout_note();
+  }
   return kExitOk;
 }

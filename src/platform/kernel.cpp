@@ -192,9 +192,13 @@ HGLOBAL map_file_block(int fd, DWORD bytes) {
   return handle;
 }
 
-int open_for_reading(const char* path, struct stat* st) {
-  // O_NONBLOCK keeps the open of a FIFO from waiting for a writer.
-  int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+int open_for_reading(const char* path, struct stat* st, bool wait_for_writer) {
+  // O_NONBLOCK keeps the open of a FIFO from waiting for a writer. Other names are opened
+  // so too, so that a name that turns into a FIFO between the look and the open is not
+  // waited on either.
+  struct stat named {};
+  const bool wait = wait_for_writer && ::stat(path, &named) == 0 && S_ISFIFO(named.st_mode);
+  int fd = ::open(path, O_RDONLY | O_CLOEXEC | (wait ? 0 : O_NONBLOCK));
   if (fd < 0) return -1;
   if (::fstat(fd, st) != 0) {
     int saved = errno;

@@ -25,7 +25,8 @@ HGLOBAL GlobalFree(HGLOBAL block);             // 0 on success
 namespace kernel {
 // Opens a file for reading without waiting for a writer when it is a FIFO: the descriptor,
 // in blocking mode again, and what fstat says of it in *st; -1 with errno set on failure.
-int open_for_reading(const char* path, struct stat* st);
+// With wait_for_writer, a FIFO is opened as cat opens it: the open waits for a writer.
+int open_for_reading(const char* path, struct stat* st, bool wait_for_writer = false);
 // A block of the first `bytes` bytes of the open regular file `fd`, mapped privately (a
 // write changes the block, never the file), so that the system's cached pages serve as the
 // block without a copy. 0 when the file is shorter or cannot be mapped. It is locked, unlocked

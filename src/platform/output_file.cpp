@@ -6,14 +6,56 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace out {
 namespace {
+
+// The temporary file being written, for the signal handler to remove: a kill by SIGINT,
+// SIGTERM or SIGHUP in mid-write leaves neither a cut-off target nor a stray temporary.
+std::atomic<const char*> pending_temp{nullptr};
+
+constexpr int kCleanedSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+extern "C" void remove_pending_temp(int sig) {
+  if (const char* name = pending_temp.load()) ::unlink(name);
+  ::signal(sig, SIG_DFL);
+  ::raise(sig);
+}
+
+// While it lives, the cleaned signals remove `name` before they end the process; the
+// handlers that were there before come back after.
+class TempGuard {
+ public:
+  explicit TempGuard(const char* name) {
+    pending_temp.store(name);
+    struct sigaction act {};
+    act.sa_handler = remove_pending_temp;
+    sigemptyset(&act.sa_mask);
+    for (size_t i = 0; i < std::size(kCleanedSignals); ++i) {
+      ::sigaction(kCleanedSignals[i], nullptr, &old_[i]);
+      // A signal the caller ignores stays ignored.
+      if (old_[i].sa_handler != SIG_IGN) ::sigaction(kCleanedSignals[i], &act, nullptr);
+    }
+  }
+  ~TempGuard() {
+    for (size_t i = 0; i < std::size(kCleanedSignals); ++i)
+      ::sigaction(kCleanedSignals[i], &old_[i], nullptr);
+    pending_temp.store(nullptr);
+  }
+  TempGuard(const TempGuard&) = delete;
+  TempGuard& operator=(const TempGuard&) = delete;
+
+ private:
+  struct sigaction old_[std::size(kCleanedSignals)] {};
+};
 
 bool fail(std::string* error, const std::string& path, int code) {
   if (error) *error = "cannot write " + path + ": " + std::strerror(code);
@@ -97,15 +139,21 @@ bool write_whole_file(const std::string& path, std::span<const uint8_t> bytes,
     return write_direct(fd, path, bytes, error, true);
   }
 
+  // The file's own permission holds: a file that may not be written is not replaced.
+  if (exists && ::access(target.c_str(), W_OK) != 0) return fail(error, path, errno);
+
   const size_t slash = target.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
-  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-  std::string temp = (slash == std::string::npos ? "" : folder) + "." + base + ".XXXXXX";
+  const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+  std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  // The temporary's name must fit where the target's does, with its dot and suffix.
+  if (base.size() > 200) base.resize(200);
+  std::string temp = folder + "." + base + ".XXXXXX";
   std::vector<char> name(temp.begin(), temp.end());
   name.push_back(0);
   int fd = ::mkstemp(name.data());
   if (fd < 0) return fail(error, path, errno);
   temp = name.data();
+  TempGuard guard(name.data());
 
   // An existing file keeps its permissions; a new one gets the usual 0666 less the umask.
   mode_t mode;
@@ -129,6 +177,12 @@ bool write_whole_file(const std::string& path, std::span<const uint8_t> bytes,
   if (!ok) {
     ::unlink(temp.c_str());
     return fail(error, path, code);
+  }
+  // The rename itself on the disk too; a folder that cannot be synced does not undo it.
+  int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
   }
   return true;
 }

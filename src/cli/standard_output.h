@@ -1,0 +1,15 @@
+// Standard output checked as the standard tools check it: a write error or a short write,
+// at any time up to the close, ends the tool with a message and a failing status; a closed
+// pipe (a reader such as `head` that stopped reading) ends it quietly.
+#pragma once
+
+// Makes a closed pipe a write error (EPIPE) rather than a signal that ends the tool.
+void stdout_begin();
+
+// Notes the cause of a failed write to standard output at once, before later calls can
+// change errno; call after printing.
+void stdout_note();
+
+// Flushes and closes standard output. Gives `status` when all went out; else says why on
+// standard error (nothing for a closed pipe) and gives the failing status.
+int stdout_finish(int status);
