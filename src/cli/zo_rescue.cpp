@@ -2,12 +2,14 @@
 
 #include <string>
 
+#include "platform/types.h"
+
 namespace {
 
 constexpr int kDefaultHeight = 479;
 
 int16_t word_at(const std::vector<uint8_t>& b, size_t at) {
-  return int16_t(uint16_t(b[at] | (b[at + 1] << 8)));
+  return low16(b[at] | (b[at + 1] << 8));
 }
 
 void set_word(std::vector<uint8_t>& b, size_t at, int value) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/codepage.h"
+#include "platform/types.h"
 
 namespace {
 
@@ -123,7 +124,7 @@ void line(std::string& out, const std::string& item, uint32_t offset) {
 }
 
 int16_t word_at(std::span<const uint8_t> b, size_t at) {
-  return int16_t(uint16_t(b[at] | (b[at + 1] << 8)));
+  return low16(b[at] | (b[at + 1] << 8));
 }
 
 int32_t magnitude(int16_t w) { return w < 0 ? -int32_t(w) : int32_t(w); }
@@ -322,7 +323,7 @@ class Line {
 };
 
 void put_word(std::vector<uint8_t>& out, long w) {
-  uint16_t u = uint16_t(int16_t(w));
+  uint16_t u = uint16_t(low16(w));
   out.push_back(uint8_t(u & 0xFF));
   out.push_back(uint8_t(u >> 8));
 }

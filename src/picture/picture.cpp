@@ -66,7 +66,7 @@ int16_t read_word() {
   uint16_t w = uint16_t(cursor[0] | (cursor[1] << 8));
   cursor += 2;
   remaining -= 2;
-  return int16_t(w);
+  return low16(w);
 }
 
 uint8_t read_byte() {
@@ -99,7 +99,7 @@ int read_name(char* store, int limit, ZoFault cut, ZoFault too_long) {
 
 int32_t magnitude(int16_t w) { return w < 0 ? -int32_t(w) : int32_t(w); }
 
-int16_t word_at(const uint8_t* p) { return int16_t(uint16_t(p[0] | (p[1] << 8))); }
+int16_t word_at(const uint8_t* p) { return low16(p[0] | (p[1] << 8)); }
 
 // The command stream from p, `left` bytes to the end of the file. The pass keeps its cursor,
 // its count and the colours it has seen in locals and writes the record's fields once, when

@@ -238,7 +238,7 @@ int GetKeyState(int vk) {
               (vk == VK_CONTROL && (mods & win::KEY_CTRL)) ||
               (vk == VK_MENU && (mods & win::KEY_ALT)) ||
               (vk != 0 && vk == state().key_down);
-  return down ? int(int16_t(0x8000)) : 0;
+  return down ? int(low16(0x8000)) : 0;
 }
 
 HACCEL LoadAccelerators(HINSTANCE, const char* name) {

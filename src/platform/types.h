@@ -40,6 +40,13 @@ constexpr int GetBValue(COLORREF c) { return int((c >> 16) & 0xFF); }
 struct POINT { int x, y; };
 struct RECT { int left, top, right, bottom; };
 
+// The low 16 bits of a value, read as signed: the one place where the system's 16-bit
+// values are meant to wrap. Every intended truncation to 16 bits goes through it, so that
+// the integer sanitizers can tell any other one for the fault it is.
+constexpr int16_t low16(int64_t v) {
+  return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint64_t>(v) & 0xFFFFu));
+}
+
 constexpr WORD LOWORD(DWORD v) { return WORD(v & 0xFFFF); }
 constexpr WORD HIWORD(DWORD v) { return WORD((v >> 16) & 0xFFFF); }
 constexpr DWORD MAKELONG(WORD lo, WORD hi) { return DWORD(lo) | (DWORD(hi) << 16); }

@@ -15,9 +15,6 @@ extern int16_t  curr_col;      // current colour index
 extern int16_t  col_o;         // colour of the last line drawn
 extern int16_t  xx_o, yy_o;    // the pending end point; a negative xx_o means none
 
-// The low 16 bits of a value, read as signed: where the program's 16-bit values wrap.
-constexpr int16_t low16(int64_t v) { return static_cast<int16_t>(static_cast<uint16_t>(v & 0xFFFF)); }
-
 // Device column and row of a picture point: the area's corner plus dx * x / 32000 (and
 // dy * y / 24000), the quotient truncated toward zero and kept in 16 bits.
 int16_t map_x(int16_t x);

@@ -59,8 +59,8 @@ void reset_program() {
 
 void read_display_aspect() {
   hdc = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
-  aspx = int16_t(GetDeviceCaps(hdc, ASPECTX));
-  aspy = int16_t(GetDeviceCaps(hdc, ASPECTY));
+  aspx = low16(GetDeviceCaps(hdc, ASPECTX));
+  aspy = low16(GetDeviceCaps(hdc, ASPECTY));
   DeleteDC(hdc);
 }
 
@@ -174,8 +174,8 @@ LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
 
     case WM_SIZE:
-      cxClient = int16_t(LOWORD(DWORD(lParam)));
-      cyClient = int16_t(HIWORD(DWORD(lParam)));
+      cxClient = low16(LOWORD(DWORD(lParam)));
+      cyClient = low16(HIWORD(DWORD(lParam)));
       return 0;
 
     case WM_PAINT:

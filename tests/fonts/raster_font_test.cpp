@@ -338,7 +338,7 @@ TEST(RasterFontFrames, PlainLinesAreOnePixelSingleAndTwoPixelDouble) {
   EXPECT_EQ(bit_count(p.horizontal[twin]), 2);
   // A single line lies between the two of a double line, so that mixed joins meet.
   const auto between = [](uint32_t one, uint32_t two) {
-    const uint32_t low = two & -two, high = two & ~low;
+    const uint32_t low = two & (~two + 1u), high = two & ~low;  // the lowest set bit
     return one > low && one < high;
   };
   EXPECT_TRUE(between(p.vertical[single], p.vertical[twin]));
