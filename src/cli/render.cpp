@@ -2,7 +2,6 @@
 // with -d, every picture of a list of files and folders into an output folder.
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -19,12 +18,11 @@
 #include "cli/collection_walk.h"
 #include "cli/job_runner.h"
 #include "cli/picture_task.h"
+#include "cli/render_args.h"
 #include "cli/standard_output.h"
 #include "offscreen/offscreen.h"
 
 namespace {
-
-constexpr int kLargestSide = 8192;
 
 enum class Format { png, svg };
 
@@ -74,6 +72,12 @@ void usage(FILE* out) {
                usable_cores(), kLargestSide);
 }
 
+int bad_usage(const std::string& error) {
+  std::fprintf(stderr, "rorezivi-cli render: %s\n", error.c_str());
+  std::fprintf(stderr, "Try 'rorezivi-cli render --help'.\n");
+  return kExitUsage;
+}
+
 int bad_usage(const char* what, const char* value) {
   if (value)
     std::fprintf(stderr, "rorezivi-cli render: %s: '%s'\n", what, value);
@@ -81,35 +85,6 @@ int bad_usage(const char* what, const char* value) {
     std::fprintf(stderr, "rorezivi-cli render: %s\n", what);
   std::fprintf(stderr, "Try 'rorezivi-cli render --help'.\n");
   return kExitUsage;
-}
-
-// A decimal number lo..hi that fills the whole of [s, end); false otherwise.
-bool parse_number(const char* s, const char* end, int lo, int hi, int* out) {
-  if (s == end || end - s > 6) return false;
-  int v = 0;
-  for (const char* p = s; p != end; ++p) {
-    if (*p < '0' || *p > '9') return false;
-    v = v * 10 + (*p - '0');
-  }
-  if (v < lo || v > hi) return false;
-  *out = v;
-  return true;
-}
-
-// "AsepB": two numbers separated by one separator character.
-bool parse_pair(const char* s, char sep, int lo, int hi, int* a, int* b) {
-  const char* mid = std::strchr(s, sep);
-  if (!mid) return false;
-  return parse_number(s, mid, lo, hi, a) && parse_number(mid + 1, mid + std::strlen(mid), lo, hi, b);
-}
-
-// ".svg" in any case at the end of the name.
-bool names_svg(const char* path) {
-  const size_t n = std::strlen(path);
-  if (n < 4) return false;
-  const char* ext = path + n - 4;
-  return ext[0] == '.' && std::tolower((unsigned char)ext[1]) == 's' &&
-         std::tolower((unsigned char)ext[2]) == 'v' && std::tolower((unsigned char)ext[3]) == 'g';
 }
 
 // OUTDIR/relative with .png or .svg in place of a .zo ending (added to any other name).
@@ -171,83 +146,23 @@ int render_collection(const std::vector<const char*>& inputs, const std::string&
 }  // namespace
 
 int cli_render(int argc, char** argv) {
-  offscreen::ViewOptions view;
-  std::vector<const char*> inputs;
-  const char* out = nullptr;
-  const char* outdir = nullptr;
-  int workers = usable_cores();
-  bool trace = false;
-  const char* format = nullptr;
-
-  for (int i = 0; i < argc; ++i) {
-    const char* a = argv[i];
-    auto value = [&](const char** v) {
-      if (i + 1 >= argc) return false;
-      *v = argv[++i];
-      return true;
-    };
-    const char* v = nullptr;
-    if (!std::strcmp(a, "--help") || !std::strcmp(a, "-h")) {
-      usage(stdout);
-      return kExitOk;
-    } else if (!std::strcmp(a, "-o")) {
-      if (!value(&v) || !*v) return bad_usage("-o needs a file name", nullptr);
-      out = v;
-    } else if (!std::strcmp(a, "-d")) {
-      if (!value(&v) || !*v) return bad_usage("-d needs a folder name", nullptr);
-      outdir = v;
-    } else if (!std::strcmp(a, "-j") || !std::strcmp(a, "--jobs")) {
-      if (!value(&v) || !parse_workers(v, &workers))
-        return bad_usage("-j wants a number of processes, 1..1024", v);
-    } else if (!std::strcmp(a, "--format")) {
-      if (!value(&v)) return bad_usage("--format needs png or svg", nullptr);
-      if (std::strcmp(v, "png") != 0 && std::strcmp(v, "svg") != 0)
-        return bad_usage("--format wants png or svg", v);
-      format = v;
-    } else if (!std::strcmp(a, "--size")) {
-      if (!value(&v)) return bad_usage("--size needs WxH", nullptr);
-      if (!parse_pair(v, 'x', 1, kLargestSide, &view.width, &view.height))
-        return bad_usage("--size wants WxH, each 1..8192", v);
-    } else if (!std::strcmp(a, "--aspect")) {
-      if (!value(&v)) return bad_usage("--aspect needs X:Y", nullptr);
-      if (!parse_pair(v, ':', 1, 32767, &view.aspect_x, &view.aspect_y))
-        return bad_usage("--aspect wants X:Y, each 1..32767", v);
-    } else if (!std::strcmp(a, "--width")) {
-      if (!value(&v)) return bad_usage("--width needs a number", nullptr);
-      if (!parse_number(v, v + std::strlen(v), 1, 200, &view.t_lin))
-        return bad_usage("--width wants a line width of 1..200", v);
-    } else if (!std::strcmp(a, "--propor")) {
-      view.propor = 1;
-    } else if (!std::strcmp(a, "--invers")) {
-      view.invers = 1;
-    } else if (!std::strcmp(a, "--raster")) {
-      view.raster = true;
-    } else if (!std::strcmp(a, "--preset")) {
-      view.preset = true;
-    } else if (!std::strcmp(a, "--trace")) {
-      trace = true;
-    } else if (a[0] == '-' && a[1] != 0) {
-      return bad_usage("unknown option", a);
-    } else {
-      inputs.push_back(a);
-    }
+  RenderArgs args;
+  std::string error;
+  if (!parse_render_args(argc, argv, &args, &error)) return bad_usage(error);
+  if (args.help) {
+    usage(stdout);
+    return kExitOk;
   }
-  if (inputs.empty()) return bad_usage("no picture file named", nullptr);
+  const offscreen::ViewOptions& view = args.view;
+  const char* out = args.out;
+  const char* format = args.format;
+  const bool trace = args.trace;
+  const int workers = args.workers ? args.workers : usable_cores();
+  if (args.outdir)
+    return render_collection(args.inputs, args.outdir, format && !std::strcmp(format, "svg"),
+                             workers, view);
 
-  if (outdir) {
-    if (out) return bad_usage("-o and -d do not go together", nullptr);
-    if (trace) return bad_usage("--trace goes with one picture, not with -d", nullptr);
-    for (const char* name : inputs)
-      if (!std::strcmp(name, "-"))
-        return bad_usage("standard input has no name to write it under; use -o with it", nullptr);
-    return render_collection(inputs, outdir, format && !std::strcmp(format, "svg"), workers,
-                             view);
-  }
-
-  const char* file = inputs[0];
-  if (inputs.size() > 1)
-    return bad_usage("several pictures are written into a folder: give -d OUTDIR; extra",
-                     inputs[1]);
+  const char* file = args.inputs[0];
   if (names_folder(file)) return bad_usage("a folder is rendered with -d OUTDIR", file);
   if (!out && !trace)
     return bad_usage("nothing to do: give -o OUT.png, -o OUT.svg, --trace or -d OUTDIR", nullptr);
