@@ -1,0 +1,65 @@
+// The arguments of rorezivi-cli render: any words at all give either a request within the
+// limits the tool promises or a fault to tell, never anything between.
+//
+// Input: the arguments, each ended by a zero byte (the last one may run to the end).
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "cli/render_args.h"
+
+namespace {
+
+void require(bool ok) {
+  if (!ok) std::abort();
+}
+
+// An argument from the list, by pointer, or false when it is none of them.
+bool is_argument(const char* p, const std::vector<char*>& argv) {
+  for (char* a : argv)
+    if (a == p) return true;
+  return false;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::vector<char> words(data, data + size);
+  words.push_back(0);
+  std::vector<char*> argv;
+  for (size_t at = 0; at < size && argv.size() < 64;) {
+    argv.push_back(&words[at]);
+    at += std::strlen(&words[at]) + 1;
+  }
+  RenderArgs args;
+  std::string error;
+  const bool ok = parse_render_args(int(argv.size()), argv.data(), &args, &error);
+  if (!ok) {
+    require(!error.empty());
+    require(error.find('\n') == std::string::npos || std::memchr(data, '\n', size));
+    return 0;
+  }
+  if (args.help) return 0;
+  const offscreen::ViewOptions& v = args.view;
+  require(!args.inputs.empty());
+  for (const char* input : args.inputs) require(is_argument(input, argv));
+  require(args.out == nullptr || (is_argument(args.out, argv) && *args.out != 0));
+  require(args.outdir == nullptr || (is_argument(args.outdir, argv) && *args.outdir != 0));
+  if (args.outdir) {
+    // A folder of outputs: never with -o or --trace, never from standard input.
+    require(args.out == nullptr && !args.trace);
+    for (const char* input : args.inputs) require(std::strcmp(input, "-") != 0);
+  } else {
+    require(args.inputs.size() == 1);
+  }
+  require(args.format == nullptr || !std::strcmp(args.format, "png") ||
+          !std::strcmp(args.format, "svg"));
+  require(args.workers >= 0 && args.workers <= 1024);
+  require(v.width >= 1 && v.width <= kLargestSide && v.height >= 1 && v.height <= kLargestSide);
+  require(v.aspect_x >= 1 && v.aspect_x <= 32767 && v.aspect_y >= 1 && v.aspect_y <= 32767);
+  require(v.t_lin >= 1 && v.t_lin <= 200);
+  require((v.propor == 0 || v.propor == 1) && (v.invers == 0 || v.invers == 1));
+  return 0;
+}
