@@ -1,0 +1,220 @@
+# rorezivi-cli against faults of its surroundings: each case checks the exit status, that the
+# message names the cause, and that nothing that existed was changed or removed.
+source "$(dirname "$0")/cli_lib.bash"
+
+sample="$src/examples/cga_star.zo"
+broken="$tmp/broken.zo"
+printf '\xdf\x01\x02\x10\x00\x00\x00' >"$broken"
+
+# Runs as an unprivileged user when the tests run as root; "none" when that is not possible.
+if [ "$(id -u)" = 0 ]; then
+  if command -v setpriv >/dev/null && id nobody >/dev/null 2>&1 &&
+     setpriv --reuid=nobody --regid="$(id -gn nobody)" --clear-groups true 2>/dev/null; then
+    as_user=(setpriv --reuid=nobody --regid="$(id -gn nobody)" --clear-groups)
+  else
+    as_user=(none)
+  fi
+else
+  as_user=()
+fi
+
+# A memory limit stops programs built with AddressSanitizer from starting at all; the cases
+# that set one run only where the tool starts under it.
+mem_limit=150000
+memory_cases=1
+(ulimit -v "$mem_limit"; "$cli" --help >/dev/null 2>&1) || memory_cases=0
+
+# A character device by the name, or nothing: a device that is missing must not turn into a
+# regular file made by a test.
+is_device() { [ -c "$1" ]; }
+
+# --- Reading: status, and the cause in the message, which names the file.
+mkdir "$tmp/folder.zo"
+ln -s "$tmp/loop_b.zo" "$tmp/loop_a.zo"
+ln -s "$tmp/loop_a.zo" "$tmp/loop_b.zo"
+long="$tmp/$(printf 'd%.0s' $(seq 1 250))"
+long="$long/$long/$long/$long/$long/$long/$long/$long/$long/$long/$long/$long/$long/$long/$long/$long/$long/$long/$long/$long.zo"
+printf_name="$tmp/%s%n%x%%.zo"
+utf8_name="$tmp/$(printf 'bad\xff\xfe\xc3')"
+big5="$tmp/over4g.zo"
+truncate -s 5G "$big5"
+
+#     status  description               cause in the message          FILE
+read_cases=(
+  "2|missing file|No such file or directory|$tmp/none.zo"
+  "2|directory|Is a directory|$tmp/folder.zo"
+  "2|symbolic link loop|Too many levels of symbolic links|$tmp/loop_a.zo"
+  "2|path of 5000 characters|File name too long|$long"
+  "2|printf specifiers in the name|No such file or directory|$printf_name"
+  "2|invalid UTF-8 in the name|No such file or directory|$utf8_name"
+  "2|sparse file over 4 GiB|File too large|$big5"
+)
+is_device /dev/null && read_cases+=("2|device|not a regular file or a pipe|/dev/null")
+[ ${#long} -ge 5000 ] || fail "the long path is only ${#long} characters"
+for row in "${read_cases[@]}"; do
+  IFS='|' read -r want what cause name <<<"$row"
+  for cmd in check info render; do
+    extra=(); [ "$cmd" = render ] && extra=(-o "$tmp/never.png")
+    expect "$want" "$cmd: $what" "$cli" "$cmd" "$name" "${extra[@]}"
+    contains "$tmp/err" "$name: cannot read: $cause" "$cmd: $what"
+  done
+done
+[ -e "$tmp/never.png" ] && fail "an output was made from a file that could not be read"
+
+# A name with printf specifiers or invalid UTF-8 is told as it is, for a valid and a
+# broken picture too.
+for name in "$printf_name" "$utf8_name"; do
+  cp "$sample" "$name"
+  expect 0 "check of a valid picture with an odd name" "$cli" check "$name"
+  cp "$broken" "$name"
+  expect 1 "check of a broken picture with an odd name" "$cli" check "$name"
+  contains "$tmp/out" "$name: not a valid ZO picture" "odd name told as it is"
+  rm -f "$name"
+done
+
+# A file a user may not read, read as that user.
+cp "$sample" "$tmp/secret.zo"
+chmod 000 "$tmp/secret.zo"
+chmod 755 "$tmp"
+if [ "${as_user[0]:-}" = none ]; then
+  echo "SKIP: unreadable file: running as root without a way to become an unprivileged user"
+else
+  expect 2 "unreadable file" "${as_user[@]}" "$cli" check "$tmp/secret.zo"
+  contains "$tmp/err" "$tmp/secret.zo: cannot read: Permission denied" "unreadable file"
+fi
+
+# A FIFO is read as cat reads it: the tool waits for its writer, then reads to the end.
+mkfifo "$tmp/fifo.zo"
+(sleep 1; cat "$sample" >"$tmp/fifo.zo") &
+expect 0 "FIFO with a late writer" "$cli" info "$tmp/fifo.zo"
+contains "$tmp/out" "1241" "FIFO read to the end"
+wait
+timeout 2 "$cli" check "$tmp/fifo.zo" >"$tmp/out" 2>"$tmp/err" </dev/null
+got=$?
+[ "$got" = 124 ] || fail "FIFO without a writer: exit $got, expected to be still waiting"
+[ -s "$tmp/out" ] || [ -s "$tmp/err" ] && fail "FIFO without a writer: told something: $(cat "$tmp/out" "$tmp/err")"
+
+# A file of more than 2 GiB whose start is already wrong is refused from its start: the
+# answer needs no more, and the memory limit shows that no more was held.
+cp "$sample" "$tmp/over2g.zo"
+truncate -s 2200M "$tmp/over2g.zo"
+if [ $memory_cases = 1 ]; then
+  expect 1 "sparse file over 2 GiB" bash -c "ulimit -v $mem_limit; exec \"\$@\"" - "$cli" check "$tmp/over2g.zo"
+else
+  expect 1 "sparse file over 2 GiB" "$cli" check "$tmp/over2g.zo"
+fi
+contains "$tmp/out" "$tmp/over2g.zo: not a valid ZO picture: the first word of the command at offset 1241 is 0" "sparse file over 2 GiB"
+rm -f "$tmp/over2g.zo" "$big5"
+
+# --- Memory: a file or a paint too big for the memory there is, told, and check goes on.
+if [ $memory_cases = 1 ]; then
+  # A valid picture of 256 MiB: a header, then one short line command over and over.
+  python3 -c '
+import sys
+with open(sys.argv[1], "wb") as f:
+    f.write(b"\0\0\xdf\x01\x00P\0N\0")
+    f.write(b"\x02\x00\x02\x00" * (64 << 20))' "$tmp/large.zo"
+  limited=(bash -c "ulimit -v $mem_limit; exec \"\$@\"" -)
+  expect 2 "check under a memory limit" "${limited[@]}" "$cli" check "$sample" "$tmp/large.zo" "$broken"
+  contains "$tmp/err" "$tmp/large.zo: cannot read: Cannot allocate memory" "memory limit"
+  contains "$tmp/out" "$broken: not a valid ZO picture" "check goes on after a file too big for memory"
+  rm -f "$tmp/large.zo"
+  expect 2 "paint under a memory limit" "${limited[@]}" "$cli" render "$sample" --size 8192x8192 -o "$tmp/huge.png"
+  contains "$tmp/err" "Cannot allocate memory" "paint under a memory limit"
+  [ -e "$tmp/huge.png" ] && fail "paint under a memory limit left an output"
+else
+  echo "SKIP: memory limits: this build does not start under ulimit -v"
+fi
+
+# --- Writing: the target and its folder exactly as they were after every failure.
+old="$tmp/old"
+mkdir "$old"
+printf 'the old picture\n' >"$old/keep.png"
+cp "$old/keep.png" "$tmp/keep.orig"
+unchanged() {  # unchanged DESCRIPTION: the old file as it was, nothing else in its folder
+  cmp -s "$old/keep.png" "$tmp/keep.orig" || fail "$1: the existing file changed"
+  [ "$(ls -A "$old")" = keep.png ] || fail "$1: the folder holds $(ls -A "$old" | tr '\n' ' ')"
+}
+
+# Over an existing file under a file-size limit (in 1024-byte blocks).
+for format in png svg; do
+  expect 2 "$format over a file under a file-size limit" \
+    bash -c 'ulimit -f 1; exec "$@"' - "$cli" render "$sample" --size 800x600 --width 9 -o "$old/keep.png" --format "$format"
+  contains "$tmp/err" "cannot write $old/keep.png: File too large" "$format under a file-size limit"
+  unchanged "$format under a file-size limit"
+done
+
+# Killed at some moment of a render of a large output: the old file stays whole (after
+# SIGKILL nothing can clean up; SIGTERM leaves no temporary file either). A render that
+# ended before its signal came has replaced the file, as it should; that try tells nothing.
+for delay in 0.3 0.9 1.15; do
+  for sig in KILL TERM; do
+    "$cli" render "$src/examples/vga_showcase.zo" --size 8192x8192 --width 200 -o "$old/keep.png" \
+      >/dev/null 2>&1 &
+    pid=$!
+    sleep "$delay"
+    kill -s "$sig" "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    got=$?
+    if [ "$got" = 0 ]; then
+      cp "$tmp/keep.orig" "$old/keep.png"
+      continue
+    fi
+    cmp -s "$old/keep.png" "$tmp/keep.orig" || fail "killed by SIG$sig after $delay s: the existing file changed"
+    if [ "$sig" = TERM ]; then
+      unchanged "killed by SIGTERM after $delay s"
+    else
+      find "$old" -name '.keep.png.*' -delete
+    fi
+  done
+done
+
+# A folder that is missing, or that the user may not write in.
+expect 2 "output into a missing folder" "$cli" render "$sample" -o "$tmp/nowhere/out.png"
+contains "$tmp/err" "cannot write $tmp/nowhere/out.png: No such file or directory" "missing folder"
+[ -e "$tmp/nowhere" ] && fail "a missing folder was made"
+chmod 555 "$old"
+if [ "${as_user[0]:-}" = none ]; then
+  echo "SKIP: read-only folder: running as root without a way to become an unprivileged user"
+else
+  for target in "$old/new.png" "$old/keep.png"; do
+    expect 2 "output into a read-only folder" "${as_user[@]}" "$cli" render "$sample" -o "$target"
+    contains "$tmp/err" "cannot write $target: Permission denied" "read-only folder"
+    unchanged "read-only folder"
+  done
+fi
+chmod 755 "$old"
+
+# A full device: written in place, the failure told, the device left as it was.
+if is_device /dev/full; then
+  before=$(stat -c '%F %t:%T' /dev/full)
+  for format in png svg; do
+    expect 2 "$format to a full device" "$cli" render "$sample" -o /dev/full --format "$format"
+    contains "$tmp/err" "cannot write /dev/full: No space left on device" "$format to a full device"
+    [ "$(stat -c '%F %t:%T' /dev/full 2>&1)" = "$before" ] || fail "$format: /dev/full is now $(ls -l /dev/full 2>&1)"
+  done
+  # Standard output on a full device.
+  for cmd in "check $broken" "info $sample" "info --json $sample" "render $sample --trace"; do
+    # shellcheck disable=SC2086
+    "$cli" $cmd >/dev/full 2>"$tmp/err"
+    got=$?
+    [ "$got" = 2 ] || fail "$cmd >/dev/full: exit $got, expected 2"
+    contains "$tmp/err" "cannot write standard output: No space left on device" "$cmd >/dev/full"
+  done
+else
+  echo "SKIP: full device: /dev/full is not a character device here"
+fi
+
+# A closed pipe on standard output ends the tool quietly, with the failing status.
+"$cli" render "$src/examples/vga_showcase.zo" --trace 2>"$tmp/err" | head -c 10 >/dev/null
+statuses=("${PIPESTATUS[@]}")
+[ "${statuses[0]}" = 2 ] || fail "closed pipe: exit ${statuses[0]}, expected 2"
+[ -s "$tmp/err" ] && fail "closed pipe: told something: $(cat "$tmp/err")"
+
+# Nothing here touched the devices it wrote to.
+for dev in /dev/null /dev/full; do
+  [ -e "$dev" ] && ! [ -c "$dev" ] && fail "$dev is no longer a character device"
+done
+
+[ "$fails" = 0 ] && echo "all fault cases passed"
+exit $(( fails > 0 ))
