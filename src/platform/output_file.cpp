@@ -3,6 +3,7 @@
 #include "platform/output_file.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 namespace out {
@@ -150,10 +152,19 @@ bool write_whole_file(const std::string& path, std::span<const uint8_t> bytes,
   std::string temp = folder + "." + base + ".XXXXXX";
   std::vector<char> name(temp.begin(), temp.end());
   name.push_back(0);
+  // The cleaned signals wait while the temporary file is made and its name handed to the
+  // handler, so that no signal falls between the two.
+  sigset_t cleaned, before;
+  sigemptyset(&cleaned);
+  for (int sig : kCleanedSignals) sigaddset(&cleaned, sig);
+  ::pthread_sigmask(SIG_BLOCK, &cleaned, &before);
   int fd = ::mkstemp(name.data());
-  if (fd < 0) return fail(error, path, errno);
+  const int made = errno;
+  std::optional<TempGuard> guard;
+  if (fd >= 0) guard.emplace(name.data());
+  ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  if (fd < 0) return fail(error, path, made);
   temp = name.data();
-  TempGuard guard(name.data());
 
   // An existing file keeps its permissions; a new one gets the usual 0666 less the umask.
   mode_t mode;

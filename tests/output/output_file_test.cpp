@@ -3,7 +3,13 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
+#include <vector>
 
 #include <filesystem>
 #include <fstream>
@@ -109,8 +115,63 @@ TEST(OutputFile, FailuresLeaveTheTargetAsItWas) {
   EXPECT_EQ(d.entries(), 3u);
 }
 
+TEST(OutputFile, ALongNameIsReplacedThoughItsTemporaryNameWouldNotFit) {
+  Folder d;
+  const std::string name = d / std::string(250, 'n').c_str();
+  put(name, "old");
+  std::string error;
+  ASSERT_TRUE(out::write_whole_file(name, std::string_view("new"), &error)) << error;
+  EXPECT_EQ(read_all(name), "new");
+  EXPECT_EQ(d.entries(), 1u);
+}
+
+TEST(OutputFile, AFileThatMayNotBeWrittenIsNotReplaced) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
+  Folder d;
+  put(d / "locked.bin", "kept");
+  ::chmod((d / "locked.bin").c_str(), 0444);
+  std::string error;
+  EXPECT_FALSE(out::write_whole_file(d / "locked.bin", std::string_view("x"), &error));
+  EXPECT_NE(error.find("Permission denied"), std::string::npos) << error;
+  EXPECT_EQ(read_all(d / "locked.bin"), "kept");
+  EXPECT_EQ(d.entries(), 1u);
+}
+
+TEST(OutputFile, ATerminatedWriteLeavesNoTemporaryFile) {
+  Folder d;
+  put(d / "keep.bin", "precious");
+  const std::vector<uint8_t> bytes(size_t(256) << 20, 0x5A);
+  for (int sig : {SIGTERM, SIGINT}) {
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      std::string error;
+      out::write_whole_file(d / "keep.bin", bytes, &error);
+      ::_exit(0);
+    }
+    // Signalled as soon as its temporary file is there, long before 256 MiB are on the disk.
+    bool seen = false;
+    for (int i = 0; i < 20000 && !seen; ++i) {
+      for (const auto& e : fs::directory_iterator(d.path))
+        if (e.path().filename().string().rfind(".keep.bin.", 0) == 0) seen = true;
+      if (!seen) std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    ::kill(child, sig);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    if (!seen || !WIFSIGNALED(status)) {
+      GTEST_SKIP() << "the write ended before the signal came";
+    }
+    EXPECT_EQ(WTERMSIG(status), sig) << "the signal still ends the process";
+    EXPECT_EQ(read_all(d / "keep.bin"), "precious");
+    EXPECT_EQ(d.entries(), 1u) << "the temporary file was removed";
+  }
+}
+
 TEST(OutputFile, DevicesAreWrittenInPlaceAndNeverRemoved) {
-  if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full here";
+  // Only a real device: a test must never make a regular file under that name.
+  struct stat full {};
+  if (::stat("/dev/full", &full) != 0 || !S_ISCHR(full.st_mode)) GTEST_SKIP() << "no /dev/full here";
   std::string error;
   EXPECT_FALSE(out::write_whole_file("/dev/full", std::string_view("x"), &error));
   EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
