@@ -53,8 +53,8 @@ is_device /dev/null && read_cases+=("2|device|not a regular file or a pipe|/dev/
 [ ${#long} -ge 5000 ] || fail "the long path is only ${#long} characters"
 for row in "${read_cases[@]}"; do
   IFS='|' read -r want what cause name <<<"$row"
-  for cmd in check info render; do
-    extra=(); [ "$cmd" = render ] && extra=(-o "$tmp/never.png")
+  for cmd in check info render dump salvage; do
+    extra=(); case $cmd in render|salvage) extra=(-o "$tmp/never.png") ;; esac
     expect "$want" "$cmd: $what" "$cli" "$cmd" "$name" "${extra[@]}"
     contains "$tmp/err" "$name: cannot read: $cause" "$cmd: $what"
   done
@@ -194,7 +194,7 @@ if is_device /dev/full; then
     [ "$(stat -c '%F %t:%T' /dev/full 2>&1)" = "$before" ] || fail "$format: /dev/full is now $(ls -l /dev/full 2>&1)"
   done
   # Standard output on a full device.
-  for cmd in "check $broken" "info $sample" "info --json $sample" "render $sample --trace"; do
+  for cmd in "check $broken" "info $sample" "info --json $sample" "render $sample --trace" "dump $sample"; do
     # shellcheck disable=SC2086
     "$cli" $cmd >/dev/full 2>"$tmp/err"
     got=$?
