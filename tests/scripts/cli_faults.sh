@@ -9,7 +9,8 @@ printf '\xdf\x01\x02\x10\x00\x00\x00' >"$broken"
 # Runs as an unprivileged user when the tests run as root; "none" when that is not possible.
 if [ "$(id -u)" = 0 ]; then
   if command -v setpriv >/dev/null && id nobody >/dev/null 2>&1 &&
-     setpriv --reuid=nobody --regid="$(id -gn nobody)" --clear-groups true 2>/dev/null; then
+     setpriv --reuid=nobody --regid="$(id -gn nobody)" --clear-groups "$cli" --help >/dev/null 2>&1; then
+    # (the tool itself must be within that user's reach, not only setpriv)
     as_user=(setpriv --reuid=nobody --regid="$(id -gn nobody)" --clear-groups)
   else
     as_user=(none)
