@@ -210,7 +210,7 @@ int cli_glyphs(int argc, char** argv) {
 
   std::string error;
   if (!gdi::write_png(fb, out, &error)) {
-    std::fprintf(stderr, "rorezivi-cli glyphs: cannot write %s: %s\n", out, error.c_str());
+    std::fprintf(stderr, "rorezivi-cli glyphs: %s\n", error.c_str());  // names the file
     return kExitUsage;
   }
   return kExitOk;

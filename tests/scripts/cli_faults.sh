@@ -206,8 +206,9 @@ else
   echo "SKIP: full device: /dev/full is not a character device here"
 fi
 
-# A closed pipe on standard output ends the tool quietly, with the failing status.
-"$cli" render "$src/examples/vga_showcase.zo" --trace 2>"$tmp/err" | head -c 10 >/dev/null
+# A closed pipe on standard output ends the tool quietly, with the failing status (the
+# trace is longer than a pipe holds, so the tool is still writing when the reader leaves).
+"$cli" render "$src/examples/ega_roses.zo" --trace 2>"$tmp/err" | head -c 10 >/dev/null
 statuses=("${PIPESTATUS[@]}")
 [ "${statuses[0]}" = 2 ] || fail "closed pipe: exit ${statuses[0]}, expected 2"
 [ -s "$tmp/err" ] && fail "closed pipe: told something: $(cat "$tmp/err")"
