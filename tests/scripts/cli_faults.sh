@@ -40,10 +40,10 @@ utf8_name="$tmp/$(printf 'bad\xff\xfe\xc3')"
 big5="$tmp/over4g.zo"
 truncate -s 5G "$big5"
 
-#     status  description               cause in the message          FILE
+#     status  description               cause in the message          FILE  [commands]
 read_cases=(
   "2|missing file|No such file or directory|$tmp/none.zo"
-  "2|directory|Is a directory|$tmp/folder.zo"
+  "2|directory|Is a directory|$tmp/folder.zo|dump salvage"
   "2|symbolic link loop|Too many levels of symbolic links|$tmp/loop_a.zo"
   "2|path of 5000 characters|File name too long|$long"
   "2|printf specifiers in the name|No such file or directory|$printf_name"
@@ -53,8 +53,9 @@ read_cases=(
 is_device /dev/null && read_cases+=("2|device|not a regular file or a pipe|/dev/null")
 [ ${#long} -ge 5000 ] || fail "the long path is only ${#long} characters"
 for row in "${read_cases[@]}"; do
-  IFS='|' read -r want what cause name <<<"$row"
-  for cmd in check info render dump salvage; do
+  IFS='|' read -r want what cause name commands <<<"$row"
+  # (check, info and render take folders as collections to walk)
+  for cmd in ${commands:-check info render dump salvage}; do
     extra=(); case $cmd in render|salvage) extra=(-o "$tmp/never.png") ;; esac
     expect "$want" "$cmd: $what" "$cli" "$cmd" "$name" "${extra[@]}"
     contains "$tmp/err" "$name: cannot read: $cause" "$cmd: $what"
@@ -145,23 +146,22 @@ for format in png svg; do
   unchanged "$format under a file-size limit"
 done
 
-# Killed at some moment of a render of a large output: the old file stays whole (after
-# SIGKILL nothing can clean up; SIGTERM leaves no temporary file either). A render that
-# ended before its signal came has replaced the file, as it should; that try tells nothing.
-for delay in 0.3 0.9 1.15; do
+# Killed at some moment of a render of a large output: the file is either the old one or
+# the whole new picture, never anything between (after SIGKILL nothing can clean up a
+# temporary file; after SIGTERM none is left either).
+big_render=(render "$src/examples/vga_showcase.zo" --size 8192x8192 --width 200)
+"$cli" "${big_render[@]}" -o "$tmp/whole.png" || fail "the large render itself failed"
+for delay in 0.2 0.5 0.9 1.2; do
   for sig in KILL TERM; do
-    "$cli" render "$src/examples/vga_showcase.zo" --size 8192x8192 --width 200 -o "$old/keep.png" \
-      >/dev/null 2>&1 &
+    "$cli" "${big_render[@]}" -o "$old/keep.png" >/dev/null 2>&1 &
     pid=$!
     sleep "$delay"
     kill -s "$sig" "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
-    got=$?
-    if [ "$got" = 0 ]; then
-      cp "$tmp/keep.orig" "$old/keep.png"
-      continue
+    if cmp -s "$old/keep.png" "$tmp/whole.png"; then
+      cp "$tmp/keep.orig" "$old/keep.png"  # replaced whole: as good as untouched
     fi
-    cmp -s "$old/keep.png" "$tmp/keep.orig" || fail "killed by SIG$sig after $delay s: the existing file changed"
+    cmp -s "$old/keep.png" "$tmp/keep.orig" || fail "killed by SIG$sig after $delay s: the file is cut off"
     if [ "$sig" = TERM ]; then
       unchanged "killed by SIGTERM after $delay s"
     else
