@@ -13,11 +13,12 @@
 
 namespace {
 
-// A linear congruential sequence: the same numbers everywhere.
+// A linear congruential sequence: the same numbers everywhere. It works modulo 2^32 on
+// purpose, said so in the arithmetic rather than left to unsigned wrapping.
 struct Numbers {
   uint32_t state;
   int below(int n) {
-    state = state * 1103515245u + 12345u;
+    state = uint32_t((uint64_t(state) * 1103515245u + 12345u) & 0xFFFFFFFFu);
     return int((state >> 8) % uint32_t(n));
   }
 };
@@ -25,7 +26,7 @@ struct Numbers {
 zo::Writer picture(int n) {
   static const int heights[] = {zo::kCga, zo::kEga, zo::kVga};
   const int height = heights[n % 3];
-  Numbers r{uint32_t(n) * 2654435761u + 1u};
+  Numbers r{uint32_t((uint64_t(uint32_t(n)) * 2654435761u + 1u) & 0xFFFFFFFFu)};
   zo::Writer w = n % 2 ? zo::Writer::old_format(height, n % 3)
                        : zo::Writer::new_format(height, n % 3, "RZGEN",
                                                 zo::cp866("Рисунок " + std::to_string(n)));
