@@ -1,15 +1,16 @@
+#!/usr/bin/env bash
 # rorezivi-cli against faults of its surroundings: each case checks the exit status, that the
 # message names the cause, and that nothing that existed was changed or removed.
-source "$(dirname "$0")/cli_lib.bash"
+source "$(dirname "$0")/lib.bash"
 
-sample="$src/examples/cga_star.zo"
-broken="$tmp/broken.zo"
+sample="$SRC/examples/cga_star.zo"
+broken="$WORK/broken.zo"
 printf '\xdf\x01\x02\x10\x00\x00\x00' >"$broken"
 
 # Runs as an unprivileged user when the tests run as root; "none" when that is not possible.
 if [ "$(id -u)" = 0 ]; then
   if command -v setpriv >/dev/null && id nobody >/dev/null 2>&1 &&
-     setpriv --reuid=nobody --regid="$(id -gn nobody)" --clear-groups "$cli" --help >/dev/null 2>&1; then
+     setpriv --reuid=nobody --regid="$(id -gn nobody)" --clear-groups "$CLI" --help >/dev/null 2>&1; then
     # (the tool itself must be within that user's reach, not only setpriv)
     as_user=(setpriv --reuid=nobody --regid="$(id -gn nobody)" --clear-groups)
   else
@@ -23,28 +24,28 @@ fi
 # that set one run only where the tool starts under it.
 mem_limit=150000
 memory_cases=1
-(ulimit -v "$mem_limit"; "$cli" --help >/dev/null 2>&1) || memory_cases=0
+(ulimit -v "$mem_limit"; "$CLI" --help >/dev/null 2>&1) || memory_cases=0
 
 # A character device by the name, or nothing: a device that is missing must not turn into a
 # regular file made by a test.
 is_device() { [ -c "$1" ]; }
 
 # --- Reading: status, and the cause in the message, which names the file.
-mkdir "$tmp/folder.zo"
-ln -s "$tmp/loop_b.zo" "$tmp/loop_a.zo"
-ln -s "$tmp/loop_a.zo" "$tmp/loop_b.zo"
-long="$tmp/$(printf 'd%.0s' $(seq 1 250))"
+mkdir "$WORK/folder.zo"
+ln -s "$WORK/loop_b.zo" "$WORK/loop_a.zo"
+ln -s "$WORK/loop_a.zo" "$WORK/loop_b.zo"
+long="$WORK/$(printf 'd%.0s' $(seq 1 250))"
 long="$long/$long/$long/$long/$long/$long/$long/$long/$long/$long/$long/$long/$long/$long/$long/$long/$long/$long/$long/$long.zo"
-printf_name="$tmp/%s%n%x%%.zo"
-utf8_name="$tmp/$(printf 'bad\xff\xfe\xc3')"
-big5="$tmp/over4g.zo"
+printf_name="$WORK/%s%n%x%%.zo"
+utf8_name="$WORK/$(printf 'bad\xff\xfe\xc3')"
+big5="$WORK/over4g.zo"
 truncate -s 5G "$big5"
 
 #     status  description               cause in the message          FILE  [commands]
 read_cases=(
-  "2|missing file|No such file or directory|$tmp/none.zo"
-  "2|directory|Is a directory|$tmp/folder.zo|dump salvage"
-  "2|symbolic link loop|Too many levels of symbolic links|$tmp/loop_a.zo"
+  "2|missing file|No such file or directory|$WORK/none.zo"
+  "2|directory|Is a directory|$WORK/folder.zo|dump salvage"
+  "2|symbolic link loop|Too many levels of symbolic links|$WORK/loop_a.zo"
   "2|path of 5000 characters|File name too long|$long"
   "2|printf specifiers in the name|No such file or directory|$printf_name"
   "2|invalid UTF-8 in the name|No such file or directory|$utf8_name"
@@ -56,57 +57,57 @@ for row in "${read_cases[@]}"; do
   IFS='|' read -r want what cause name commands <<<"$row"
   # (check, info and render take folders as collections to walk)
   for cmd in ${commands:-check info render dump salvage}; do
-    extra=(); case $cmd in render|salvage) extra=(-o "$tmp/never.png") ;; esac
-    expect "$want" "$cmd: $what" "$cli" "$cmd" "$name" "${extra[@]}"
-    contains "$tmp/err" "$name: cannot read: $cause" "$cmd: $what"
+    extra=(); case $cmd in render|salvage) extra=(-o "$WORK/never.png") ;; esac
+    expect "$want" "$cmd: $what" "$CLI" "$cmd" "$name" "${extra[@]}"
+    contains "$WORK/err" "$name: cannot read: $cause" "$cmd: $what"
   done
 done
-[ -e "$tmp/never.png" ] && fail "an output was made from a file that could not be read"
+[ -e "$WORK/never.png" ] && fail "an output was made from a file that could not be read"
 
 # A name with printf specifiers or invalid UTF-8 is told as it is, for a valid and a
 # broken picture too.
 for name in "$printf_name" "$utf8_name"; do
   cp "$sample" "$name"
-  expect 0 "check of a valid picture with an odd name" "$cli" check "$name"
+  expect 0 "check of a valid picture with an odd name" "$CLI" check "$name"
   cp "$broken" "$name"
-  expect 1 "check of a broken picture with an odd name" "$cli" check "$name"
-  contains "$tmp/out" "$name: not a valid ZO picture" "odd name told as it is"
+  expect 1 "check of a broken picture with an odd name" "$CLI" check "$name"
+  contains "$WORK/out" "$name: not a valid ZO picture" "odd name told as it is"
   rm -f "$name"
 done
 
 # A file a user may not read, read as that user.
-cp "$sample" "$tmp/secret.zo"
-chmod 000 "$tmp/secret.zo"
-chmod 755 "$tmp"
+cp "$sample" "$WORK/secret.zo"
+chmod 000 "$WORK/secret.zo"
+chmod 755 "$WORK"
 if [ "${as_user[0]:-}" = none ]; then
   echo "SKIP: unreadable file: running as root without a way to become an unprivileged user"
 else
-  expect 2 "unreadable file" "${as_user[@]}" "$cli" check "$tmp/secret.zo"
-  contains "$tmp/err" "$tmp/secret.zo: cannot read: Permission denied" "unreadable file"
+  expect 2 "unreadable file" "${as_user[@]}" "$CLI" check "$WORK/secret.zo"
+  contains "$WORK/err" "$WORK/secret.zo: cannot read: Permission denied" "unreadable file"
 fi
 
 # A FIFO is read as cat reads it: the tool waits for its writer, then reads to the end.
-mkfifo "$tmp/fifo.zo"
-(sleep 1; cat "$sample" >"$tmp/fifo.zo") &
-expect 0 "FIFO with a late writer" "$cli" info "$tmp/fifo.zo"
-contains "$tmp/out" "1241" "FIFO read to the end"
+mkfifo "$WORK/fifo.zo"
+(sleep 1; cat "$sample" >"$WORK/fifo.zo") &
+expect 0 "FIFO with a late writer" "$CLI" info "$WORK/fifo.zo"
+contains "$WORK/out" "1241" "FIFO read to the end"
 wait
-timeout 2 "$cli" check "$tmp/fifo.zo" >"$tmp/out" 2>"$tmp/err" </dev/null
+timeout 2 "$CLI" check "$WORK/fifo.zo" >"$WORK/out" 2>"$WORK/err" </dev/null
 got=$?
 [ "$got" = 124 ] || fail "FIFO without a writer: exit $got, expected to be still waiting"
-[ -s "$tmp/out" ] || [ -s "$tmp/err" ] && fail "FIFO without a writer: told something: $(cat "$tmp/out" "$tmp/err")"
+[ -s "$WORK/out" ] || [ -s "$WORK/err" ] && fail "FIFO without a writer: told something: $(cat "$WORK/out" "$WORK/err")"
 
 # A file of more than 2 GiB whose start is already wrong is refused from its start: the
 # answer needs no more, and the memory limit shows that no more was held.
-cp "$sample" "$tmp/over2g.zo"
-truncate -s 2200M "$tmp/over2g.zo"
+cp "$sample" "$WORK/over2g.zo"
+truncate -s 2200M "$WORK/over2g.zo"
 if [ $memory_cases = 1 ]; then
-  expect 1 "sparse file over 2 GiB" bash -c "ulimit -v $mem_limit; exec \"\$@\"" - "$cli" check "$tmp/over2g.zo"
+  expect 1 "sparse file over 2 GiB" bash -c "ulimit -v $mem_limit; exec \"\$@\"" - "$CLI" check "$WORK/over2g.zo"
 else
-  expect 1 "sparse file over 2 GiB" "$cli" check "$tmp/over2g.zo"
+  expect 1 "sparse file over 2 GiB" "$CLI" check "$WORK/over2g.zo"
 fi
-contains "$tmp/out" "$tmp/over2g.zo: not a valid ZO picture: the first word of the command at offset 1241 is 0" "sparse file over 2 GiB"
-rm -f "$tmp/over2g.zo" "$big5"
+contains "$WORK/out" "$WORK/over2g.zo: not a valid ZO picture: the first word of the command at offset 1241 is 0" "sparse file over 2 GiB"
+rm -f "$WORK/over2g.zo" "$big5"
 
 # --- Memory: a file or a paint too big for the memory there is, told, and check goes on.
 if [ $memory_cases = 1 ]; then
@@ -115,53 +116,53 @@ if [ $memory_cases = 1 ]; then
 import sys
 with open(sys.argv[1], "wb") as f:
     f.write(b"\0\0\xdf\x01\x00P\0N\0")
-    f.write(b"\x02\x00\x02\x00" * (64 << 20))' "$tmp/large.zo"
+    f.write(b"\x02\x00\x02\x00" * (64 << 20))' "$WORK/large.zo"
   limited=(bash -c "ulimit -v $mem_limit; exec \"\$@\"" -)
-  expect 2 "check under a memory limit" "${limited[@]}" "$cli" check "$sample" "$tmp/large.zo" "$broken"
-  contains "$tmp/err" "$tmp/large.zo: cannot read: Cannot allocate memory" "memory limit"
-  contains "$tmp/out" "$broken: not a valid ZO picture" "check goes on after a file too big for memory"
-  rm -f "$tmp/large.zo"
-  expect 2 "paint under a memory limit" "${limited[@]}" "$cli" render "$sample" --size 8192x8192 -o "$tmp/huge.png"
-  contains "$tmp/err" "Cannot allocate memory" "paint under a memory limit"
-  [ -e "$tmp/huge.png" ] && fail "paint under a memory limit left an output"
+  expect 2 "check under a memory limit" "${limited[@]}" "$CLI" check "$sample" "$WORK/large.zo" "$broken"
+  contains "$WORK/err" "$WORK/large.zo: cannot read: Cannot allocate memory" "memory limit"
+  contains "$WORK/out" "$broken: not a valid ZO picture" "check goes on after a file too big for memory"
+  rm -f "$WORK/large.zo"
+  expect 2 "paint under a memory limit" "${limited[@]}" "$CLI" render "$sample" --size 8192x8192 -o "$WORK/huge.png"
+  contains "$WORK/err" "Cannot allocate memory" "paint under a memory limit"
+  [ -e "$WORK/huge.png" ] && fail "paint under a memory limit left an output"
 else
   echo "SKIP: memory limits: this build does not start under ulimit -v"
 fi
 
 # --- Writing: the target and its folder exactly as they were after every failure.
-old="$tmp/old"
+old="$WORK/old"
 mkdir "$old"
 printf 'the old picture\n' >"$old/keep.png"
-cp "$old/keep.png" "$tmp/keep.orig"
+cp "$old/keep.png" "$WORK/keep.orig"
 unchanged() {  # unchanged DESCRIPTION: the old file as it was, nothing else in its folder
-  cmp -s "$old/keep.png" "$tmp/keep.orig" || fail "$1: the existing file changed"
+  cmp -s "$old/keep.png" "$WORK/keep.orig" || fail "$1: the existing file changed"
   [ "$(ls -A "$old")" = keep.png ] || fail "$1: the folder holds $(ls -A "$old" | tr '\n' ' ')"
 }
 
 # Over an existing file under a file-size limit (in 1024-byte blocks).
 for format in png svg; do
   expect 2 "$format over a file under a file-size limit" \
-    bash -c 'ulimit -f 1; exec "$@"' - "$cli" render "$sample" --size 800x600 --width 9 -o "$old/keep.png" --format "$format"
-  contains "$tmp/err" "cannot write $old/keep.png: File too large" "$format under a file-size limit"
+    bash -c 'ulimit -f 1; exec "$@"' - "$CLI" render "$sample" --size 800x600 --width 9 -o "$old/keep.png" --format "$format"
+  contains "$WORK/err" "cannot write $old/keep.png: File too large" "$format under a file-size limit"
   unchanged "$format under a file-size limit"
 done
 
 # Killed at some moment of a render of a large output: the file is either the old one or
 # the whole new picture, never anything between (after SIGKILL nothing can clean up a
 # temporary file; after SIGTERM none is left either).
-big_render=(render "$src/examples/vga_showcase.zo" --size 8192x8192 --width 200)
-"$cli" "${big_render[@]}" -o "$tmp/whole.png" || fail "the large render itself failed"
+big_render=(render "$SRC/examples/vga_showcase.zo" --size 8192x8192 --width 200)
+"$CLI" "${big_render[@]}" -o "$WORK/whole.png" || fail "the large render itself failed"
 for delay in 0.2 0.5 0.9 1.2; do
   for sig in KILL TERM; do
-    "$cli" "${big_render[@]}" -o "$old/keep.png" >/dev/null 2>&1 &
+    "$CLI" "${big_render[@]}" -o "$old/keep.png" >/dev/null 2>&1 &
     pid=$!
     sleep "$delay"
     kill -s "$sig" "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
-    if cmp -s "$old/keep.png" "$tmp/whole.png"; then
-      cp "$tmp/keep.orig" "$old/keep.png"  # replaced whole: as good as untouched
+    if cmp -s "$old/keep.png" "$WORK/whole.png"; then
+      cp "$WORK/keep.orig" "$old/keep.png"  # replaced whole: as good as untouched
     fi
-    cmp -s "$old/keep.png" "$tmp/keep.orig" || fail "killed by SIG$sig after $delay s: the file is cut off"
+    cmp -s "$old/keep.png" "$WORK/keep.orig" || fail "killed by SIG$sig after $delay s: the file is cut off"
     if [ "$sig" = TERM ]; then
       unchanged "killed by SIGTERM after $delay s"
     else
@@ -171,16 +172,16 @@ for delay in 0.2 0.5 0.9 1.2; do
 done
 
 # A folder that is missing, or that the user may not write in.
-expect 2 "output into a missing folder" "$cli" render "$sample" -o "$tmp/nowhere/out.png"
-contains "$tmp/err" "cannot write $tmp/nowhere/out.png: No such file or directory" "missing folder"
-[ -e "$tmp/nowhere" ] && fail "a missing folder was made"
+expect 2 "output into a missing folder" "$CLI" render "$sample" -o "$WORK/nowhere/out.png"
+contains "$WORK/err" "cannot write $WORK/nowhere/out.png: No such file or directory" "missing folder"
+[ -e "$WORK/nowhere" ] && fail "a missing folder was made"
 chmod 555 "$old"
 if [ "${as_user[0]:-}" = none ]; then
   echo "SKIP: read-only folder: running as root without a way to become an unprivileged user"
 else
   for target in "$old/new.png" "$old/keep.png"; do
-    expect 2 "output into a read-only folder" "${as_user[@]}" "$cli" render "$sample" -o "$target"
-    contains "$tmp/err" "cannot write $target: Permission denied" "read-only folder"
+    expect 2 "output into a read-only folder" "${as_user[@]}" "$CLI" render "$sample" -o "$target"
+    contains "$WORK/err" "cannot write $target: Permission denied" "read-only folder"
     unchanged "read-only folder"
   done
 fi
@@ -190,17 +191,17 @@ chmod 755 "$old"
 if is_device /dev/full; then
   before=$(stat -c '%F %t:%T' /dev/full)
   for format in png svg; do
-    expect 2 "$format to a full device" "$cli" render "$sample" -o /dev/full --format "$format"
-    contains "$tmp/err" "cannot write /dev/full: No space left on device" "$format to a full device"
+    expect 2 "$format to a full device" "$CLI" render "$sample" -o /dev/full --format "$format"
+    contains "$WORK/err" "cannot write /dev/full: No space left on device" "$format to a full device"
     [ "$(stat -c '%F %t:%T' /dev/full 2>&1)" = "$before" ] || fail "$format: /dev/full is now $(ls -l /dev/full 2>&1)"
   done
   # Standard output on a full device.
   for cmd in "check $broken" "info $sample" "info --json $sample" "render $sample --trace" "dump $sample"; do
     # shellcheck disable=SC2086
-    "$cli" $cmd >/dev/full 2>"$tmp/err"
+    "$CLI" $cmd >/dev/full 2>"$WORK/err"
     got=$?
     [ "$got" = 2 ] || fail "$cmd >/dev/full: exit $got, expected 2"
-    contains "$tmp/err" "cannot write standard output: No space left on device" "$cmd >/dev/full"
+    contains "$WORK/err" "cannot write standard output: No space left on device" "$cmd >/dev/full"
   done
 else
   echo "SKIP: full device: /dev/full is not a character device here"
@@ -208,15 +209,14 @@ fi
 
 # A closed pipe on standard output ends the tool quietly, with the failing status (the
 # trace is longer than a pipe holds, so the tool is still writing when the reader leaves).
-"$cli" render "$src/examples/ega_roses.zo" --trace 2>"$tmp/err" | head -c 10 >/dev/null
+"$CLI" render "$SRC/examples/ega_roses.zo" --trace 2>"$WORK/err" | head -c 10 >/dev/null
 statuses=("${PIPESTATUS[@]}")
 [ "${statuses[0]}" = 2 ] || fail "closed pipe: exit ${statuses[0]}, expected 2"
-[ -s "$tmp/err" ] && fail "closed pipe: told something: $(cat "$tmp/err")"
+[ -s "$WORK/err" ] && fail "closed pipe: told something: $(cat "$WORK/err")"
 
 # Nothing here touched the devices it wrote to.
 for dev in /dev/null /dev/full; do
   [ -e "$dev" ] && ! [ -c "$dev" ] && fail "$dev is no longer a character device"
 done
 
-[ "$fails" = 0 ] && echo "all fault cases passed"
-exit $(( fails > 0 ))
+finish
