@@ -68,7 +68,8 @@ bool index_colours(const Framebuffer& fb, Indexed* out) {
     const uint8_t* q = px.data() + i * 3;
     const uint32_t key = uint32_t(q[0]) << 16 | uint32_t(q[1]) << 8 | q[2];
     if (key != last_key) {
-      uint32_t slot = (key * 2654435761u) >> 22;
+      // A multiplicative hash: the product modulo 2^32, its top bits the slot.
+      uint32_t slot = uint32_t((uint64_t(key) * 2654435761u) & 0xFFFFFFFFu) >> 22;
       while (keys[slot] != key && keys[slot] != kEmpty) slot = (slot + 1) & (kSlots - 1);
       if (keys[slot] == kEmpty) {
         if (out->palette.size() == 256) return false;
