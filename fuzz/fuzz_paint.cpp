@@ -4,7 +4,8 @@
 //
 // Input: 7 bytes of view options, then the picture file.
 //   0-1 client width, 2-3 client height (1..512 each), 4 aspect, 5 line width (1..200),
-//   6 flags: 1 propor, 2 invers, 4 raster, 8 preset.
+//   6 flags: 1 propor, 2 invers, 4 raster, 8 preset; the high four bits choose how much of
+//     the file is read before it is first judged when it comes through a pipe.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -70,7 +71,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t length = size - kOptionBytes;
   const std::string alone = validate_alone(picture, length);
 
-  // The file as the tool reads it: by name, from a file in memory.
+  // Through a pipe on standard input, judged first on its first part: the verdict is the
+  // very one of reading it all.
+  if (length <= 60000) {
+    const size_t first_part = 1 + size_t(data[6] >> 4) * 17;
+    int ends[2];
+    require(::pipe(ends) == 0);
+    require(length == 0 || ::write(ends[1], picture, length) == ssize_t(length));
+    ::close(ends[1]);
+    const int saved = ::dup(STDIN_FILENO);
+    ::dup2(ends[0], STDIN_FILENO);
+    ::close(ends[0]);
+    std::string piped;
+    const offscreen::Load got = load_picture_file("-", piped, first_part);
+    ::dup2(saved, STDIN_FILENO);
+    ::close(saved);
+    require(got != offscreen::Load::unreadable);
+    require(got == offscreen::Load::loaded ? alone == "valid"
+                                           : piped == "not a valid ZO picture: " + alone);
+    offscreen::unload();
+  }
+
+  // The file as the tool reads it: by name, from a file in memory (mapped).
   int fd = ::memfd_create("picture", MFD_CLOEXEC);
   require(fd >= 0);
   require(length == 0 || ::write(fd, picture, length) == ssize_t(length));

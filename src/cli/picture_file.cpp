@@ -18,9 +18,6 @@ namespace {
 // The longest file the record can describe: its length is an unsigned 32-bit value.
 constexpr uint64_t kLongest = 0xFFFFFFFFu;
 
-// What is read before anything else: enough for the header and the first commands, so
-// that a file whose start is already wrong is refused without reading the rest of it.
-constexpr size_t kFirstPart = 65536;
 
 const std::string kTooLong = ", too long for a 32-bit length";
 
@@ -111,13 +108,13 @@ bool read_rest(int fd, std::vector<uint8_t>& bytes, std::string& error) {
 
 // Reads the bytes of the file into `bytes`. *refused is set when the first part alone
 // already gave the answer: the file is loaded as far as read and found invalid.
-bool read_picture(const char* name, std::vector<uint8_t>& bytes, bool* refused,
-                  std::string& error) {
+bool read_picture(const char* name, size_t first_part, std::vector<uint8_t>& bytes,
+                  bool* refused, std::string& error) {
   Descriptor d;
   struct stat st {};
   bool ended = false;
   *refused = false;
-  if (!open_source(name, d, st, error) || !read_up_to(d.fd, bytes, kFirstPart, &ended, error))
+  if (!open_source(name, d, st, error) || !read_up_to(d.fd, bytes, first_part, &ended, error))
     return false;
   if (ended) return true;
   // More is to come: judge the first part alone first.
@@ -168,7 +165,7 @@ offscreen::Load load_regular_mapped(const char* name) {
 
 }  // namespace
 
-offscreen::Load load_picture_file(const char* name, std::string& message) {
+offscreen::Load load_picture_file(const char* name, std::string& message, size_t first_part) {
   offscreen::unload();
   std::string error;
   bool refused = false;
@@ -184,7 +181,7 @@ offscreen::Load load_picture_file(const char* name, std::string& message) {
   // Not mapped: read, as far as the answer needs.
   try {
     std::vector<uint8_t> bytes;
-    if (!read_picture(name, bytes, &refused, error)) {
+    if (!read_picture(name, first_part, bytes, &refused, error)) {
       message = "cannot read: " + error;
       return offscreen::Load::unreadable;
     }

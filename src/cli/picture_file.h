@@ -1,6 +1,7 @@
 // Reading a picture file from the command line and loading it as the picture, shared by
 // the subcommands that take picture files.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,8 +13,15 @@
 // in `error`, in the system's words.
 bool read_whole_file(const char* name, std::vector<uint8_t>& bytes, std::string& error);
 
+// What is read of a file that is not mapped before anything else: enough for the header and
+// the first commands, so that a file whose start is already wrong is refused without
+// reading the rest of it. (A regular file is mapped, and validation touches only the pages
+// it reads.)
+constexpr size_t kFirstPart = 65536;
+
 // Reads the file (a regular file, a FIFO, a pipe or "-" for standard input) and loads it as
-// an opener does. Reading stops early when the first part of the file already shows a fault
-// the rest cannot mend. `message` says what went wrong, if anything: "cannot read: " and
-// the system's words for the cause, or "not a valid ZO picture: " and the fault.
-offscreen::Load load_picture_file(const char* name, std::string& message);
+// an opener does. Reading stops early when the first `first_part` bytes already show a
+// fault the rest cannot mend. `message` says what went wrong, if anything: "cannot read: "
+// and the system's words for the cause, or "not a valid ZO picture: " and the fault.
+offscreen::Load load_picture_file(const char* name, std::string& message,
+                                  size_t first_part = kFirstPart);
