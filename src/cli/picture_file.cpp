@@ -18,7 +18,6 @@ namespace {
 // The longest file the record can describe: its length is an unsigned 32-bit value.
 constexpr uint64_t kLongest = 0xFFFFFFFFu;
 
-
 const std::string kTooLong = ", too long for a 32-bit length";
 
 struct Descriptor {
@@ -87,10 +86,8 @@ bool decided_by_first_part() {
     case ZoFault::picture_name_cut:
     case ZoFault::odd_byte:
     case ZoFault::pair_cut:
-    case ZoFault::code_cut:
-      return false;
-    default:
-      return true;
+    case ZoFault::code_cut: return false;
+    default: return true;
   }
 }
 
@@ -108,8 +105,8 @@ bool read_rest(int fd, std::vector<uint8_t>& bytes, std::string& error) {
 
 // Reads the bytes of the file into `bytes`. *refused is set when the first part alone
 // already gave the answer: the file is loaded as far as read and found invalid.
-bool read_picture(const char* name, size_t first_part, std::vector<uint8_t>& bytes,
-                  bool* refused, std::string& error) {
+bool read_picture(const char* name, size_t first_part, std::vector<uint8_t>& bytes, bool* refused,
+                  std::string& error) {
   Descriptor d;
   struct stat st {};
   bool ended = false;
@@ -190,9 +187,7 @@ offscreen::Load load_picture_file(const char* name, std::string& message, size_t
     result = offscreen::Load::unreadable;
   }
   switch (result) {
-    case offscreen::Load::loaded:
-      message.clear();
-      break;
+    case offscreen::Load::loaded: message.clear(); break;
     case offscreen::Load::invalid:
       message = std::string("not a valid ZO picture: ") + zo_fault_text();
       break;

@@ -24,7 +24,8 @@ bool parse_number(const char* s, const char* end, int lo, int hi, int* out) {
 bool parse_pair(const char* s, char sep, int lo, int hi, int* a, int* b) {
   const char* mid = std::strchr(s, sep);
   if (!mid) return false;
-  return parse_number(s, mid, lo, hi, a) && parse_number(mid + 1, mid + std::strlen(mid), lo, hi, b);
+  return parse_number(s, mid, lo, hi, a) &&
+         parse_number(mid + 1, mid + std::strlen(mid), lo, hi, b);
 }
 
 bool refuse(std::string* error, const char* what, const char* value = nullptr) {

@@ -1,7 +1,7 @@
 #include "cli/standard_output.h"
 
-#include <csignal>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 

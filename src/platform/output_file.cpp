@@ -56,7 +56,7 @@ class TempGuard {
   TempGuard& operator=(const TempGuard&) = delete;
 
  private:
-  struct sigaction old_[std::size(kCleanedSignals)] {};
+  struct sigaction old_[std::size(kCleanedSignals)]{};
 };
 
 bool fail(std::string* error, const std::string& path, int code) {
@@ -123,8 +123,7 @@ bool write_direct(int fd, const std::string& path, std::span<const uint8_t> byte
 
 }  // namespace
 
-bool write_whole_file(const std::string& path, std::span<const uint8_t> bytes,
-                      std::string* error) {
+bool write_whole_file(const std::string& path, std::span<const uint8_t> bytes, std::string* error) {
   if (path == "-") return write_direct(STDOUT_FILENO, "standard output", bytes, error, false);
 
   std::string target;
