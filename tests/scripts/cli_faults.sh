@@ -24,7 +24,7 @@ fi
 # that set one run only where the tool starts under it.
 mem_limit=150000
 memory_cases=1
-(ulimit -v "$mem_limit"; "$CLI" --help >/dev/null 2>&1) || memory_cases=0
+(ulimit -v "$mem_limit"; "$CLI" --help >/dev/null 2>&1) 2>/dev/null || memory_cases=0
 
 # A character device by the name, or nothing: a device that is missing must not turn into a
 # regular file made by a test.
