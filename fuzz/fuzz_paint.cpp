@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     offscreen::unload();
   }
 
-  // The file as the tool reads it: by name, from a file in memory (mapped).
+  // The file as the tool reads it: by name, from a file in memory (read into its block).
   int fd = ::memfd_create("picture", MFD_CLOEXEC);
   require(fd >= 0);
   require(length == 0 || ::write(fd, picture, length) == ssize_t(length));

@@ -144,11 +144,13 @@ bool read_whole_file(const char* name, std::vector<uint8_t>& bytes, std::string&
 
 namespace {
 
-// A regular file is mapped as the picture's block, so that its bytes are never copied (and
-// validation touches only the pages it reads): the load's result, or unreadable when it is
-// no regular file or cannot be mapped (it is read then). Only a name that stat shows to be a
-// regular file is opened here, so a FIFO is opened once, by the reader.
-offscreen::Load load_regular_mapped(const char* name) {
+// A regular file is read straight into the picture's block, with no buffer of our own in
+// between: the load's result, or unreadable when it is no regular file or cannot be read so
+// (it is read the other way then, which tells why). A file longer than its first part is
+// first judged by that part, so a file whose start is already wrong is refused without
+// reading the rest. Only a name that stat shows to be a regular file is opened here, so a
+// FIFO is opened once, by the reader.
+offscreen::Load load_regular(const char* name, size_t first_part) {
   struct stat st {};
   if (std::strcmp(name, "-") == 0 || ::stat(name, &st) != 0 || !S_ISREG(st.st_mode))
     return offscreen::Load::unreadable;
@@ -157,7 +159,15 @@ offscreen::Load load_regular_mapped(const char* name) {
   d.own = true;
   if (d.fd < 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 || uint64_t(st.st_size) > kLongest)
     return offscreen::Load::unreadable;
-  return offscreen::load_mapped(d.fd, uint64_t(st.st_size), name);
+  if (uint64_t(st.st_size) > first_part) {
+    std::vector<uint8_t> start(first_part);
+    if (::pread(d.fd, start.data(), start.size(), 0) != ssize_t(start.size()))
+      return offscreen::Load::unreadable;
+    if (offscreen::load(start, name) == offscreen::Load::invalid && decided_by_first_part())
+      return offscreen::Load::invalid;
+    offscreen::unload();
+  }
+  return offscreen::load_file(d.fd, uint64_t(st.st_size), name);
 }
 
 }  // namespace
@@ -166,7 +176,7 @@ offscreen::Load load_picture_file(const char* name, std::string& message, size_t
   offscreen::unload();
   std::string error;
   bool refused = false;
-  offscreen::Load result = load_regular_mapped(name);
+  offscreen::Load result = load_regular(name, first_part);
   if (result == offscreen::Load::loaded) {
     message.clear();
     return result;
@@ -175,7 +185,7 @@ offscreen::Load load_picture_file(const char* name, std::string& message, size_t
     message = std::string("not a valid ZO picture: ") + zo_fault_text();
     return result;
   }
-  // Not mapped: read, as far as the answer needs.
+  // Not a regular file, or it could not be read whole: read, as far as the answer needs.
   try {
     std::vector<uint8_t> bytes;
     if (!read_picture(name, first_part, bytes, &refused, error)) {

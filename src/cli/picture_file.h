@@ -13,10 +13,9 @@
 // in `error`, in the system's words.
 bool read_whole_file(const char* name, std::vector<uint8_t>& bytes, std::string& error);
 
-// What is read of a file that is not mapped before anything else: enough for the header and
-// the first commands, so that a file whose start is already wrong is refused without
-// reading the rest of it. (A regular file is mapped, and validation touches only the pages
-// it reads.)
+// What is read of a file before anything else: enough for the header and the first
+// commands, so that a file whose start is already wrong is refused without reading the rest
+// of it.
 constexpr size_t kFirstPart = 65536;
 
 // Reads the file (a regular file, a FIFO, a pipe or "-" for standard input) and loads it as

@@ -22,8 +22,8 @@ Load load(std::span<const uint8_t> bytes, const char* name) {
   return Load::unreadable;
 }
 
-Load load_mapped(int fd, uint64_t size, const char* name) {
-  switch (::load_mapped(fd, size, name)) {
+Load load_file(int fd, uint64_t size, const char* name) {
+  switch (::load_file(fd, size, name)) {
     case LoadResult::loaded: return Load::loaded;
     case LoadResult::invalid: return Load::invalid;
     case LoadResult::no_memory:

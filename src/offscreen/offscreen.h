@@ -19,9 +19,10 @@ enum class Load { loaded, invalid, unreadable };
 // of that size could be had. Whatever fails leaves no picture loaded. `name`, when given,
 // becomes the record's name of the file.
 Load load(std::span<const uint8_t> bytes, const char* name = nullptr);
-// The same for the open regular file `fd` of `size` bytes, mapped into memory as its block
-// rather than copied; unreadable also when it cannot be mapped (read it, then, and load()).
-Load load_mapped(int fd, uint64_t size, const char* name = nullptr);
+// The same for the open regular file `fd` of `size` bytes, read straight into its block
+// rather than through a copy; unreadable also when it cannot be read whole (read it another
+// way, then, and load()).
+Load load_file(int fd, uint64_t size, const char* name = nullptr);
 // Frees the loaded picture, if any.
 void unload();
 

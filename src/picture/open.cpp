@@ -150,11 +150,11 @@ LoadResult load_bytes(const uint8_t* bytes, uint64_t size, const char* shown) {
                     });
 }
 
-LoadResult load_mapped(int fd, uint64_t size, const char* shown) {
+LoadResult load_file(int fd, uint64_t size, const char* shown) {
   return load_block_with(
       size > uint64_t(INT64_MAX) ? -1 : int64_t(size), shown,
-      [fd](DWORD n) { return kernel::map_file_block(fd, n); },
-      [](uint8_t*, uint32_t) { return true; });  // the mapped block holds the bytes already
+      [fd](DWORD n) { return kernel::read_file_block(fd, n); },
+      [](uint8_t*, uint32_t) { return true; });  // the block holds the file's bytes already
 }
 
 void Win_Title(HWND hwnd, const char* f) {

@@ -22,9 +22,9 @@ enum class LoadResult { loaded, no_memory, not_read, invalid };
 // the previous picture is discarded, the bytes are copied into a block of their size and
 // validated. On success the record's name becomes `shown` (when given).
 LoadResult load_bytes(const uint8_t* bytes, uint64_t size, const char* shown);
-// The same for the open regular file `fd` of `size` bytes, its block the file mapped into
-// memory rather than a copy; no_memory also when the file cannot be mapped.
-LoadResult load_mapped(int fd, uint64_t size, const char* shown);
+// The same for the open regular file `fd` of `size` bytes, read straight into its block
+// rather than through a copy; no_memory also when the file cannot be read whole.
+LoadResult load_file(int fd, uint64_t size, const char* shown);
 
 void reset_openers();  // the dialog's names and filter back to their start values
 

@@ -1,5 +1,5 @@
 // File and memory services on Linux: regular files read through POSIX descriptors, and
-// global memory blocks on the heap or mapped from files, each behind a small handle table.
+// global memory blocks on the heap, each behind a small handle table.
 //
 // File names inside the program are code page 1251 text, while Linux names are UTF-8 bytes:
 // _lopen takes a name that is already valid UTF-8 as it is and converts any other name from
@@ -42,20 +42,14 @@ int descriptor(HFILE file) {
 }
 
 // A global memory block. Blocks start zeroed, so bytes that a short read leaves behind are
-// zeros rather than whatever the heap held. A mapped block is a file's pages instead.
+// zeros rather than whatever the heap held.
 struct Block {
   void* bytes = nullptr;
   DWORD size = 0;
   int locks = 0;
-  bool mapped = false;
 };
 
-void release(const Block& b) {
-  if (b.mapped)
-    ::munmap(b.bytes, b.size);
-  else
-    std::free(b.bytes);
-}
+void release(const Block& b) { std::free(b.bytes); }
 
 struct BlockTable {
   std::map<HGLOBAL, Block> live;
@@ -180,15 +174,36 @@ HGLOBAL GlobalFree(HGLOBAL block) {
 
 namespace kernel {
 
-HGLOBAL map_file_block(int fd, DWORD bytes) {
+HGLOBAL read_file_block(int fd, DWORD bytes) {
   BlockTable& t = blocks();
   if (bytes == 0 || (t.limit != 0 && bytes > t.limit)) return 0;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || uint64_t(st.st_size) < bytes) return 0;
-  void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE, fd, 0);
-  if (p == MAP_FAILED) return 0;
+  // Every byte is read into the block below, so it need not be zeroed first. A large block
+  // is asked for in huge pages: touching it page by page costs more than reading into it.
+  constexpr size_t kHuge = size_t(2) << 20;
+  uint8_t* p = nullptr;
+  if (bytes >= kHuge) {
+    const size_t rounded = (size_t(bytes) + kHuge - 1) / kHuge * kHuge;
+    p = static_cast<uint8_t*>(std::aligned_alloc(kHuge, rounded));
+    if (p != nullptr) ::madvise(p, rounded, MADV_HUGEPAGE);
+  } else {
+    p = static_cast<uint8_t*>(std::malloc(size_t(bytes)));
+  }
+  if (p == nullptr) return 0;
+  size_t done = 0;
+  while (done < bytes) {
+    ssize_t n = ::pread(fd, p + done, size_t(bytes) - done, off_t(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      // The file was cut short or failed while it was read: no block of bytes it never gave.
+      std::free(p);
+      return 0;
+    }
+    done += size_t(n);
+  }
   HGLOBAL handle = t.next++;
-  t.live[handle] = Block{p, bytes, 0, true};
+  t.live[handle] = Block{p, bytes, 0};
   return handle;
 }
 

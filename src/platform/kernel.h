@@ -27,11 +27,12 @@ namespace kernel {
 // in blocking mode again, and what fstat says of it in *st; -1 with errno set on failure.
 // With wait_for_writer, a FIFO is opened as cat opens it: the open waits for a writer.
 int open_for_reading(const char* path, struct stat* st, bool wait_for_writer = false);
-// A block of the first `bytes` bytes of the open regular file `fd`, mapped privately (a
-// write changes the block, never the file), so that the system's cached pages serve as the
-// block without a copy. 0 when the file is shorter or cannot be mapped. It is locked, unlocked
-// and freed as any block; the descriptor may be closed once it is had.
-HGLOBAL map_file_block(int fd, DWORD bytes);
+// A block holding the first `bytes` bytes of the open regular file `fd`, read straight into
+// it (one copy from the system's cache, none through a buffer of our own). 0 when the file
+// is shorter, fails while it is read, or no block can be had. It is locked, unlocked and
+// freed as any block; the descriptor may be closed once it is had. The bytes are read rather
+// than mapped: a mapped file that another program cuts short would crash the reader.
+HGLOBAL read_file_block(int fd, DWORD bytes);
 // Limit on the size of one block, so tests can show the no-memory path; 0 means none.
 void set_alloc_limit(DWORD bytes);
 long live_blocks();

@@ -170,17 +170,17 @@ TEST(Memory, LimitRefusesLargerBlocks) {
   EXPECT_EQ(GlobalLock(0), nullptr);
 }
 
-// A mapped block: the file's bytes, private to the block, refused when the file is shorter,
-// not regular, empty or over the limit; freeing it unmaps it.
-TEST(Memory, MappedFileBlock) {
+// A block read from a file: the file's bytes, private to the block, refused when the file is
+// shorter, not regular, empty or over the limit.
+TEST(Memory, FileBlock) {
   Scratch s;
   const auto bytes = pattern(300001);
-  const std::string name = s.write("mapped.zo", bytes);
+  const std::string name = s.write("whole.zo", bytes);
   const int fd = ::open(name.c_str(), O_RDONLY);
   ASSERT_GE(fd, 0);
   const long before = kernel::live_blocks();
-  HGLOBAL h = kernel::map_file_block(fd, DWORD(bytes.size()));
-  ::close(fd);  // the mapping outlives the descriptor
+  HGLOBAL h = kernel::read_file_block(fd, DWORD(bytes.size()));
+  ::close(fd);  // the block outlives the descriptor
   ASSERT_NE(h, 0u);
   EXPECT_EQ(kernel::live_blocks(), before + 1);
   auto* p = static_cast<uint8_t*>(GlobalLock(h));
@@ -196,16 +196,16 @@ TEST(Memory, MappedFileBlock) {
   std::fclose(f);
 
   const int again = ::open(name.c_str(), O_RDONLY);
-  EXPECT_EQ(kernel::map_file_block(again, DWORD(bytes.size() + 1)), 0u) << "longer than the file";
-  EXPECT_EQ(kernel::map_file_block(again, 0), 0u) << "no bytes to map";
+  EXPECT_EQ(kernel::read_file_block(again, DWORD(bytes.size() + 1)), 0u) << "longer than the file";
+  EXPECT_EQ(kernel::read_file_block(again, 0), 0u) << "no bytes to read";
   kernel::set_alloc_limit(1000);
-  EXPECT_EQ(kernel::map_file_block(again, 1001), 0u) << "over the limit";
+  EXPECT_EQ(kernel::read_file_block(again, 1001), 0u) << "over the limit";
   kernel::set_alloc_limit(0);
   ::close(again);
   const int dir = ::open(s.dir.c_str(), O_RDONLY);
-  EXPECT_EQ(kernel::map_file_block(dir, 10), 0u) << "a directory";
+  EXPECT_EQ(kernel::read_file_block(dir, 10), 0u) << "a directory";
   ::close(dir);
-  EXPECT_EQ(kernel::map_file_block(-1, 10), 0u) << "no descriptor";
+  EXPECT_EQ(kernel::read_file_block(-1, 10), 0u) << "no descriptor";
   EXPECT_EQ(kernel::live_blocks(), before);
 }
 
