@@ -13,8 +13,8 @@
 
 namespace {
 
-const char* const kSamples[] = {"cga_frames", "cga_star", "ega_palette",
-                                "ega_roses", "vga_charset", "vga_showcase"};
+const char* const kSamples[] = {"cga_frames", "cga_star",    "ega_palette",
+                                "ega_roses",  "vga_charset", "vga_showcase"};
 
 // The samples lie in examples/ of the source tree, which this file's own path names.
 std::string source_dir() {
@@ -54,8 +54,8 @@ void BM_Paint(benchmark::State& state) {
   }
   state.SetLabel(name);
   state.counters["commands"] = double(f_numcom);
-  state.counters["commands/s"] =
-      benchmark::Counter(double(f_numcom) * double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["commands/s"] = benchmark::Counter(double(f_numcom) * double(state.iterations()),
+                                                    benchmark::Counter::kIsRate);
   offscreen::unload();
 }
 

@@ -68,8 +68,8 @@ void BM_ThumbnailWhole(benchmark::State& state) {
     }
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(p.bytes));
-  state.counters["thumbnails/s"] = benchmark::Counter(double(state.iterations()),
-                                                      benchmark::Counter::kIsRate);
+  state.counters["thumbnails/s"] =
+      benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["commands"] = double(p.commands);
 }
 

@@ -178,8 +178,8 @@ void BM_VersusCairo(benchmark::State& state) {
   state.counters["floor_ns"] = floor * per;
   state.counters["cairo/ours"] = cairo / ours;
   state.counters["ours/floor"] = ours / floor;
-  state.SetLabel(std::string(is_long ? "long" : "short") + " width " + std::to_string(width) +
-                 " " + std::to_string(w) + "x" + std::to_string(h));
+  state.SetLabel(std::string(is_long ? "long" : "short") + " width " + std::to_string(width) + " " +
+                 std::to_string(w) + "x" + std::to_string(h));
 
   cairo_destroy(cr);
   cairo_surface_destroy(surface);

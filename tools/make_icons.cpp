@@ -146,8 +146,8 @@ std::string icon_rects(const res::Icon& icon) {
       const COLORREF c = icon_colour(icon, x, y);
       int run = 1;
       while (x + run < icon.width && icon_colour(icon, x + run, y) == c) ++run;
-      s << "<rect x=\"" << x << "\" y=\"" << y << "\" width=\"" << run
-        << "\" height=\"1\" fill=\"" << hex(c) << "\"/>\n";
+      s << "<rect x=\"" << x << "\" y=\"" << y << "\" width=\"" << run << "\" height=\"1\" fill=\""
+        << hex(c) << "\"/>\n";
       x += run;
     }
   return s.str();
@@ -157,8 +157,8 @@ std::string svg_open(const res::Icon& icon) {
   std::ostringstream s;
   s << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
     << "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" << icon.width * 8
-    << "\" height=\"" << icon.height * 8 << "\" viewBox=\"0 0 " << icon.width << " "
-    << icon.height << "\" shape-rendering=\"crispEdges\">\n";
+    << "\" height=\"" << icon.height * 8 << "\" viewBox=\"0 0 " << icon.width << " " << icon.height
+    << "\" shape-rendering=\"crispEdges\">\n";
   return s.str();
 }
 
@@ -173,9 +173,9 @@ std::string document_svg(const res::Icon& icon) {
   s << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
     << "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"256\" height=\"256\""
     << " viewBox=\"0 0 " << kGrid << " " << kGrid << "\">\n"
-    << "<path d=\"M" << kSheetLeft << ".5 " << kSheetTop << ".5H" << kSheetRight - kFold
-    << ".5L" << kSheetRight << ".5 " << kSheetTop + kFold << ".5V" << kSheetBottom
-    << ".5H" << kSheetLeft << ".5Z\" fill=\"#ffffff\" stroke=\"#808080\" stroke-width=\"1\"/>\n"
+    << "<path d=\"M" << kSheetLeft << ".5 " << kSheetTop << ".5H" << kSheetRight - kFold << ".5L"
+    << kSheetRight << ".5 " << kSheetTop + kFold << ".5V" << kSheetBottom << ".5H" << kSheetLeft
+    << ".5Z\" fill=\"#ffffff\" stroke=\"#808080\" stroke-width=\"1\"/>\n"
     << "<path d=\"M" << kSheetRight - kFold << ".5 " << kSheetTop << ".5V" << kSheetTop + kFold
     << ".5H" << kSheetRight << ".5\" fill=\"#c0c0c0\" stroke=\"#808080\" stroke-width=\"1\"/>\n"
     << "<g transform=\"translate(" << kPictureLeft << " " << kPictureTop << ") scale("
@@ -199,7 +199,9 @@ Image document_image(const res::Icon& icon) {
       const bool in_fold = x >= kSheetRight - kFold && y <= kSheetTop + kFold;
       const bool fold_edge = in_fold && (x == kSheetRight - kFold || y == kSheetTop + kFold);
       img.fill_rect(x * u, y * u, (x + 1) * u, (y + 1) * u,
-                    on_edge || fold_edge ? edge : in_fold ? fold : paper);
+                    on_edge || fold_edge ? edge
+                    : in_fold            ? fold
+                                         : paper);
     }
   // 18 cells of 8 pixels = 144 pixels: the icon at 4.5 pixels a cell, drawn at 9 on a
   // double-size canvas and halved with the rest.

@@ -15,20 +15,22 @@ using zo::Writer;
 
 // sin of 0..90 degrees, times 10000.
 constexpr int kSine[91] = {
-    0,    175,  349,  523,  698,  872,  1045, 1219, 1392, 1564, 1736, 1908, 2079, 2250,
-    2419, 2588, 2756, 2924, 3090, 3256, 3420, 3584, 3746, 3907, 4067, 4226, 4384, 4540,
-    4695, 4848, 5000, 5150, 5299, 5446, 5592, 5736, 5878, 6018, 6157, 6293, 6428, 6561,
-    6691, 6820, 6947, 7071, 7193, 7314, 7431, 7547, 7660, 7771, 7880, 7986, 8090, 8192,
-    8290, 8387, 8480, 8572, 8660, 8746, 8829, 8910, 8988, 9063, 9135, 9205, 9272, 9336,
-    9397, 9455, 9511, 9563, 9613, 9659, 9703, 9744, 9781, 9816, 9848, 9877, 9903, 9925,
-    9945, 9962, 9976, 9986, 9994, 9998, 10000};
+    0,    175,  349,  523,  698,  872,  1045, 1219, 1392, 1564, 1736, 1908, 2079, 2250, 2419, 2588,
+    2756, 2924, 3090, 3256, 3420, 3584, 3746, 3907, 4067, 4226, 4384, 4540, 4695, 4848, 5000, 5150,
+    5299, 5446, 5592, 5736, 5878, 6018, 6157, 6293, 6428, 6561, 6691, 6820, 6947, 7071, 7193, 7314,
+    7431, 7547, 7660, 7771, 7880, 7986, 8090, 8192, 8290, 8387, 8480, 8572, 8660, 8746, 8829, 8910,
+    8988, 9063, 9135, 9205, 9272, 9336, 9397, 9455, 9511, 9563, 9613, 9659, 9703, 9744, 9781, 9816,
+    9848, 9877, 9903, 9925, 9945, 9962, 9976, 9986, 9994, 9998, 10000};
 
 // sin and cos of an angle in tenths of a degree, times 10000, interpolated from the table.
 int isin10(int t) {
   t %= 3600;
   if (t < 0) t += 3600;
   int sign = 1;
-  if (t >= 1800) { sign = -1; t -= 1800; }
+  if (t >= 1800) {
+    sign = -1;
+    t -= 1800;
+  }
   if (t > 900) t = 1800 - t;
   int d = t / 10, f = t % 10;
   int v = d == 90 ? kSine[90] : kSine[d] + (kSine[d + 1] - kSine[d]) * f / 10;
@@ -53,7 +55,8 @@ struct Grid {
 void text(Writer& w, const Grid& g, int col, int row, std::string_view utf8) {
   std::string codes = zo::cp866(utf8);
   for (size_t i = 0; i < codes.size(); ++i)
-    if (codes[i] != ' ') w.character(g.x(col + int(i)), g.y(row), static_cast<unsigned char>(codes[i]));
+    if (codes[i] != ' ')
+      w.character(g.x(col + int(i)), g.y(row), static_cast<unsigned char>(codes[i]));
 }
 
 int columns(std::string_view utf8) { return int(zo::cp866(utf8).size()); }
@@ -210,15 +213,14 @@ Writer cga_star() {
 Writer ega_palette() {
   const Grid g{zo::kEga};
   Writer w = Writer::new_format(zo::kEga, 1, "PALETTE", zo::cp866("Палитра EGA"));
-  const char* names[16][2] = {
-      {"черный", "black"},         {"синий", "blue"},
-      {"зеленый", "green"},        {"бирюзовый", "cyan"},
-      {"красный", "red"},          {"лиловый", "magenta"},
-      {"коричневый", "brown"},     {"серый", "light grey"},
-      {"темно-серый", "dark grey"}, {"голубой", "light blue"},
-      {"салатовый", "light green"}, {"светло-бирюзовый", "light cyan"},
-      {"розовый", "light red"},    {"светло-лиловый", "light magenta"},
-      {"желтый", "yellow"},        {"белый", "white"}};
+  const char* names[16][2] = {{"черный", "black"},          {"синий", "blue"},
+                              {"зеленый", "green"},         {"бирюзовый", "cyan"},
+                              {"красный", "red"},           {"лиловый", "magenta"},
+                              {"коричневый", "brown"},      {"серый", "light grey"},
+                              {"темно-серый", "dark grey"}, {"голубой", "light blue"},
+                              {"салатовый", "light green"}, {"светло-бирюзовый", "light cyan"},
+                              {"розовый", "light red"},     {"светло-лиловый", "light magenta"},
+                              {"желтый", "yellow"},         {"белый", "white"}};
   w.colour(3);
   frame(w, g, 1, 0, 78, 20, false);
   w.colour(15);
@@ -290,8 +292,11 @@ Writer cga_frames() {
   w.colour(15);
   text(w, g, 7, 5, "Имя");
   text(w, g, 23, 5, "Размер / Size");
-  const char* rows[5][2] = {{"house.zo", "12345"}, {"chart.zo", "2048"}, {"map.zo", "70001"},
-                            {"рисунок.zo", "977"}, {"logo.zo", "5"}};
+  const char* rows[5][2] = {{"house.zo", "12345"},
+                            {"chart.zo", "2048"},
+                            {"map.zo", "70001"},
+                            {"рисунок.zo", "977"},
+                            {"logo.zo", "5"}};
   w.colour(7);
   for (int i = 0; i < 5; ++i) {
     text(w, g, 6, 7 + i, rows[i][0]);
@@ -332,9 +337,9 @@ Writer ega_roses() {
   Writer w = Writer::old_format(zo::kEga, 0);
   const int cx = 16000, cy = 12000;
   for (int i = 0; i < 16; ++i) {
-    int k = 2 + i;               // turns of the second motion per turn of the first
-    int b = 1500 + 250 * i;      // its radius
-    int a = 10500 - b;           // radius of the first motion
+    int k = 2 + i;           // turns of the second motion per turn of the first
+    int b = 1500 + 250 * i;  // its radius
+    int a = 10500 - b;       // radius of the first motion
     w.colour(i == 0 ? 15 : i);
     for (int t = 0; t <= 3600; t += 2) {
       int x = cx + (a * icos10(t) + b * icos10(k * t)) / 10000;

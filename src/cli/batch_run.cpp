@@ -87,9 +87,9 @@ int run_batch(const std::vector<CollectionEntry>& entries, int workers, const Pi
     }
   }
   if (how.summary && !how.quiet)
-    put(stderr, summary_text(entries.size(), done, how.done_word, invalid, unreadable,
-                             unwritable, lost) +
-                    "\n");
+    put(stderr,
+        summary_text(entries.size(), done, how.done_word, invalid, unreadable, unwritable, lost) +
+            "\n");
   if (unreadable || unwritable || lost) return kExitUsage;
   return invalid ? kExitInvalid : kExitOk;
 }

@@ -37,8 +37,14 @@ int cli_build(int argc, char** argv) {
   for (int i = 0; i < argc; ++i) {
     const char* a = argv[i];
     if (options && a[0] == '-' && a[1] != 0) {
-      if (!std::strcmp(a, "--")) { options = false; continue; }
-      if (!std::strcmp(a, "-h") || !std::strcmp(a, "--help")) { build_usage(stdout); return kExitOk; }
+      if (!std::strcmp(a, "--")) {
+        options = false;
+        continue;
+      }
+      if (!std::strcmp(a, "-h") || !std::strcmp(a, "--help")) {
+        build_usage(stdout);
+        return kExitOk;
+      }
       if (!std::strcmp(a, "-o")) {
         if (i + 1 >= argc) {
           std::fprintf(stderr, "rorezivi-cli build: -o needs a file name\n");
@@ -58,12 +64,14 @@ int cli_build(int argc, char** argv) {
     name = a;
   }
   if (!name || !output) {
-    std::fprintf(stderr, "rorezivi-cli build: %s\n", !name ? "no text named" : "no output named (-o FILE.zo)");
+    std::fprintf(stderr, "rorezivi-cli build: %s\n",
+                 !name ? "no text named" : "no output named (-o FILE.zo)");
     build_usage(stderr);
     return kExitUsage;
   }
   if (same_file(name, output)) {
-    std::fprintf(stderr, "rorezivi-cli build: %s is the text itself; choose another output\n", output);
+    std::fprintf(stderr, "rorezivi-cli build: %s is the text itself; choose another output\n",
+                 output);
     return kExitUsage;
   }
   std::vector<uint8_t> text;
@@ -83,8 +91,10 @@ int cli_build(int argc, char** argv) {
   // The builder checks every range itself; the validator has the last word all the same.
   ZoVerdict verdict = validate_zo(bytes);
   if (!verdict.valid) {
-    std::fprintf(stderr, "rorezivi-cli build: the picture built from %s would not be valid (%s); "
-                         "nothing written\n", name, verdict.text.c_str());
+    std::fprintf(stderr,
+                 "rorezivi-cli build: the picture built from %s would not be valid (%s); "
+                 "nothing written\n",
+                 name, verdict.text.c_str());
     return kExitInvalid;
   }
   if (!out::write_whole_file(output, bytes, &error)) {

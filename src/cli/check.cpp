@@ -44,9 +44,18 @@ int cli_check(int argc, char** argv) {
   for (int i = 0; i < argc; ++i) {
     const char* a = argv[i];
     if (options && a[0] == '-' && a[1] != 0) {
-      if (!std::strcmp(a, "--")) { options = false; continue; }
-      if (!std::strcmp(a, "-h") || !std::strcmp(a, "--help")) { check_usage(stdout); return kExitOk; }
-      if (!std::strcmp(a, "-q") || !std::strcmp(a, "--quiet")) { quiet = true; continue; }
+      if (!std::strcmp(a, "--")) {
+        options = false;
+        continue;
+      }
+      if (!std::strcmp(a, "-h") || !std::strcmp(a, "--help")) {
+        check_usage(stdout);
+        return kExitOk;
+      }
+      if (!std::strcmp(a, "-q") || !std::strcmp(a, "--quiet")) {
+        quiet = true;
+        continue;
+      }
       if (!std::strcmp(a, "-j") || !std::strcmp(a, "--jobs")) {
         if (i + 1 >= argc || !parse_workers(argv[i + 1], &workers)) {
           std::fprintf(stderr, "rorezivi-cli check: %s wants a number of processes, 1..1024\n", a);

@@ -12,7 +12,8 @@ bool read_input(const char* name, std::vector<uint8_t>& bytes, std::string& erro
 
 bool same_file(const char* input, const char* output) {
   if (!std::strcmp(output, "-")) return false;  // standard output is never an input file
-  struct stat in {}, out {};
+  struct stat in {
+  }, out{};
   bool in_ok = !std::strcmp(input, "-") ? ::fstat(0, &in) == 0 : ::stat(input, &in) == 0;
   if (!in_ok || ::stat(output, &out) != 0) return false;
   return in.st_dev == out.st_dev && in.st_ino == out.st_ino;

@@ -80,10 +80,9 @@ std::vector<CollectionEntry> collect_pictures(const std::vector<const char*>& na
     std::vector<CollectionEntry> found;
     walk(name, "", found);
     // Byte order of the relative paths, so "a/b.zo" and "a b.zo" sort the same everywhere.
-    std::stable_sort(found.begin(), found.end(),
-                     [](const CollectionEntry& a, const CollectionEntry& b) {
-                       return a.relative < b.relative;
-                     });
+    std::stable_sort(
+        found.begin(), found.end(),
+        [](const CollectionEntry& a, const CollectionEntry& b) { return a.relative < b.relative; });
     list.insert(list.end(), std::make_move_iterator(found.begin()),
                 std::make_move_iterator(found.end()));
   }

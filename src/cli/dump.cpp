@@ -34,8 +34,14 @@ int cli_dump(int argc, char** argv) {
   for (int i = 0; i < argc; ++i) {
     const char* a = argv[i];
     if (options && a[0] == '-' && a[1] != 0) {
-      if (!std::strcmp(a, "--")) { options = false; continue; }
-      if (!std::strcmp(a, "-h") || !std::strcmp(a, "--help")) { dump_usage(stdout); return kExitOk; }
+      if (!std::strcmp(a, "--")) {
+        options = false;
+        continue;
+      }
+      if (!std::strcmp(a, "-h") || !std::strcmp(a, "--help")) {
+        dump_usage(stdout);
+        return kExitOk;
+      }
       std::fprintf(stderr, "rorezivi-cli dump: unknown option '%s'\n", a);
       dump_usage(stderr);
       return kExitUsage;

@@ -143,9 +143,9 @@ int cli_glyphs(int argc, char** argv) {
   const int16_t saved_ymax = f_ymax;
   f_ymax = 479;
 
-  constexpr int kScale = 4;                        // pixels per grid cell in the tables
-  constexpr int kCellW = 8 * kScale + 20;          // glyph, then room between columns
-  constexpr int kCellH = 16 * kScale + 16 + 10;    // label, glyph, gap
+  constexpr int kScale = 4;                      // pixels per grid cell in the tables
+  constexpr int kCellW = 8 * kScale + 20;        // glyph, then room between columns
+  constexpr int kCellH = 16 * kScale + 16 + 10;  // label, glyph, gap
   constexpr int kMargin = 24;
   constexpr int kPanelW = 16 * kCellW;
   constexpr int kTop = 40;
@@ -160,8 +160,8 @@ int cli_glyphs(int argc, char** argv) {
     for (int f = 0; f < 2; ++f) {
       bool raster = f == 1;
       int panel = kMargin + f * (kPanelW + kMargin);
-      line(fb, true, raster ? "font2: raster font, 8 x 16 pixels" : "symbset: stroke font",
-           panel, 12, 1, kLabel);
+      line(fb, true, raster ? "font2: raster font, 8 x 16 pixels" : "symbset: stroke font", panel,
+           12, 1, kLabel);
       for (int code = 32; code < 256; ++code) {
         int k = code - 32;
         int left = panel + (k % 16) * kCellW, top = kTop + (k / 16) * kCellH;
@@ -181,7 +181,8 @@ int cli_glyphs(int argc, char** argv) {
       }
     }
 
-    const std::string russian = dos_codes("Съешь же ещё этих мягких французских булок, да выпей чаю.");
+    const std::string russian =
+        dos_codes("Съешь же ещё этих мягких французских булок, да выпей чаю.");
     const std::string english = "The quick brown fox jumps over the lazy dog. 0123456789";
     int y = kSamplesTop;
     for (int f = 0; f < 2; ++f) {
@@ -194,12 +195,11 @@ int cli_glyphs(int argc, char** argv) {
       y += 40;
     }
     // A small frame of box-drawing glyphs in both fonts, double outside, single inside.
-    const std::string frame[5] = {
-        "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB",
-        "\xBA\xDA\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xC4\xBF\xBA",
-        "\xBA\xB3ZO \xB3\xE0\xA8\xE1.\xB3\xBA",
-        "\xBA\xC0\xC4\xC4\xC4\xC1\xC4\xC4\xC4\xC4\xD9\xBA",
-        "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC"};
+    const std::string frame[5] = {"\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB",
+                                  "\xBA\xDA\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xC4\xBF\xBA",
+                                  "\xBA\xB3ZO \xB3\xE0\xA8\xE1.\xB3\xBA",
+                                  "\xBA\xC0\xC4\xC4\xC4\xC1\xC4\xC4\xC4\xC4\xD9\xBA",
+                                  "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC"};
     for (int f = 0; f < 2; ++f)
       for (int r = 0; r < 5; ++r)
         line(fb, f == 1, frame[r], kMargin + f * 260, y + r * 32, 2, kFrame);

@@ -46,9 +46,18 @@ int cli_info(int argc, char** argv) {
   for (int i = 0; i < argc; ++i) {
     const char* a = argv[i];
     if (options && a[0] == '-' && a[1] != 0) {
-      if (!std::strcmp(a, "--")) { options = false; continue; }
-      if (!std::strcmp(a, "-h") || !std::strcmp(a, "--help")) { info_usage(stdout); return kExitOk; }
-      if (!std::strcmp(a, "--json")) { json = true; continue; }
+      if (!std::strcmp(a, "--")) {
+        options = false;
+        continue;
+      }
+      if (!std::strcmp(a, "-h") || !std::strcmp(a, "--help")) {
+        info_usage(stdout);
+        return kExitOk;
+      }
+      if (!std::strcmp(a, "--json")) {
+        json = true;
+        continue;
+      }
       if (!std::strcmp(a, "-j") || !std::strcmp(a, "--jobs")) {
         if (i + 1 >= argc || !parse_workers(argv[i + 1], &workers)) {
           std::fprintf(stderr, "rorezivi-cli info: %s wants a number of processes, 1..1024\n", a);

@@ -65,8 +65,8 @@ bool send(int fd, char kind, size_t index, const JobResult* result) {
 struct Worker {
   pid_t pid = -1;
   int fd = -1;
-  std::string pending;   // bytes received, not yet a whole message
-  bool busy = false;     // a job is started and not done
+  std::string pending;  // bytes received, not yet a whole message
+  bool busy = false;    // a job is started and not done
   uint64_t current = 0;
 };
 
@@ -118,8 +118,8 @@ void run_jobs(size_t count, int workers, const JobWork& work, const JobDone& don
     return;
   }
 
-  void* shared = ::mmap(nullptr, sizeof(Counter), PROT_READ | PROT_WRITE,
-                        MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  void* shared =
+      ::mmap(nullptr, sizeof(Counter), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
   if (shared == MAP_FAILED) {  // no shared memory: do the work here
     for (size_t i = 0; i < count; ++i) done(i, work(i));
     return;

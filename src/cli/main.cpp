@@ -25,7 +25,8 @@ const Subcommand subcommands[] = {
      "  render FILE|DIR... -d OUTDIR [-j N] [options]  paint every picture into OUTDIR"},
     {"dump", cli_dump, "dump FILE          print a picture as text, one line per command"},
     {"build", cli_build, "build TEXT -o FILE.zo  turn such text back into a picture"},
-    {"salvage", cli_salvage, "salvage FILE -o GOOD.zo  write the valid picture a damaged file still holds"},
+    {"salvage", cli_salvage,
+     "salvage FILE -o GOOD.zo  write the valid picture a damaged file still holds"},
     {"thumbnail", cli_thumbnail, "thumbnail [-s SIZE] FILE OUT.png  a thumbnail for file managers"},
     {"glyphs", cli_glyphs, "glyphs -o SHEET.png  draw both built-in fonts on one sheet"},
 };
@@ -33,8 +34,9 @@ const Subcommand subcommands[] = {
 void usage(FILE* out) {
   std::fprintf(out, "usage: rorezivi-cli COMMAND [ARGS]\n\ncommands:\n");
   for (const auto& s : subcommands) std::fprintf(out, "  %s\n", s.summary);
-  std::fprintf(out, "\nrorezivi-cli COMMAND --help tells more about a command;\n"
-                    "rorezivi-cli --version prints the version.\n");
+  std::fprintf(out,
+               "\nrorezivi-cli COMMAND --help tells more about a command;\n"
+               "rorezivi-cli --version prints the version.\n");
 }
 
 }  // namespace

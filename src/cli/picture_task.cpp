@@ -18,18 +18,17 @@
 
 namespace {
 
-JobResult result(Outcome o, std::string text = {}) { return JobResult{uint8_t(o), std::move(text)}; }
+JobResult result(Outcome o, std::string text = {}) {
+  return JobResult{uint8_t(o), std::move(text)};
+}
 
 // Loading a picture: every task starts here.
 JobResult load(const char* name) {
   std::string message;
   switch (load_picture_file(name, message)) {
-    case offscreen::Load::unreadable:
-      return result(Outcome::unreadable, message);
-    case offscreen::Load::invalid:
-      return result(Outcome::invalid, message);
-    case offscreen::Load::loaded:
-      break;
+    case offscreen::Load::unreadable: return result(Outcome::unreadable, message);
+    case offscreen::Load::invalid: return result(Outcome::invalid, message);
+    case offscreen::Load::loaded: break;
   }
   return result(Outcome::done);
 }
@@ -61,8 +60,10 @@ std::string json_string(const std::string& s) {
       continue;
     }
     // A whole UTF-8 sequence: its lead byte, its continuation bytes, no overlong form.
-    const size_t len = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3
-                       : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+    const size_t len = c >= 0xC2 && c <= 0xDF   ? 2
+                       : c >= 0xE0 && c <= 0xEF ? 3
+                       : c >= 0xF0 && c <= 0xF4 ? 4
+                                                : 0;
     bool whole = len > 0 && i + len <= s.size();
     for (size_t k = 1; whole && k < len; ++k)
       whole = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
@@ -97,8 +98,8 @@ std::string json_text(const char* file) {
   std::snprintf(buf, sizeof buf,
                 "\"file_length\": %lu, \"format\": \"%s\", \"screen_height\": %d, "
                 "\"charset\": %d, ",
-                static_cast<unsigned long>(FileSize), f_format == 0 ? "new" : "old",
-                int(f_ymax), int(f_nsym));
+                static_cast<unsigned long>(FileSize), f_format == 0 ? "new" : "old", int(f_ymax),
+                int(f_nsym));
   std::string s = "{";
   if (file) s += "\"file\": " + json_string(file) + ", ";
   s += buf;
@@ -169,10 +170,9 @@ JobResult render_picture(const char* name, const RenderRequest& request) {
                                   : gdi::write_png(fb, request.out, &error);
     if (!written) return result(Outcome::unwritable, error);  // names the file
   } catch (const std::bad_alloc&) {
-    return result(Outcome::unwritable, "cannot paint " + std::string(name) + " at " +
-                                           std::to_string(view.width) + "x" +
-                                           std::to_string(view.height) + ": " +
-                                           std::strerror(ENOMEM));
+    return result(Outcome::unwritable,
+                  "cannot paint " + std::string(name) + " at " + std::to_string(view.width) + "x" +
+                      std::to_string(view.height) + ": " + std::strerror(ENOMEM));
   }
   return r;
 }

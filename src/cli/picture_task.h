@@ -28,8 +28,8 @@ JobResult describe_picture(const char* name, InfoForm form);
 
 struct RenderRequest {
   offscreen::ViewOptions view;
-  std::string out;            // the file to write; none when empty
-  bool svg = false;           // an SVG drawing instead of a PNG image
+  std::string out;               // the file to write; none when empty
+  bool svg = false;              // an SVG drawing instead of a PNG image
   std::string* trace = nullptr;  // the drawing calls of the last paint, when given
 };
 // Paints the file and writes the output whole or not at all.

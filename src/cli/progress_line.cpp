@@ -15,8 +15,7 @@ std::string clock_text(long seconds) {
   if (seconds >= 3600)
     std::snprintf(buf, sizeof buf, "%ld:%02ld:%02ld", seconds / 3600, seconds / 60 % 60,
                   seconds % 60);
-  else
-    std::snprintf(buf, sizeof buf, "%ld:%02ld", seconds / 60, seconds % 60);
+  else std::snprintf(buf, sizeof buf, "%ld:%02ld", seconds / 60, seconds % 60);
   return buf;
 }
 

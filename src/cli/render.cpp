@@ -27,49 +27,50 @@ namespace {
 enum class Format { png, svg };
 
 void usage(FILE* out) {
-  std::fprintf(out,
-               "usage: rorezivi-cli render FILE -o OUT.png|OUT.svg [options]\n"
-               "       rorezivi-cli render FILE --trace [options]\n"
-               "       rorezivi-cli render FILE|DIR... -d OUTDIR [-j N] [options]\n"
-               "\n"
-               "Paints FILE (\"-\" for standard input) as the viewer shows it in a client area\n"
-               "of the given size: grey window background, then the picture.\n"
-               "\n"
-               "With -d, every picture named or found is painted the same way into OUTDIR: a\n"
-               "DIR is searched, folders within it too, for files whose name ends in .zo (any\n"
-               "case; links to folders are not followed), and each is written to OUTDIR under\n"
-               "its path below DIR, with .png or .svg in place of .zo; a FILE named goes to\n"
-               "OUTDIR/NAME.png (or .svg). Missing folders are made; two pictures that would\n"
-               "write the same output are refused before anything is written. Each output is\n"
-               "written whole or not at all. The outputs are the same whatever N is. One line\n"
-               "per file that could not be painted comes in path order after the run, then a\n"
-               "summary line on standard error; a progress line is shown meanwhile when\n"
-               "standard error is a terminal.\n"
-               "\n"
-               "options:\n"
-               "  -o OUT          write the client area to OUT: an SVG drawing when OUT ends in\n"
-               "                  .svg (any case), else a PNG image\n"
-               "  -d OUTDIR       write every picture into OUTDIR (see above)\n"
-               "  -j, --jobs N    with -d: paint on N processes at once (default: every core,\n"
-               "                  here %d)\n"
-               "  --format F      png or svg: the output format, whatever OUT ends in; with -d,\n"
-               "                  the format of every output (default png)\n"
-               "  --size WxH      client area in pixels, 1..%d each (default 640x480)\n"
-               "  --aspect X:Y    the display's pixel aspect ASPECTX:ASPECTY, 1..32767 (default 1:1)\n"
-               "  --propor        picture area of 4:3 proportions, centred\n"
-               "  --invers        inverse palette on white\n"
-               "  --width N       line width in pixels, 1..200 (default 1)\n"
-               "  --raster        characters in the raster font, as the raster-font menu item gives\n"
-               "                  them with the picture shown (only where the raster font is allowed)\n"
-               "  --preset        the presentation preset (F11) after a first paint; overrides the\n"
-               "                  other view options\n"
-               "  --trace         print the drawing calls of the (last) paint to standard output\n"
-               "  --help          show this text\n"
-               "\n"
-               "exit status: 0 painted, 1 not a valid ZO picture (with -d: some file, the others\n"
-               "are still written), 2 bad arguments, unreadable file or an output that could not\n"
-               "be written\n",
-               usable_cores(), kLargestSide);
+  std::fprintf(
+      out,
+      "usage: rorezivi-cli render FILE -o OUT.png|OUT.svg [options]\n"
+      "       rorezivi-cli render FILE --trace [options]\n"
+      "       rorezivi-cli render FILE|DIR... -d OUTDIR [-j N] [options]\n"
+      "\n"
+      "Paints FILE (\"-\" for standard input) as the viewer shows it in a client area\n"
+      "of the given size: grey window background, then the picture.\n"
+      "\n"
+      "With -d, every picture named or found is painted the same way into OUTDIR: a\n"
+      "DIR is searched, folders within it too, for files whose name ends in .zo (any\n"
+      "case; links to folders are not followed), and each is written to OUTDIR under\n"
+      "its path below DIR, with .png or .svg in place of .zo; a FILE named goes to\n"
+      "OUTDIR/NAME.png (or .svg). Missing folders are made; two pictures that would\n"
+      "write the same output are refused before anything is written. Each output is\n"
+      "written whole or not at all. The outputs are the same whatever N is. One line\n"
+      "per file that could not be painted comes in path order after the run, then a\n"
+      "summary line on standard error; a progress line is shown meanwhile when\n"
+      "standard error is a terminal.\n"
+      "\n"
+      "options:\n"
+      "  -o OUT          write the client area to OUT: an SVG drawing when OUT ends in\n"
+      "                  .svg (any case), else a PNG image\n"
+      "  -d OUTDIR       write every picture into OUTDIR (see above)\n"
+      "  -j, --jobs N    with -d: paint on N processes at once (default: every core,\n"
+      "                  here %d)\n"
+      "  --format F      png or svg: the output format, whatever OUT ends in; with -d,\n"
+      "                  the format of every output (default png)\n"
+      "  --size WxH      client area in pixels, 1..%d each (default 640x480)\n"
+      "  --aspect X:Y    the display's pixel aspect ASPECTX:ASPECTY, 1..32767 (default 1:1)\n"
+      "  --propor        picture area of 4:3 proportions, centred\n"
+      "  --invers        inverse palette on white\n"
+      "  --width N       line width in pixels, 1..200 (default 1)\n"
+      "  --raster        characters in the raster font, as the raster-font menu item gives\n"
+      "                  them with the picture shown (only where the raster font is allowed)\n"
+      "  --preset        the presentation preset (F11) after a first paint; overrides the\n"
+      "                  other view options\n"
+      "  --trace         print the drawing calls of the (last) paint to standard output\n"
+      "  --help          show this text\n"
+      "\n"
+      "exit status: 0 painted, 1 not a valid ZO picture (with -d: some file, the others\n"
+      "are still written), 2 bad arguments, unreadable file or an output that could not\n"
+      "be written\n",
+      usable_cores(), kLargestSide);
 }
 
 int bad_usage(const std::string& error) {
@@ -79,10 +80,8 @@ int bad_usage(const std::string& error) {
 }
 
 int bad_usage(const char* what, const char* value) {
-  if (value)
-    std::fprintf(stderr, "rorezivi-cli render: %s: '%s'\n", what, value);
-  else
-    std::fprintf(stderr, "rorezivi-cli render: %s\n", what);
+  if (value) std::fprintf(stderr, "rorezivi-cli render: %s: '%s'\n", what, value);
+  else std::fprintf(stderr, "rorezivi-cli render: %s\n", what);
   std::fprintf(stderr, "Try 'rorezivi-cli render --help'.\n");
   return kExitUsage;
 }
@@ -95,8 +94,8 @@ std::string output_name(const std::string& outdir, const std::string& relative, 
 }
 
 // Renders every picture of the list into outdir.
-int render_collection(const std::vector<const char*>& inputs, const std::string& outdir,
-                      bool svg, int workers, const offscreen::ViewOptions& view) {
+int render_collection(const std::vector<const char*>& inputs, const std::string& outdir, bool svg,
+                      int workers, const offscreen::ViewOptions& view) {
   const std::vector<CollectionEntry> entries = collect_pictures(inputs);
   std::vector<std::string> outputs(entries.size());
   std::map<std::string, size_t> writer_of;
@@ -179,9 +178,7 @@ int cli_render(int argc, char** argv) {
   const JobResult r = render_picture(file, request);
   switch (outcome_of(r)) {
     case Outcome::unreadable:
-    case Outcome::lost:
-      std::fprintf(stderr, "%s: %s\n", file, r.text.c_str());
-      return kExitUsage;
+    case Outcome::lost: std::fprintf(stderr, "%s: %s\n", file, r.text.c_str()); return kExitUsage;
     case Outcome::invalid:
       // The same line as check prints for the file.
       std::printf("%s: %s\n", file, r.text.c_str());
@@ -193,8 +190,7 @@ int cli_render(int argc, char** argv) {
       stdout_note();
       std::fprintf(stderr, "rorezivi-cli render: %s\n", r.text.c_str());  // names the file
       return kExitUsage;
-    case Outcome::done:
-      break;
+    case Outcome::done: break;
   }
   if (trace) {
     std::fwrite(calls.data(), 1, calls.size(), stdout);

@@ -37,8 +37,14 @@ int cli_salvage(int argc, char** argv) {
   for (int i = 0; i < argc; ++i) {
     const char* a = argv[i];
     if (options && a[0] == '-' && a[1] != 0) {
-      if (!std::strcmp(a, "--")) { options = false; continue; }
-      if (!std::strcmp(a, "-h") || !std::strcmp(a, "--help")) { salvage_usage(stdout); return kExitOk; }
+      if (!std::strcmp(a, "--")) {
+        options = false;
+        continue;
+      }
+      if (!std::strcmp(a, "-h") || !std::strcmp(a, "--help")) {
+        salvage_usage(stdout);
+        return kExitOk;
+      }
       if (!std::strcmp(a, "-o")) {
         if (i + 1 >= argc) {
           std::fprintf(stderr, "rorezivi-cli salvage: -o needs a file name\n");
@@ -64,8 +70,10 @@ int cli_salvage(int argc, char** argv) {
     return kExitUsage;
   }
   if (same_file(name, output)) {
-    std::fprintf(stderr, "rorezivi-cli salvage: %s is the damaged file itself; it is never "
-                         "overwritten: choose another output\n", output);
+    std::fprintf(stderr,
+                 "rorezivi-cli salvage: %s is the damaged file itself; it is never "
+                 "overwritten: choose another output\n",
+                 output);
     return kExitUsage;
   }
   std::vector<uint8_t> bytes;
@@ -77,8 +85,10 @@ int cli_salvage(int argc, char** argv) {
   ZoRescue r = zo_rescue(bytes);
   ZoVerdict check = validate_zo(r.bytes);
   if (!check.valid) {
-    std::fprintf(stderr, "rorezivi-cli salvage: no valid picture could be made of %s; nothing "
-                         "written\n", name);
+    std::fprintf(stderr,
+                 "rorezivi-cli salvage: no valid picture could be made of %s; nothing "
+                 "written\n",
+                 name);
     return kExitUsage;
   }
   if (!out::write_whole_file(output, r.bytes, &error)) {
@@ -88,15 +98,17 @@ int cli_salvage(int argc, char** argv) {
   // Reports go to standard error when the picture itself goes to standard output.
   FILE* report = std::strcmp(output, "-") ? stdout : stderr;
   if (r.original.valid) {
-    std::fprintf(report, "%s is a valid picture: copied unchanged (%zu bytes, %ld command%s) to %s\n",
-                 name, bytes.size(), long(r.commands), r.commands == 1 ? "" : "s", output);
+    std::fprintf(report,
+                 "%s is a valid picture: copied unchanged (%zu bytes, %ld command%s) to %s\n", name,
+                 bytes.size(), long(r.commands), r.commands == 1 ? "" : "s", output);
     return kExitOk;
   }
   std::fprintf(report, "%s: not a valid ZO picture: %s\n", name, r.original.text.c_str());
   for (const std::string& repair : r.repairs) std::fprintf(report, "header: %s\n", repair.c_str());
   std::fprintf(report, "kept %lu of %zu bytes in place", static_cast<unsigned long>(r.kept),
                bytes.size());
-  if (r.changed) std::fprintf(report, " (%lu of them changed)", static_cast<unsigned long>(r.changed));
+  if (r.changed)
+    std::fprintf(report, " (%lu of them changed)", static_cast<unsigned long>(r.changed));
   std::fprintf(report, " and %ld command%s; dropped %zu bytes", long(r.commands),
                r.commands == 1 ? "" : "s", bytes.size() - r.kept);
   if (r.kept < bytes.size()) {

@@ -16,28 +16,27 @@
 namespace {
 
 void usage(FILE* out) {
-  std::fprintf(out,
-               "usage: rorezivi-cli thumbnail [-s SIZE] FILE OUT.png\n"
-               "\n"
-               "Writes a thumbnail of the ZO picture FILE (\"-\" for standard input) to OUT.png:\n"
-               "the picture fitted into SIZE x SIZE pixels keeping its shape, as the viewer paints\n"
-               "it in proportional mode, without the window's grey margins (SIZE x 3/4 SIZE for\n"
-               "square pixels). A file that is not a valid picture or cannot be read leaves no\n"
-               "OUT.png.\n"
-               "\n"
-               "  -s, --size SIZE  the largest side in pixels, %d..%d (default %d)\n"
-               "  -h, --help       show this help\n"
-               "\n"
-               "exit status: 0 written, 1 not a valid ZO picture, 2 bad arguments, a file that\n"
-               "cannot be read, or an output that cannot be written\n",
-               kThumbnailSmallest, kThumbnailLargest, kThumbnailDefault);
+  std::fprintf(
+      out,
+      "usage: rorezivi-cli thumbnail [-s SIZE] FILE OUT.png\n"
+      "\n"
+      "Writes a thumbnail of the ZO picture FILE (\"-\" for standard input) to OUT.png:\n"
+      "the picture fitted into SIZE x SIZE pixels keeping its shape, as the viewer paints\n"
+      "it in proportional mode, without the window's grey margins (SIZE x 3/4 SIZE for\n"
+      "square pixels). A file that is not a valid picture or cannot be read leaves no\n"
+      "OUT.png.\n"
+      "\n"
+      "  -s, --size SIZE  the largest side in pixels, %d..%d (default %d)\n"
+      "  -h, --help       show this help\n"
+      "\n"
+      "exit status: 0 written, 1 not a valid ZO picture, 2 bad arguments, a file that\n"
+      "cannot be read, or an output that cannot be written\n",
+      kThumbnailSmallest, kThumbnailLargest, kThumbnailDefault);
 }
 
 int bad_usage(const char* what, const char* value) {
-  if (value)
-    std::fprintf(stderr, "rorezivi-cli thumbnail: %s: '%s'\n", what, value);
-  else
-    std::fprintf(stderr, "rorezivi-cli thumbnail: %s\n", what);
+  if (value) std::fprintf(stderr, "rorezivi-cli thumbnail: %s: '%s'\n", what, value);
+  else std::fprintf(stderr, "rorezivi-cli thumbnail: %s\n", what);
   std::fprintf(stderr, "Try 'rorezivi-cli thumbnail --help'.\n");
   return kExitUsage;
 }
@@ -60,14 +59,9 @@ bool parse_size(const char* s, int* out) {
 int write_thumbnail(const char* in, const char* out, int size, std::string* message) {
   std::string why;
   switch (load_picture_file(in, why)) {
-    case offscreen::Load::unreadable:
-      *message = std::string(in) + ": " + why;
-      return kExitUsage;
-    case offscreen::Load::invalid:
-      *message = std::string(in) + ": " + why;
-      return kExitInvalid;
-    case offscreen::Load::loaded:
-      break;
+    case offscreen::Load::unreadable: *message = std::string(in) + ": " + why; return kExitUsage;
+    case offscreen::Load::invalid: *message = std::string(in) + ": " + why; return kExitInvalid;
+    case offscreen::Load::loaded: break;
   }
 
   offscreen::ViewOptions view;

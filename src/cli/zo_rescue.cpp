@@ -54,8 +54,9 @@ ZoRescue zo_rescue(std::span<const uint8_t> input) {
                                   : "the file is too short to hold a header: written as a "
                                     "new-format header with empty names");
         } else {
-          r.repairs.push_back("the file is too short to hold a header: written as a new-format "
-                              "header for VGA (479) with character set 0 and empty names");
+          r.repairs.push_back(
+              "the file is too short to hold a header: written as a new-format "
+              "header for VGA (479) with character set 0 and empty names");
         }
         c = {0, 0, 0, 0, uint8_t(charset), 0, 0};
         set_word(c, 2, height);
@@ -97,15 +98,14 @@ ZoRescue zo_rescue(std::span<const uint8_t> input) {
         if (r.kept > keep) r.kept = uint32_t(keep);
         if (program) c.insert(c.end(), {0, 0});
         else c.push_back(0);
-        r.repairs.push_back(std::string("the ") + (program ? "program" : "picture") +
-                            " name at offset " + at + " has no zero byte within its limit: its first " +
-                            (program ? "9" : "63") + " bytes kept and ended there" +
-                            (program ? ", an empty picture name added" : "") +
-                            "; the commands cannot be found after it");
+        r.repairs.push_back(
+            std::string("the ") + (program ? "program" : "picture") + " name at offset " + at +
+            " has no zero byte within its limit: its first " + (program ? "9" : "63") +
+            " bytes kept and ended there" + (program ? ", an empty picture name added" : "") +
+            "; the commands cannot be found after it");
         break;
       }
-      default:
-        break;
+      default: break;
     }
   }
   // Not reached for any input: the rounds above end in a valid picture.

@@ -16,7 +16,10 @@ constexpr char32_t kNoCharacter = 0xFFFD;
 // steps one byte.
 long next_code_point(std::string_view s, size_t& i) {
   unsigned char b = static_cast<unsigned char>(s[i]);
-  if (b < 0x80) { ++i; return b; }
+  if (b < 0x80) {
+    ++i;
+    return b;
+  }
   int extra = (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
   if (extra < 0 || i + size_t(extra) >= s.size()) {
     ++i;
@@ -25,11 +28,17 @@ long next_code_point(std::string_view s, size_t& i) {
   char32_t c = b & (0x3F >> extra);
   for (int k = 1; k <= extra; ++k) {
     unsigned char t = static_cast<unsigned char>(s[i + size_t(k)]);
-    if ((t & 0xC0) != 0x80) { ++i; return -1; }
+    if ((t & 0xC0) != 0x80) {
+      ++i;
+      return -1;
+    }
     c = (c << 6) | (t & 0x3F);
   }
   static constexpr char32_t least[] = {0, 0x80, 0x800, 0x10000};
-  if (c < least[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) { ++i; return -1; }
+  if (c < least[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+    ++i;
+    return -1;
+  }
   i += size_t(extra) + 1;
   return long(c);
 }
@@ -123,9 +132,7 @@ void line(std::string& out, const std::string& item, uint32_t offset) {
   out += "# " + std::to_string(offset) + "\n";
 }
 
-int16_t word_at(std::span<const uint8_t> b, size_t at) {
-  return low16(b[at] | (b[at + 1] << 8));
-}
+int16_t word_at(std::span<const uint8_t> b, size_t at) { return low16(b[at] | (b[at + 1] << 8)); }
 
 int32_t magnitude(int16_t w) { return w < 0 ? -int32_t(w) : int32_t(w); }
 
@@ -156,8 +163,7 @@ std::string_view name_at(std::span<const uint8_t> b, size_t& at) {
 
 // ---------------------------------------------------------------- parsing
 
-const char* const kKeywords =
-    "format, height, charset, program, name, colour, move, draw or char";
+const char* const kKeywords = "format, height, charset, program, name, colour, move, draw or char";
 
 struct Failure {
   size_t at;  // byte in the line
@@ -218,7 +224,10 @@ class Line {
     skip_space();
     size_t start = i_;
     bool minus = false;
-    if (i_ < s_.size() && s_[i_] == '-' && negative != nullptr) { minus = true; ++i_; }
+    if (i_ < s_.size() && s_[i_] == '-' && negative != nullptr) {
+      minus = true;
+      ++i_;
+    }
     size_t digits = i_;
     long v = 0;
     while (i_ < s_.size() && s_[i_] >= '0' && s_[i_] <= '9') {
@@ -259,7 +268,10 @@ class Line {
         fail(std::string("the closing ") + quote + " of the " + what + " is missing");
       }
       char ch = s_[i_];
-      if (ch == quote) { ++i_; return bytes; }
+      if (ch == quote) {
+        ++i_;
+        return bytes;
+      }
       if (ch == '\\') {
         size_t esc = i_;
         char next = i_ + 1 < s_.size() ? s_[i_ + 1] : '\0';
@@ -342,8 +354,8 @@ std::string name_value(Line& l, const CodePage& page, const char* what, size_t l
   std::string bytes = l.peek('"') ? l.quoted('"', page, what) : l.plain(page, what);
   l.end();
   if (bytes.find('\0') != std::string::npos)
-    throw Failure{start, std::string("the ") + what +
-                             " holds a zero byte, which would end it early"};
+    throw Failure{start,
+                  std::string("the ") + what + " holds a zero byte, which would end it early"};
   if (bytes.size() > longest)
     throw Failure{start, std::string("the ") + what + " is " + std::to_string(bytes.size()) +
                              " bytes long: at most " + std::to_string(longest)};
@@ -400,9 +412,10 @@ std::string zo_dump_text(std::span<const uint8_t> b, const ZoVerdict& v) {
       } else {
         uint8_t code = b[at + 4];
         std::string_view ch(reinterpret_cast<const char*>(b.data()) + at + 4, 1);
-        line(out, "char " + x + " " + y + " " + std::to_string(code) + " " +
-                      quoted(ch, oem_page(), '\''),
-             uint32_t(at));
+        line(
+            out,
+            "char " + x + " " + y + " " + std::to_string(code) + " " + quoted(ch, oem_page(), '\''),
+            uint32_t(at));
         at += 5;
       }
     }
@@ -461,14 +474,15 @@ bool zo_build_bytes(std::string_view text, std::vector<uint8_t>& bytes, ZoTextEr
       bool header_item = key == "format" || key == "height" || key == "charset" ||
                          key == "program" || key == "name";
       if (header_item && first_command_line)
-        throw Failure{key_at, "'" + key + "' belongs to the header, before the first command (line " +
+        throw Failure{key_at, "'" + key +
+                                  "' belongs to the header, before the first command (line " +
                                   std::to_string(first_command_line) + ")"};
       if (header_item && key != "format" && !h.format_line)
         throw Failure{key_at, "expected 'format old' or 'format new' before '" + key + "'"};
       auto once = [&](int& seen) {
         if (seen)
-          throw Failure{key_at, "a second '" + key + "' line; the first is line " +
-                                    std::to_string(seen)};
+          throw Failure{key_at,
+                        "a second '" + key + "' line; the first is line " + std::to_string(seen)};
         seen = line_number;
       };
       if (key == "format") {
@@ -477,7 +491,8 @@ bool zo_build_bytes(std::string_view text, std::vector<uint8_t>& bytes, ZoTextEr
         size_t at = l.pos();
         std::string f = l.word();
         if (f != "old" && f != "new")
-          throw Failure{at, "expected old or new, found " + (f.empty() ? l.found() : "'" + f + "'")};
+          throw Failure{at,
+                        "expected old or new, found " + (f.empty() ? l.found() : "'" + f + "'")};
         h.new_format = f == "new";
         l.end();
       } else if (key == "height") {
@@ -488,7 +503,8 @@ bool zo_build_bytes(std::string_view text, std::vector<uint8_t>& bytes, ZoTextEr
         if (w == "cga") h.height = 199;
         else if (w == "ega") h.height = 349;
         else if (w == "vga") h.height = 479;
-        else if (!w.empty()) throw Failure{at, "expected 199, 349, 479, cga, ega or vga, found '" + w + "'"};
+        else if (!w.empty())
+          throw Failure{at, "expected 199, 349, 479, cga, ega or vga, found '" + w + "'"};
         else {
           h.height = l.number(0, 99999, "the screen height code");
           if (h.height != 199 && h.height != 349 && h.height != 479)
@@ -541,8 +557,7 @@ bool zo_build_bytes(std::string_view text, std::vector<uint8_t>& bytes, ZoTextEr
           if (l.peek('\'')) {
             size_t ch_at = l.pos();
             std::string ch = l.quoted('\'', oem_page(), "character");
-            if (ch.size() != 1)
-              throw Failure{ch_at, "expected one character between the quotes"};
+            if (ch.size() != 1) throw Failure{ch_at, "expected one character between the quotes"};
             long given = static_cast<unsigned char>(ch[0]);
             if (given < 32)
               throw Failure{ch_at, "the character code is " + std::to_string(given) +
@@ -582,8 +597,9 @@ bool zo_build_bytes(std::string_view text, std::vector<uint8_t>& bytes, ZoTextEr
   if (!h.new_format && commands == 0) {
     error.line = h.format_line;
     error.column = 1;
-    error.message = "an old-format picture needs at least one command (its header alone is "
-                    "too short to be a valid file)";
+    error.message =
+        "an old-format picture needs at least one command (its header alone is "
+        "too short to be a valid file)";
     bytes.clear();
     return false;
   }

@@ -36,9 +36,7 @@ bool zo_stream_fault(ZoFault fault) {
     case ZoFault::second_word_zero:
     case ZoFault::second_word_range:
     case ZoFault::code_cut:
-    case ZoFault::code_low:
-      return true;
-    default:
-      return false;
+    case ZoFault::code_low: return true;
+    default: return false;
   }
 }

@@ -10,8 +10,8 @@
 struct ZoVerdict {
   bool valid = false;
   ZoFault fault = ZoFault::none;
-  uint32_t offset = 0;        // where the fault is
-  uint32_t command = 0;       // where the command of a stream fault begins
+  uint32_t offset = 0;   // where the fault is
+  uint32_t command = 0;  // where the command of a stream fault begins
   int32_t value = 0;
   std::string text;           // the one-line description; empty when valid
   uint32_t stream_start = 0;  // first byte of the command stream, when the header is sound

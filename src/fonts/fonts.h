@@ -9,6 +9,6 @@
 
 // Both point at constant tables built at compile time.
 extern const int8_t* const symbset;
-extern const size_t symbset_size;     // bytes, the 224 terminators included
-extern const uint8_t* const font2;    // 224 * 16 bytes
+extern const size_t symbset_size;   // bytes, the 224 terminators included
+extern const uint8_t* const font2;  // 224 * 16 bytes
 constexpr size_t font2_size = size_t{224} * 16;

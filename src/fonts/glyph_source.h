@@ -35,7 +35,10 @@ consteval size_t path_bytes(const char* p) {
   size_t i = 0;
   while (p[i]) {
     char c = p[i];
-    if (c == ' ' || c == '|') { ++i; continue; }
+    if (c == ' ' || c == '|') {
+      ++i;
+      continue;
+    }
     if (!is_digit(c)) throw "stroke path: expected a column";
     int col = 0, row = 0;
     while (is_digit(p[i])) col = col * 10 + (p[i++] - '0');
@@ -56,8 +59,15 @@ consteval size_t path_encode(const char* p, int8_t* out) {
   bool pen_up = true;
   while (p[i]) {
     char c = p[i];
-    if (c == ' ') { ++i; continue; }
-    if (c == '|') { pen_up = true; ++i; continue; }
+    if (c == ' ') {
+      ++i;
+      continue;
+    }
+    if (c == '|') {
+      pen_up = true;
+      ++i;
+      continue;
+    }
     int col = 0, row = 0;
     while (is_digit(p[i])) col = col * 10 + (p[i++] - '0');
     ++i;
@@ -100,7 +110,8 @@ consteval std::array<int8_t, Size> build_stroke_table(const StrokeGlyph (&glyphs
   std::array<int8_t, Size> t{};
   size_t at = 0;
   for (int code = 32; code <= 255; ++code) {
-    if (size_t i = find_stroke(glyphs, code); i != N) at += path_encode(glyphs[i].path, t.data() + at);
+    if (size_t i = find_stroke(glyphs, code); i != N)
+      at += path_encode(glyphs[i].path, t.data() + at);
     t[at++] = 0;
   }
   if (at != Size) throw "stroke font: size mismatch";
@@ -108,8 +119,7 @@ consteval std::array<int8_t, Size> build_stroke_table(const StrokeGlyph (&glyphs
 }
 
 template <size_t N>
-consteval std::array<uint8_t, size_t{224} * 16> build_raster_table(
-    const RasterGlyph (&glyphs)[N]) {
+consteval std::array<uint8_t, size_t{224} * 16> build_raster_table(const RasterGlyph (&glyphs)[N]) {
   std::array<uint8_t, size_t{224} * 16> t{};
   std::array<bool, 256> seen{};
   for (const auto& g : glyphs) {

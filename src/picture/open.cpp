@@ -26,8 +26,8 @@ void reset_openers() {
   nFilInd = 1;
 }
 
-const char szFilter[] = "Zo files (*.zo)\0*.zo\0All files (*.*)\0*.*\0";
-const char Errstr[] = "GetOpenFileName returned Error 0x";
+const char        szFilter[] = "Zo files (*.zo)\0*.zo\0All files (*.*)\0*.*\0";
+const char        Errstr[] = "GetOpenFileName returned Error 0x";
 const char* const no_exist_f = CP1251("Не могу прочитать файл\n%s");
 const char* const format_error_f = CP1251("Файл\n%s\nне является верным ZO-файлом");
 
@@ -95,7 +95,8 @@ LoadResult load_block_with(int64_t length, const char* shown, Alloc alloc, Fill 
 // The loading core with a block of the heap.
 template <typename Fill>
 LoadResult load_block(int64_t length, const char* shown, Fill fill) {
-  return load_block_with(length, shown, [](DWORD n) { return GlobalAlloc(GMEM_FIXED, n); }, fill);
+  return load_block_with(
+      length, shown, [](DWORD n) { return GlobalAlloc(GMEM_FIXED, n); }, fill);
 }
 
 // Reads the open file `fh` whole through the loading core. `opened` is the name the file
@@ -126,18 +127,14 @@ int load_opened_file(HFILE fh, const char* opened, const char* shown, int cursor
 // The file the dialog gave (Filepath_, with its title in File_), opened and loaded.
 void open_chosen_file() {
   HFILE fh = _lopen(Filepath_, OF_READ);
-  if (fh == HFILE_ERROR)
-    error_box_named(no_exist_f, Filepath_, 0);
-  else
-    load_opened_file(fh, Filepath_, File_, 0);
+  if (fh == HFILE_ERROR) error_box_named(no_exist_f, Filepath_, 0);
+  else load_opened_file(fh, Filepath_, File_, 0);
 }
 
 // The caption names the picture now loaded, or none.
 void title_after_open() {
-  if (FileSize > 0 && Buffer != nullptr)
-    Win_Title(hWnd, nameoffile);
-  else
-    Win_Title(hWnd, nullptr);
+  if (FileSize > 0 && Buffer != nullptr) Win_Title(hWnd, nameoffile);
+  else Win_Title(hWnd, nullptr);
 }
 
 }  // namespace
@@ -158,10 +155,8 @@ LoadResult load_file(int fd, uint64_t size, const char* shown) {
 }
 
 void Win_Title(HWND hwnd, const char* f) {
-  if (f == nullptr)
-    format_cut(win_title, "%s", "RoRezivi");
-  else
-    format_cut(win_title, "RoRezivi - %s", f);
+  if (f == nullptr) format_cut(win_title, "%s", "RoRezivi");
+  else format_cut(win_title, "RoRezivi - %s", f);
   SetWindowText(hwnd, win_title);
 }
 
@@ -194,8 +189,7 @@ void openzo() {
   if (GetOpenFileName(&ofn) != 1) {
     DWORD code = CommDlgExtendedError();
     if (code != 0) {
-      format_cut(message_text, "%s%lX", Errstr,
-                    static_cast<unsigned long>(code));
+      format_cut(message_text, "%s%lX", Errstr, static_cast<unsigned long>(code));
       error_box(message_text, 1);
       // The previous picture stays whole while the box is up; only now is it dropped.
       empty_record();

@@ -7,11 +7,11 @@
 #include "platform/shellapi.h"
 #include "platform/types.h"
 
-extern char     Filepath_[256];   // full path of the last file chosen in the dialog
-extern char     File_[256];       // its title, the name without directory
-extern uint32_t nFilInd;          // filter the dialog shows first, 1-based
-extern const char szFilter[];     // pairs of display text and pattern, then an empty string
-extern const char Errstr[];       // start of the text of a dialog error
+extern char              Filepath_[256];  // full path of the last file chosen in the dialog
+extern char              File_[256];      // its title, the name without directory
+extern uint32_t          nFilInd;         // filter the dialog shows first, 1-based
+extern const char        szFilter[];      // pairs of display text and pattern, then an empty string
+extern const char        Errstr[];        // start of the text of a dialog error
 extern const char* const no_exist_f;      // the file cannot be opened; %s the name
 extern const char* const format_error_f;  // the file fails validation; %s the name
 
@@ -28,7 +28,7 @@ LoadResult load_file(int fd, uint64_t size, const char* shown);
 
 void reset_openers();  // the dialog's names and filter back to their start values
 
-void openzo();               // menu command Open
-void dropzo(HDROP hdrop);    // a file dropped on the window: opened as if chosen in the dialog
-int  open_cmd_line_file();   // the file named by cmd_line; 1: loaded, 0: not
+void openzo();              // menu command Open
+void dropzo(HDROP hdrop);   // a file dropped on the window: opened as if chosen in the dialog
+int  open_cmd_line_file();  // the file named by cmd_line; 1: loaded, 0: not
 void Win_Title(HWND hwnd, const char* f);  // f null: "RoRezivi", else "RoRezivi - f"

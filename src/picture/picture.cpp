@@ -88,7 +88,7 @@ int fault(ZoFault kind, uint32_t offset, int32_t value = 0) {
 // `limit` bytes or the file ends first.
 int read_name(char* store, int limit, ZoFault cut, ZoFault too_long) {
   uint32_t start = here();
-  int stored = 0;
+  int      stored = 0;
   do {
     if (remaining == 0) return fault(cut, here(), stored);
     store[stored++] = char(read_byte());
@@ -107,12 +107,12 @@ int16_t word_at(const uint8_t* p) { return low16(p[0] | (p[1] << 8)); }
 // command begun, and on success the number of colours.
 int check_commands(const uint8_t* p, uint32_t left) {
   const uint8_t* const end = p + left;
-  const uint8_t* command = nullptr;
-  int32_t count = 0;
-  unsigned colours = 0;  // bit i: colour index i was selected
-  ZoFault kind = ZoFault::none;
-  const uint8_t* at = nullptr;
-  int32_t value = 0;
+  const uint8_t*       command = nullptr;
+  int32_t              count = 0;
+  unsigned             colours = 0;  // bit i: colour index i was selected
+  ZoFault              kind = ZoFault::none;
+  const uint8_t*       at = nullptr;
+  int32_t              value = 0;
 
   while (p < end) {
     command = p;
@@ -199,7 +199,7 @@ int tstZo() {
   cursor = Buffer;
   remaining = FileSize;
 
-  int16_t height = read_word();
+  int16_t  height = read_word();
   uint32_t height_at = 0;
   if (height == 0) {
     f_format = 0;
@@ -214,16 +214,14 @@ int tstZo() {
 
   if (remaining == 0) return fault(ZoFault::header_cut, here());
   uint32_t charset_at = here();
-  uint8_t charset = read_byte();
+  uint8_t  charset = read_byte();
   if (charset > 2) return fault(ZoFault::bad_charset, charset_at, charset);
   f_nsym = charset;
 
   if (f_format == 0) {
     char name_work[80];
-    if (!read_name(f_program, 11, ZoFault::program_name_cut, ZoFault::program_name_long))
-      return 0;
-    if (!read_name(name_work, 65, ZoFault::picture_name_cut, ZoFault::picture_name_long))
-      return 0;
+    if (!read_name(f_program, 11, ZoFault::program_name_cut, ZoFault::program_name_long)) return 0;
+    if (!read_name(name_work, 65, ZoFault::picture_name_cut, ZoFault::picture_name_long)) return 0;
     OemToAnsi(name_work, f_name_r);
   } else {
     std::strcpy(f_program, CP1251("VOTM(старый формат)"));

@@ -5,19 +5,19 @@
 
 #include "platform/types.h"
 
-extern uint32_t FileSize;          // 0: no picture loaded
-extern HGLOBAL  hglb;              // the block that holds the file's bytes
-extern uint8_t* Buffer;            // first byte of the file in its block; null: none
-extern uint8_t* Buffer_firstcmd;   // first byte of the command stream
-extern uint32_t f_firstcmd;        // bytes from Buffer_firstcmd to the end of the file
-extern int16_t  f_ymax;            // 199, 349 or 479
-extern int16_t  f_format;          // -1 old format, 0 new
-extern int16_t  f_nsym;            // the character-set byte, 0..2
-extern char     f_program[22];     // creating program, bytes as in the file
-extern char     f_name_r[70];      // picture name, converted to code page 1251
-extern int32_t  f_numcom;          // commands of all four kinds
-extern int16_t  f_num_color;       // different colour indexes selected, 0..16
-extern char     nameoffile[80];    // name under which the file was opened
+extern uint32_t FileSize;         // 0: no picture loaded
+extern HGLOBAL  hglb;             // the block that holds the file's bytes
+extern uint8_t* Buffer;           // first byte of the file in its block; null: none
+extern uint8_t* Buffer_firstcmd;  // first byte of the command stream
+extern uint32_t f_firstcmd;       // bytes from Buffer_firstcmd to the end of the file
+extern int16_t  f_ymax;           // 199, 349 or 479
+extern int16_t  f_format;         // -1 old format, 0 new
+extern int16_t  f_nsym;           // the character-set byte, 0..2
+extern char     f_program[22];    // creating program, bytes as in the file
+extern char     f_name_r[70];     // picture name, converted to code page 1251
+extern int32_t  f_numcom;         // commands of all four kinds
+extern int16_t  f_num_color;      // different colour indexes selected, 0..16
+extern char     nameoffile[80];   // name under which the file was opened
 
 // Frees the picture's block and puts the record and the fault back to their start values.
 void reset_picture();
@@ -39,9 +39,9 @@ enum class ZoFault {
   picture_name_cut,   // the file ends inside the picture name
   odd_byte,           // a single byte left where a command would begin
   first_word_zero,
-  bad_colour,         // first word 32017..32767
-  first_word_low,     // first word below -32001
-  pair_cut,           // the file ends inside a coordinate pair
+  bad_colour,      // first word 32017..32767
+  first_word_low,  // first word below -32001
+  pair_cut,        // the file ends inside a coordinate pair
   second_word_zero,
   second_word_range,  // second word above 24001 or below -24001
   code_cut,           // the file ends before a character's code byte

@@ -46,12 +46,12 @@ struct WindowView {
 struct ControlView {
   HWND hwnd = 0;
   int id = -1;
-  std::string class_name;  // "BUTTON", "EDIT" or "STATIC"
-  DWORD style = 0;         // BS_DEFPUSHBUTTON, SS_RIGHT, SS_ICON, WS_TABSTOP, ...
+  std::string class_name;            // "BUTTON", "EDIT" or "STATIC"
+  DWORD style = 0;                   // BS_DEFPUSHBUTTON, SS_RIGHT, SS_ICON, WS_TABSTOP, ...
   int x = 0, y = 0, cx = 0, cy = 0;  // dialog units
-  std::string text;        // an SS_ICON static: the icon resource's name
+  std::string text;                  // an SS_ICON static: the icon resource's name
   bool enabled = true;
-  int limit = 0;           // edit boxes: most characters the person may type; 0 no limit
+  int limit = 0;  // edit boxes: most characters the person may type; 0 no limit
 };
 
 // A dialog box as it is now: the services keep each open dialog in this shape and pass it
@@ -66,7 +66,7 @@ struct DialogView {
   std::string caption;
   std::string font;
   int point_size = 0;
-  int focus_id = -1;       // the control that has the keyboard focus (the first tab stop)
+  int focus_id = -1;  // the control that has the keyboard focus (the first tab stop)
   std::vector<ControlView> controls;
 
   const ControlView* control(int id) const {
@@ -78,24 +78,24 @@ struct DialogView {
 
 // A message box: the text may hold "\n" line breaks; there is always exactly one OK button.
 struct MessageBoxView {
-  int box = 0;             // names this box in input::message_box_closed
-  HWND owner = 0;          // may be 0
+  int box = 0;     // names this box in input::message_box_closed
+  HWND owner = 0;  // may be 0
   std::string text;
   std::string caption;
-  UINT type = 0;           // MB_ICONHAND: the stop icon; MB_ICONINFORMATION: information
+  UINT type = 0;  // MB_ICONHAND: the stop icon; MB_ICONINFORMATION: information
 };
 
 struct FileFilter {
-  std::string text;        // shown, e.g. "Zo files (*.zo)"
-  std::string pattern;     // e.g. "*.zo"; several patterns are separated by ';'
+  std::string text;     // shown, e.g. "Zo files (*.zo)"
+  std::string pattern;  // e.g. "*.zo"; several patterns are separated by ';'
 };
 
 // The open-file dialog as the program asked for it.
 struct OpenFileRequest {
-  int dialog = 0;          // names this dialog in input::open_dialog_done
+  int dialog = 0;  // names this dialog in input::open_dialog_done
   HWND owner = 0;
   std::vector<FileFilter> filters;
-  DWORD filter_index = 1;  // 1-based, always within the filters (1 when there are none)
+  DWORD filter_index = 1;    // 1-based, always within the filters (1 when there are none)
   std::string initial_file;  // may be a full path, a bare name or empty
   std::string initial_dir;   // empty: the current directory
   std::string title;         // empty: the dialog's standard title
@@ -105,9 +105,9 @@ struct OpenFileRequest {
 struct OpenFileResult {
   enum class Outcome { chosen, cancelled, failed };
   Outcome outcome = Outcome::cancelled;
-  std::string path;          // chosen: the full path
-  DWORD filter_index = 1;    // chosen: the filter shown when the file was chosen, 1-based
-  DWORD error = 0;           // failed: the dialog's error code (not 0)
+  std::string path;        // chosen: the full path
+  DWORD filter_index = 1;  // chosen: the filter shown when the file was chosen, 1-based
+  DWORD error = 0;         // failed: the dialog's error code (not 0)
 };
 
 class Backend {

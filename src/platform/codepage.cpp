@@ -89,19 +89,40 @@ long decode_utf8(std::string_view s, size_t& i) {
   unsigned char b = static_cast<unsigned char>(s[i]);
   int extra;
   char32_t c;
-  if (b < 0x80) { ++i; return b; }
-  if ((b & 0xE0) == 0xC0) { extra = 1; c = b & 0x1F; }
-  else if ((b & 0xF0) == 0xE0) { extra = 2; c = b & 0x0F; }
-  else if ((b & 0xF8) == 0xF0) { extra = 3; c = b & 0x07; }
-  else { ++i; return -1; }
-  if (i + size_t(extra) >= s.size()) { ++i; return -1; }
+  if (b < 0x80) {
+    ++i;
+    return b;
+  }
+  if ((b & 0xE0) == 0xC0) {
+    extra = 1;
+    c = b & 0x1F;
+  } else if ((b & 0xF0) == 0xE0) {
+    extra = 2;
+    c = b & 0x0F;
+  } else if ((b & 0xF8) == 0xF0) {
+    extra = 3;
+    c = b & 0x07;
+  } else {
+    ++i;
+    return -1;
+  }
+  if (i + size_t(extra) >= s.size()) {
+    ++i;
+    return -1;
+  }
   for (int k = 1; k <= extra; ++k) {
     unsigned char t = static_cast<unsigned char>(s[i + k]);
-    if ((t & 0xC0) != 0x80) { ++i; return -1; }
+    if ((t & 0xC0) != 0x80) {
+      ++i;
+      return -1;
+    }
     c = (c << 6) | (t & 0x3F);
   }
   static constexpr char32_t least[] = {0, 0x80, 0x800, 0x10000};
-  if (c < least[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) { ++i; return -1; }
+  if (c < least[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+    ++i;
+    return -1;
+  }
   i += size_t(extra) + 1;
   return long(c);
 }

@@ -42,8 +42,10 @@ consteval Text<N> convert_literal(const char (&u)[N]) {
   for (size_t i = 0; i + 1 < N;) {
     unsigned char b = static_cast<unsigned char>(u[i]);
     char32_t c;
-    if (b < 0x80) { c = b; i += 1; }
-    else if ((b & 0xE0) == 0xC0) {
+    if (b < 0x80) {
+      c = b;
+      i += 1;
+    } else if ((b & 0xE0) == 0xC0) {
       c = char32_t(b & 0x1F) << 6 | char32_t(static_cast<unsigned char>(u[i + 1]) & 0x3F);
       i += 2;
     } else if ((b & 0xF0) == 0xE0) {

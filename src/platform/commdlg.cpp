@@ -118,12 +118,10 @@ BOOL GetOpenFileName(OPENFILENAME* ofn) {
   win::end_open_dialog(dialog);
 
   switch (result.outcome) {
-    case win::OpenFileResult::Outcome::cancelled:
-      return 0;
+    case win::OpenFileResult::Outcome::cancelled: return 0;
     case win::OpenFileResult::Outcome::failed:
       return fail(result.error != 0 ? result.error : CDERR_DIALOGFAILURE);
-    case win::OpenFileResult::Outcome::chosen:
-      break;
+    case win::OpenFileResult::Outcome::chosen: break;
   }
 
   // A path cut to fit would name another file, so a path or title that does not fit is an

@@ -42,9 +42,9 @@ void release_dc(HDC hdc);
 struct ObjectStats {
   long pens_created = 0;
   long pens_deleted = 0;
-  long stock_deletes = 0;      // DeleteObject of a stock object (refused)
-  long selected_deletes = 0;   // DeleteObject of an object selected in a live context (refused)
-  long bad_handles = 0;        // calls with a handle that names no live object
+  long stock_deletes = 0;     // DeleteObject of a stock object (refused)
+  long selected_deletes = 0;  // DeleteObject of an object selected in a live context (refused)
+  long bad_handles = 0;       // calls with a handle that names no live object
   long live_pens() const { return pens_created - pens_deleted; }
 };
 ObjectStats object_stats();

@@ -243,10 +243,9 @@ int DialogBox(HINSTANCE, const char* template_name, HWND owner, DLGPROC proc) {
   state().dialogs.erase(dlg);
   // Messages still queued for the dialog die with it.
   auto& q = state().queue;
-  q.erase(std::remove_if(q.begin(), q.end(),
-                         [](const win::Queued& m) {
-                           return m.msg.hwnd != 0 && !win::is_window(m.msg.hwnd);
-                         }),
+  q.erase(std::remove_if(
+              q.begin(), q.end(),
+              [](const win::Queued& m) { return m.msg.hwnd != 0 && !win::is_window(m.msg.hwnd); }),
           q.end());
   return result;
 }
@@ -320,4 +319,3 @@ HICON LoadIcon(HINSTANCE, const char* name) {
 }
 
 BOOL DestroyIcon(HICON icon) { return state().icons.erase(icon) ? 1 : 0; }
-

@@ -3,13 +3,13 @@
 #include "platform/types.h"
 
 // ---- dialogs ---------------------------------------------------------------------------------
-constexpr UINT EN_CHANGE = 0x0300;       // notification code, high word of lParam
+constexpr UINT EN_CHANGE = 0x0300;  // notification code, high word of lParam
 constexpr UINT EM_LIMITTEXT = 0x0415;
 
 constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;
 
-constexpr UINT BN_CLICKED = 0x0000;      // notification code of a push button
+constexpr UINT BN_CLICKED = 0x0000;  // notification code of a push button
 
 using DLGPROC = BOOL (*)(HWND, UINT, WPARAM, LPARAM);
 using FARPROC = DLGPROC;

@@ -97,8 +97,8 @@ struct Surface {
   }
 };
 
-[[gnu::noinline]] void thin_line(const Surface& s, int64_t x0, int64_t y0, int64_t x1,
-                                 int64_t y1, Rgb c) {
+[[gnu::noinline]] void thin_line(const Surface& s, int64_t x0, int64_t y0, int64_t x1, int64_t y1,
+                                 Rgb c) {
   const int64_t dx = x1 - x0, dy = y1 - y0;
   if (dx == 0 && dy == 0) return;
   const bool x_major = std::llabs(dx) >= std::llabs(dy);
@@ -137,10 +137,8 @@ struct Surface {
   int64_t rem = int64_t(num % two_na);
   for (int64_t i = int64_t(lo); i <= int64_t(hi); ++i) {
     const int64_t a = a0 + sa * i, b = b0 + sb * off;
-    if (x_major)
-      s.put(a, b, c);
-    else
-      s.put(b, a, c);
+    if (x_major) s.put(a, b, c);
+    else s.put(b, a, c);
     rem += two_nb;
     if (rem >= two_na) {
       rem -= two_na;
@@ -261,8 +259,8 @@ bool pull_in(int64_t& x0, int64_t& y0, int64_t& x1, int64_t& y1) {
   return true;
 }
 
-[[gnu::noinline]] void wide_line(const Surface& s, int64_t x0, int64_t y0, int64_t x1,
-                                 int64_t y1, int64_t width, Rgb c) {
+[[gnu::noinline]] void wide_line(const Surface& s, int64_t x0, int64_t y0, int64_t x1, int64_t y1,
+                                 int64_t width, Rgb c) {
   if (x0 == x1 && y0 == y1) return;
   if (!pull_in(x0, y0, x1, y1)) return;
   const int64_t shift = width % 2 == 0 ? 1 : 0;
@@ -414,10 +412,22 @@ struct Side {
     r = 2 * k;
     s = sn;
     switch (o) {
-      case Op::gt: lower = true; m0 = n0 + r; break;      // x > n/r
-      case Op::ge: lower = true; m0 = n0 + r - 1; break;  // x >= n/r
-      case Op::lt: lower = false; m0 = n0 - 1; break;     // x < n/r
-      case Op::le: lower = false; m0 = n0; break;         // x <= n/r
+      case Op::gt:
+        lower = true;
+        m0 = n0 + r;
+        break;  // x > n/r
+      case Op::ge:
+        lower = true;
+        m0 = n0 + r - 1;
+        break;  // x >= n/r
+      case Op::lt:
+        lower = false;
+        m0 = n0 - 1;
+        break;  // x < n/r
+      case Op::le:
+        lower = false;
+        m0 = n0;
+        break;  // x <= n/r
     }
   }
 };
@@ -498,8 +508,7 @@ bool fast_wide_fits(const Surface& s, int64_t x0, int64_t y0, int64_t x1, int64_
                                                         Rgb colour, bool start_painted) {
   const Pattern pat(colour);
   const int64_t shift = w % 2 == 0 ? 1 : 0;
-  const int64_t ax = 2 * x0 - shift, ay = 2 * y0 - shift, bx = 2 * x1 - shift,
-                by = 2 * y1 - shift;
+  const int64_t ax = 2 * x0 - shift, ay = 2 * y0 - shift, bx = 2 * x1 - shift, by = 2 * y1 - shift;
   const int64_t dx = bx - ax, dy = by - ay;
   const int64_t l2 = dx * dx + dy * dy;
   const int64_t c = isqrt(i128(w) * w * l2 - 1);
@@ -526,10 +535,8 @@ bool fast_wide_fits(const Surface& s, int64_t x0, int64_t y0, int64_t x1, int64_
     }
     const Bound step = Bound::step_of(sides[pair]);  // the pair's r and s are the same
     for (const Side& side : {sides[pair], sides[pair + 1]}) {
-      if (side.lower)
-        lower[n_lower++] = Bound::of(side, step, top);
-      else
-        upper[n_upper++] = Bound::of(side, step, top);
+      if (side.lower) lower[n_lower++] = Bound::of(side, step, top);
+      else upper[n_upper++] = Bound::of(side, step, top);
     }
   }
 
@@ -572,7 +579,8 @@ bool fast_wide_fits(const Surface& s, int64_t x0, int64_t y0, int64_t x1, int64_
 }  // namespace
 
 Framebuffer::Framebuffer(int width, int height, COLORREF fill_colour)
-    : width_(std::max(width, 0)), height_(std::max(height, 0)),
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
       pixels_(size_t(width_) * size_t(height_) * 3) {
   fill(fill_colour);
 }
@@ -614,8 +622,8 @@ void Framebuffer::line_to(int x0, int y0, int x1, int y1, const Pen& pen) {
   if (x0 == x1 && y0 == y1) return;  // paints nothing, so any joint stays as it is
   const bool joined = joint_.live && joint_.x == x0 && joint_.y == y0 &&
                       joint_.width == pen.width && joint_.colour == pen.colour;
-  joint_.live = raster::paint_run_line(raster::Pixels{pixels_.data(), width_, height_}, x0, y0,
-                                       x1, y1, pen.width, pen.colour, joined);
+  joint_.live = raster::paint_run_line(raster::Pixels{pixels_.data(), width_, height_}, x0, y0, x1,
+                                       y1, pen.width, pen.colour, joined);
   joint_.x = x1;
   joint_.y = y1;
   joint_.width = pen.width;
@@ -628,15 +636,14 @@ void paint_line(const Pixels& px, int x0, int y0, int x1, int y1, int width, COL
   paint_run_line(px, x0, y0, x1, y1, width, colour, false);
 }
 
-bool paint_run_line(const Pixels& px, int x0, int y0, int x1, int y1, int width,
-                    COLORREF colour, bool start_painted) {
+bool paint_run_line(const Pixels& px, int x0, int y0, int x1, int y1, int width, COLORREF colour,
+                    bool start_painted) {
   const Surface s{px.p, px.w, px.h};
   if (width <= 1) {
     if (unsigned(x0) < uint64_t(s.w) && unsigned(x1) < uint64_t(s.w) &&
         unsigned(y0) < uint64_t(s.h) && unsigned(y1) < uint64_t(s.h))
       thin_line_inside(s, x0, y0, x1, y1, rgb_of(colour));
-    else
-      thin_line(s, x0, y0, x1, y1, rgb_of(colour));
+    else thin_line(s, x0, y0, x1, y1, rgb_of(colour));
     return false;
   }
   if (x0 == x1 && y0 == y1) return start_painted;  // nothing painted; a painted disc stays
@@ -651,10 +658,8 @@ bool paint_run_line(const Pixels& px, int x0, int y0, int x1, int y1, int width,
 void paint_line_general(const Pixels& px, int x0, int y0, int x1, int y1, int width,
                         COLORREF colour) {
   const Surface s{px.p, px.w, px.h};
-  if (width <= 1)
-    thin_line(s, x0, y0, x1, y1, rgb_of(colour));
-  else
-    wide_line(s, x0, y0, x1, y1, width, rgb_of(colour));
+  if (width <= 1) thin_line(s, x0, y0, x1, y1, rgb_of(colour));
+  else wide_line(s, x0, y0, x1, y1, width, rgb_of(colour));
 }
 
 }  // namespace raster

@@ -20,7 +20,7 @@ HFILE _lclose(HFILE file);
 HGLOBAL GlobalAlloc(UINT flags, DWORD bytes);  // 0 when the block cannot be had
 void* GlobalLock(HGLOBAL block);               // null for no block
 BOOL GlobalUnlock(HGLOBAL block);
-HGLOBAL GlobalFree(HGLOBAL block);             // 0 on success
+HGLOBAL GlobalFree(HGLOBAL block);  // 0 on success
 
 namespace kernel {
 // Opens a file for reading without waiting for a writer when it is a FIFO: the descriptor,

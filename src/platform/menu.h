@@ -30,7 +30,7 @@ struct MenuItem {
   res::MenuKind kind = res::MenuKind::item;
   std::string text;  // code page 1251; "\t" separates the shortcut column
   int id = 0;
-  UINT flags = 0;    // MF_CHECKED, MF_GRAYED, MF_DISABLED
+  UINT flags = 0;               // MF_CHECKED, MF_GRAYED, MF_DISABLED
   std::vector<MenuItem> items;  // a popup's items
 
   bool checked() const { return (flags & MF_CHECKED) != 0; }

@@ -45,7 +45,6 @@ void deliver_paint(HWND hwnd) {
   }
 }
 
-
 namespace {
 
 bool is_dialog_side(HWND hwnd) { return find_dialog(hwnd) || find_control(hwnd); }
@@ -236,8 +235,7 @@ int GetKeyState(int vk) {
   unsigned mods = state().modifiers;
   bool down = (vk == VK_SHIFT && (mods & win::KEY_SHIFT)) ||
               (vk == VK_CONTROL && (mods & win::KEY_CTRL)) ||
-              (vk == VK_MENU && (mods & win::KEY_ALT)) ||
-              (vk != 0 && vk == state().key_down);
+              (vk == VK_MENU && (mods & win::KEY_ALT)) || (vk != 0 && vk == state().key_down);
   return down ? int(low16(0x8000)) : 0;
 }
 
@@ -274,4 +272,3 @@ int TranslateAccelerator(HWND hwnd, HACCEL table, MSG* msg) {
   }
   return 0;
 }
-

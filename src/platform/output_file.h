@@ -15,8 +15,7 @@
 namespace out {
 
 // Returns false and sets *error (the path and the system's words for the cause) on failure.
-bool write_whole_file(const std::string& path, std::span<const uint8_t> bytes,
-                      std::string* error);
+bool write_whole_file(const std::string& path, std::span<const uint8_t> bytes, std::string* error);
 bool write_whole_file(const std::string& path, std::string_view text, std::string* error);
 
 }  // namespace out

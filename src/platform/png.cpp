@@ -85,9 +85,7 @@ bool index_colours(const Framebuffer& fb, Indexed* out) {
   return true;
 }
 
-int bits_for(size_t colours) {
-  return colours <= 2 ? 1 : colours <= 4 ? 2 : colours <= 16 ? 4 : 8;
-}
+int bits_for(size_t colours) { return colours <= 2 ? 1 : colours <= 4 ? 2 : colours <= 16 ? 4 : 8; }
 
 bool write_rows(Writer& w, std::vector<uint8_t>* out, const Framebuffer& fb,
                 const Indexed* indexed) {
@@ -127,8 +125,7 @@ bool encode_png(const Framebuffer& fb, std::vector<uint8_t>* out, std::string* e
   if (fb.width() <= 0 || fb.height() <= 0) return fail("cannot write an empty image");
 
   Writer w;
-  w.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &w.message, on_png_error,
-                                  on_png_warning);
+  w.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &w.message, on_png_error, on_png_warning);
   if (w.png) w.info = png_create_info_struct(w.png);
   if (!w.png || !w.info) return fail("out of memory");
 

@@ -17,8 +17,8 @@ struct MenuLine {
   int depth;
   MenuKind kind;
   const char* text;
-  int id;       // command identifier of an item
-  UINT flags;   // MF_CHECKED, MF_GRAYED | MF_DISABLED at start
+  int id;      // command identifier of an item
+  UINT flags;  // MF_CHECKED, MF_GRAYED | MF_DISABLED at start
 };
 struct Menu {
   const char* name;
@@ -35,12 +35,12 @@ struct DialogControl {
   const char* text;        // for an SS_ICON static, the icon's name
   int id;                  // -1: none
   DWORD style;
-  int x, y, cx, cy;        // dialog units
+  int x, y, cx, cy;  // dialog units
 };
 struct Dialog {
   int id;
   DWORD style;
-  int x, y, cx, cy;        // dialog units
+  int x, y, cx, cy;  // dialog units
   const char* caption;
   const char* font;
   int point_size;

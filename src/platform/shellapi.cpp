@@ -27,10 +27,8 @@ Drops& drops() {
 }  // namespace
 
 void DragAcceptFiles(HWND hwnd, BOOL accept) {
-  if (accept)
-    drops().accepting.insert(hwnd);
-  else
-    drops().accepting.erase(hwnd);
+  if (accept) drops().accepting.insert(hwnd);
+  else drops().accepting.erase(hwnd);
 }
 
 UINT DragQueryFile(HDROP hdrop, UINT index, char* file, UINT size) {

@@ -125,8 +125,7 @@ void SvgDevice::line_to(int x0, int y0, int x1, int y1, const Pen& pen) {
     put_colour(body_, stroke.colour);
     body_ += "\" stroke-width=\"";
     put_int(body_, stroke.width);
-    if (stroke.width == 1)
-      body_ += "\" stroke-linecap=\"square\" stroke-linejoin=\"round\">\n";
+    if (stroke.width == 1) body_ += "\" stroke-linecap=\"square\" stroke-linejoin=\"round\">\n";
     else
       body_ += "\" stroke-linecap=\"round\" stroke-linejoin=\"round\" shape-rendering=\"auto\">\n";
   }

@@ -10,7 +10,7 @@ using LONG = int32_t;
 using BOOL = int;
 using UINT = unsigned int;
 
-using WPARAM = uint16_t;   // 16 bits, as the program's messages carry it
+using WPARAM = uint16_t;  // 16 bits, as the program's messages carry it
 using LPARAM = int32_t;
 using LRESULT = int32_t;
 
@@ -37,8 +37,12 @@ constexpr int GetRValue(COLORREF c) { return int(c & 0xFF); }
 constexpr int GetGValue(COLORREF c) { return int((c >> 8) & 0xFF); }
 constexpr int GetBValue(COLORREF c) { return int((c >> 16) & 0xFF); }
 
-struct POINT { int x, y; };
-struct RECT { int left, top, right, bottom; };
+struct POINT {
+  int x, y;
+};
+struct RECT {
+  int left, top, right, bottom;
+};
 
 // The low 16 bits of a value, read as signed: the one place where the system's 16-bit
 // values are meant to wrap. Every intended truncation to 16 bits goes through it, so that
@@ -56,7 +60,5 @@ constexpr DWORD MAKELONG(WORD lo, WORD hi) { return DWORD(lo) | (DWORD(hi) << 16
 inline const char* MAKEINTRESOURCE(int id) {
   return reinterpret_cast<const char*>(static_cast<uintptr_t>(static_cast<uint16_t>(id)));
 }
-inline bool IS_INTRESOURCE(const char* name) {
-  return reinterpret_cast<uintptr_t>(name) <= 0xFFFF;
-}
+inline bool IS_INTRESOURCE(const char* name) { return reinterpret_cast<uintptr_t>(name) <= 0xFFFF; }
 inline int RESOURCE_ID(const char* name) { return int(reinterpret_cast<uintptr_t>(name)); }

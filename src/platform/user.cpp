@@ -51,9 +51,7 @@ std::string upper(std::string_view s) {
   return u;
 }
 
-bool same_name(const char* a, const char* b) {
-  return a && b && upper(a) == upper(b);
-}
+bool same_name(const char* a, const char* b) { return a && b && upper(a) == upper(b); }
 
 TopWindow* find_window(HWND hwnd) {
   auto it = state().windows.find(hwnd);

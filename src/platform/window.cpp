@@ -108,8 +108,8 @@ BOOL RegisterClass(const WNDCLASS* wc) {
   if (!wc || !wc->lpszClassName || !wc->lpfnWndProc || !wc->lpszClassName[0]) return 0;
   std::string key = win::upper(wc->lpszClassName);
   if (state().classes.count(key)) return 0;
-  win::WindowClass c{*wc, wc->lpszClassName, wc->lpszMenuName && !IS_INTRESOURCE(wc->lpszMenuName)
-                                                 ? wc->lpszMenuName : ""};
+  win::WindowClass c{*wc, wc->lpszClassName,
+                     wc->lpszMenuName && !IS_INTRESOURCE(wc->lpszMenuName) ? wc->lpszMenuName : ""};
   c.wc.lpszClassName = nullptr;
   c.wc.lpszMenuName = nullptr;
   state().classes.emplace(key, std::move(c));
@@ -207,10 +207,8 @@ BOOL DestroyWindow(HWND hwnd) {
 }
 
 void SetWindowText(HWND hwnd, const char* text) {
-  if (win::find_window(hwnd))
-    SendMessage(hwnd, WM_SETTEXT, 0, text_param(text ? text : ""));
-  else
-    win::set_caption(hwnd, text);
+  if (win::find_window(hwnd)) SendMessage(hwnd, WM_SETTEXT, 0, text_param(text ? text : ""));
+  else win::set_caption(hwnd, text);
 }
 
 int GetWindowText(HWND hwnd, char* text, int size) {
@@ -227,9 +225,7 @@ int GetWindowText(HWND hwnd, char* text, int size) {
 
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM, LPARAM lParam) {
   switch (message) {
-    case WM_CLOSE:
-      DestroyWindow(hwnd);
-      return 0;
+    case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_SETTEXT: {
       const char* t = param_text(lParam);
       if (!t) return 0;
@@ -242,8 +238,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM, LPARAM lParam) {
       EndPaint(hwnd, &ps);
       return 0;
     }
-    default:
-      return 0;
+    default: return 0;
   }
 }
 
@@ -281,4 +276,3 @@ void EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
 }
 
 int GetSystemMetrics(int index) { return win::the_backend().system_metric(index); }
-

@@ -38,8 +38,8 @@ struct WNDCLASS {
 };
 
 BOOL RegisterClass(const WNDCLASS* wc);
-HWND CreateWindow(const char* class_name, const char* title, DWORD style, int x, int y,
-                  int width, int height, HWND parent, HMENU menu, HINSTANCE inst, void* param);
+HWND CreateWindow(const char* class_name, const char* title, DWORD style, int x, int y, int width,
+                  int height, HWND parent, HMENU menu, HINSTANCE inst, void* param);
 BOOL ShowWindow(HWND hwnd, int cmd_show);
 void UpdateWindow(HWND hwnd);
 BOOL DestroyWindow(HWND hwnd);

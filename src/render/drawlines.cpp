@@ -27,12 +27,12 @@ int16_t  xx_o, yy_o;
 
 namespace {
 
-uint32_t       count;    // bytes of the stream not yet read
-const uint8_t* ind;      // next byte of the stream
-int16_t        aa, bb;   // first and second word of the command
-int16_t        x, y;     // its picture point
-int16_t        xx, yy;   // and its device point
-uint8_t        xr;       // grey level of colour 0 in the two-colour palette
+uint32_t       count;   // bytes of the stream not yet read
+const uint8_t* ind;     // next byte of the stream
+int16_t        aa, bb;  // first and second word of the command
+int16_t        x, y;    // its picture point
+int16_t        xx, yy;  // and its device point
+uint8_t        xr;      // grey level of colour 0 in the two-colour palette
 HCURSOR        hCursor;
 HBRUSH         hbrush;
 HPEN           hpenOld;
@@ -63,7 +63,9 @@ void make_palette() {
   if (f_ymax > 199) {
     for (int i = 0; i < 16; ++i) {
       if (invers != 0)
-        col[i] = i == 8 ? RGB(195, 195, 195) : i < 8 ? bit_colour(i, 105, 255) : bit_colour(i, 0, 220);
+        col[i] = i == 8  ? RGB(195, 195, 195)
+                 : i < 8 ? bit_colour(i, 105, 255)
+                         : bit_colour(i, 0, 220);
       else
         col[i] = i == 8 ? RGB(60, 60, 60) : i < 8 ? bit_colour(i, 160, 0) : bit_colour(i, 255, 15);
     }

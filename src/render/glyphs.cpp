@@ -43,10 +43,10 @@ void stroke_glyph(HDC hdc, uint8_t k, int16_t x, int16_t y) {
   for (int passed = 0; passed < k; ++s)
     if (*s == 0) ++passed;
   for (; *s != 0; ++s) {
-    int8_t v = *s;
+    int8_t  v = *s;
     uint8_t n = uint8_t((v < 0 ? -int(v) : int(v)) - 1);
-    int column = n % 8;
-    int row = n / 8;
+    int     column = n % 8;
+    int     row = n / 8;
     xc = low16(x + 50 * column);
     yc = low16(y + row_offset(row));
     xx = map_x(xc);
@@ -73,8 +73,6 @@ void stroke_glyph(HDC hdc, uint8_t k, int16_t x, int16_t y) {
 void draw_char(HDC hdc, uint8_t code, int16_t x, int16_t y) {
   uint8_t k = uint8_t(code - 32);
   if (k == 0) return;  // the blank changes nothing, not even the pending end point
-  if (matr != 0)
-    raster_glyph(hdc, k, x, y);
-  else
-    stroke_glyph(hdc, k, x, y);
+  if (matr != 0) raster_glyph(hdc, k, x, y);
+  else stroke_glyph(hdc, k, x, y);
 }

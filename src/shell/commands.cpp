@@ -15,7 +15,7 @@ namespace {
 // The five items of the line-width popup and the width each sets; exactly one carries the
 // check mark. The last one asks for its width in a dialog.
 struct LineWidthItem {
-  int id;
+  int     id;
   int16_t width;  // 0: asked for
 };
 const LineWidthItem line_width_items[] = {
@@ -74,12 +74,8 @@ void presentation_preset(HWND hwnd) {
 
 LRESULT do_command(HWND hwnd, WPARAM id) {
   switch (id) {
-    case IDM_ABOUT:
-      run_about(hwnd);
-      break;
-    case IDM_EXIT:
-      DestroyWindow(hwnd);
-      break;
+    case IDM_ABOUT: run_about(hwnd); break;
+    case IDM_EXIT: DestroyWindow(hwnd); break;
     case IDM_OPEN:
       openzo();
       repaint(hwnd);
@@ -87,17 +83,13 @@ LRESULT do_command(HWND hwnd, WPARAM id) {
     case IDM_THIN:
     case IDM_MEDIUM:
     case IDM_THICK:
-    case IDM_VERYTHICK:
-      set_line_width(hwnd, int(id), fixed_width(id));
-      break;
+    case IDM_VERYTHICK: set_line_width(hwnd, int(id), fixed_width(id)); break;
     case IDM_PROPOR:
       propor = toggled(propor);
       mark(IDM_PROPOR, propor);
       repaint(hwnd);
       break;
-    case IDM_FILEINFO:
-      help_file(hwnd);
-      break;
+    case IDM_FILEINFO: help_file(hwnd); break;
     case IDM_INVERS:
       invers = toggled(invers);
       mark(IDM_INVERS, invers);
@@ -117,11 +109,8 @@ LRESULT do_command(HWND hwnd, WPARAM id) {
       OpHand();
       repaint(hwnd);
       break;
-    case IDM_PRESET:
-      presentation_preset(hwnd);
-      break;
-    default:
-      break;
+    case IDM_PRESET: presentation_preset(hwnd); break;
+    default: break;
   }
   return 0;
 }

@@ -26,16 +26,12 @@ void reset_dialogs() {
 
 BOOL ABOUT(HWND hDlg, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
-    case WM_INITDIALOG:
-      return 1;
+    case WM_INITDIALOG: return 1;
     case WM_COMMAND:
       if (wParam == IDOK || wParam == IDCANCEL) EndDialog(hDlg, 1);
       return 1;
-    case WM_CLOSE:
-      EndDialog(hDlg, 1);
-      return 1;
-    default:
-      return 0;
+    case WM_CLOSE: EndDialog(hDlg, 1); return 1;
+    default: return 0;
   }
 }
 
@@ -100,15 +96,11 @@ BOOL OPHANDPROC(HWND hDlg, UINT iMessage, WPARAM wParam, LPARAM lParam) {
           t_lin = t_lin_tmp;
           EndDialog(hDlg, 1);
           return 1;
-        case IDCANCEL:
-          EndDialog(hDlg, 0);
-          return 1;
-        default:
-          return 0;
+        case IDCANCEL: EndDialog(hDlg, 0); return 1;
+        default: return 0;
       }
 
-    default:
-      return 0;
+    default: return 0;
   }
 }
 
@@ -121,9 +113,9 @@ void file_properties(char (&text)[500]) {
 
 void help_file(HWND hwnd) {
   format_cut(buf,
-                CP1251("   СВОЙСТВА ЭКРАНА\n\nРазмеры внутренней области окна - %d*%d\n"
-                       "Aspect ratio - %d*%d\n"),
-                cxClient, cyClient, aspx, aspy);
+             CP1251("   СВОЙСТВА ЭКРАНА\n\nРазмеры внутренней области окна - %d*%d\n"
+                    "Aspect ratio - %d*%d\n"),
+             cxClient, cyClient, aspx, aspy);
   if (FileSize == 0 || f_ymax == 0) {
     append_cut(buf, "%s", CP1251("\n   НЕТ ОТКРЫТОГО ФАЙЛА"));
     format_cut(buftit, "%s", CP1251("О файле"));

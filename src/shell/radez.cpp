@@ -184,8 +184,7 @@ LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       EndPaint(hwnd, &ps);
       return 0;
 
-    case WM_COMMAND:
-      return do_command(hwnd, wParam);
+    case WM_COMMAND: return do_command(hwnd, wParam);
 
     case WM_DROPFILES:
       // A file dropped on the window is opened as the open command opens a chosen one.
@@ -198,7 +197,6 @@ LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       PostQuitMessage(0);
       return 0;
 
-    default:
-      return DefWindowProc(hwnd, msg, wParam, lParam);
+    default: return DefWindowProc(hwnd, msg, wParam, lParam);
   }
 }

@@ -6,9 +6,9 @@
 #include "platform/types.h"
 
 // ---- entry and main window -------------------------------------------------------------------
-int WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, const char* lpCmdLine, int nCmdShow);
-int InitApplication(HINSTANCE hInstance);            // 1: class registered
-int InitInstance(HINSTANCE hInstance, int nCmdShow);  // 1: window created and shown
+int     WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, const char* lpCmdLine, int nCmdShow);
+int     InitApplication(HINSTANCE hInstance);             // 1: class registered
+int     InitInstance(HINSTANCE hInstance, int nCmdShow);  // 1: window created and shown
 LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // The brush the window class erases the client area with.
 HGDIOBJ class_background();
@@ -26,12 +26,12 @@ extern char t[129];  // scratch buffer for taking the command line apart
 
 // ---- main window state -----------------------------------------------------------------------
 extern HINSTANCE hInst;
-extern HWND      hWnd;          // 0 until CreateWindow has returned
+extern HWND      hWnd;  // 0 until CreateWindow has returned
 extern HACCEL    hAccTable;
 extern HDC       hdc;
 extern HICON     rorezivi_icon;
 extern char      szClassName[14];
 extern char      win_title[100];
 extern char      cmd_line[129];
-extern int16_t   aspx, aspy;    // the display's relative pixel width and height
+extern int16_t   aspx, aspy;  // the display's relative pixel width and height
 extern int16_t   cxClient, cyClient;

@@ -20,7 +20,10 @@ std::map<size_t, JobResult> run(size_t count, int workers, const JobWork& work) 
 }
 
 TEST(JobRunner, EveryJobOnceWithItsResult) {
-  struct Case { size_t count; int workers; };
+  struct Case {
+    size_t count;
+    int workers;
+  };
   const Case cases[] = {{0, 4}, {1, 1}, {1, 8}, {50, 1}, {50, 3}, {7, 64}};
   for (const Case& c : cases) {
     const pid_t parent = ::getpid();

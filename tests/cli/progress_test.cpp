@@ -9,13 +9,17 @@
 namespace {
 
 TEST(ProgressLine, Text) {
-  struct Case { size_t done, total; double rate; const char* text; };
+  struct Case {
+    size_t done, total;
+    double rate;
+    const char* text;
+  };
   const Case cases[] = {
-      {0, 5000, 0, "0/5000 files"},                          // no rate known yet
+      {0, 5000, 0, "0/5000 files"},  // no rate known yet
       {1234, 5000, 812.4, "1234/5000 files  812/s  0:05 left"},
-      {10, 5000, 2.5, "10/5000 files  2.5/s  33:16 left"},   // slow: one decimal
-      {1, 40000, 10, "1/40000 files  10/s  1:06:40 left"},   // over an hour
-      {5000, 5000, 300, "5000/5000 files  300/s"},           // done: no time left
+      {10, 5000, 2.5, "10/5000 files  2.5/s  33:16 left"},  // slow: one decimal
+      {1, 40000, 10, "1/40000 files  10/s  1:06:40 left"},  // over an hour
+      {5000, 5000, 300, "5000/5000 files  300/s"},          // done: no time left
   };
   for (const Case& c : cases) EXPECT_EQ(ProgressLine::text(c.done, c.total, c.rate), c.text);
 }
@@ -35,7 +39,10 @@ TEST(ProgressLine, NothingWhenNotATerminal) {
 }
 
 TEST(SummaryLine, Text) {
-  struct Case { size_t files, done, invalid, unreadable, unwritable, lost; const char* text; };
+  struct Case {
+    size_t files, done, invalid, unreadable, unwritable, lost;
+    const char* text;
+  };
   const Case cases[] = {
       {5, 3, 1, 1, 0, 0, "5 files: 3 rendered, 1 not a valid ZO picture, 1 could not be read"},
       {1, 1, 0, 0, 0, 0, "1 file: 1 rendered, 0 not valid ZO pictures, 0 could not be read"},
@@ -44,16 +51,20 @@ TEST(SummaryLine, Text) {
        "written, 1 lost with a worker process"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(summary_text(c.files, c.done, "rendered", c.invalid, c.unreadable, c.unwritable,
-                           c.lost),
-              c.text);
+    EXPECT_EQ(
+        summary_text(c.files, c.done, "rendered", c.invalid, c.unreadable, c.unwritable, c.lost),
+        c.text);
 }
 
 TEST(Workers, ParseValue) {
-  struct Case { const char* text; bool ok; int value; };
-  const Case cases[] = {{"1", true, 1},     {"16", true, 16}, {"1024", true, 1024},
-                        {"0", false, 0},    {"1025", false, 0}, {"", false, 0},
-                        {"4x", false, 0},   {"-2", false, 0}, {"99999999999", false, 0}};
+  struct Case {
+    const char* text;
+    bool ok;
+    int value;
+  };
+  const Case cases[] = {{"1", true, 1},   {"16", true, 16},   {"1024", true, 1024},
+                        {"0", false, 0},  {"1025", false, 0}, {"", false, 0},
+                        {"4x", false, 0}, {"-2", false, 0},   {"99999999999", false, 0}};
   for (const Case& c : cases) {
     int v = -1;
     EXPECT_EQ(parse_workers(c.text, &v), c.ok) << c.text;

@@ -15,7 +15,10 @@ std::string bytes(std::initializer_list<int> b) {
 }
 
 TEST(Codepage, Cp1251ToUtf8) {
-  struct Case { std::string in; std::string out; };
+  struct Case {
+    std::string in;
+    std::string out;
+  };
   const Case cases[] = {
       {"ZO file", "ZO file"},
       {bytes({0xC0, 0xDF, 0xE0, 0xFF}), "АЯая"},
@@ -42,15 +45,20 @@ TEST(Codepage, Utf8ToCp1251RoundTrip) {
 }
 
 TEST(Codepage, Utf8ToCp1251Substitutes) {
-  struct Case { std::string in; std::string out; };
+  struct Case {
+    std::string in;
+    std::string out;
+  };
   const Case cases[] = {
       {"Экран VGA", CP1251("Экран VGA")},
-      {"╔═╗ √", "??? ?"},                        // not in 1251
-      {"a\xFF" "b", "a?b"},                      // a stray byte
-      {"\xC3", "?"},                             // cut sequence
-      {"\xC0\x80", "??"},                        // overlong
-      {"\xED\xA0\x80", "???"},                   // surrogate
-      {"😀", "?"},                               // four bytes, outside 1251
+      {"╔═╗ √", "??? ?"},  // not in 1251
+      {"a\xFF"
+       "b",
+       "a?b"},                  // a stray byte
+      {"\xC3", "?"},            // cut sequence
+      {"\xC0\x80", "??"},       // overlong
+      {"\xED\xA0\x80", "???"},  // surrogate
+      {"😀", "?"},               // four bytes, outside 1251
   };
   for (const Case& c : cases) EXPECT_EQ(cp::utf8_to_cp1251(c.in), c.out) << c.in;
 }
@@ -64,14 +72,15 @@ TEST(Codepage, ValidUtf8) {
 }
 
 TEST(Codepage, Cp866ToUtf8) {
-  EXPECT_EQ(cp::cp866_to_utf8(bytes({0x80, 0x9F, 0xA0, 0xAF, 0xE0, 0xEF, 0xF0, 0xF1})),
-            "АЯапряЁё");
-  EXPECT_EQ(cp::cp866_to_utf8(bytes({0xC9, 0xCD, 0xBB, 0xB3, 0xDB, 0xB0, 0xFB, 0xFC})),
-            "╔═╗│█░√№");
+  EXPECT_EQ(cp::cp866_to_utf8(bytes({0x80, 0x9F, 0xA0, 0xAF, 0xE0, 0xEF, 0xF0, 0xF1})), "АЯапряЁё");
+  EXPECT_EQ(cp::cp866_to_utf8(bytes({0xC9, 0xCD, 0xBB, 0xB3, 0xDB, 0xB0, 0xFB, 0xFC})), "╔═╗│█░√№");
 }
 
 TEST(OemToAnsi, LettersAndSigns) {
-  struct Case { std::string oem; std::string ansi; };
+  struct Case {
+    std::string oem;
+    std::string ansi;
+  };
   const Case cases[] = {
       {"", ""},
       {"Plain ASCII 123", "Plain ASCII 123"},
@@ -92,7 +101,7 @@ TEST(OemToAnsi, LettersAndSigns) {
 TEST(OemToAnsi, CharactersWithout1251CounterpartBecomeQuestionMark) {
   std::string oem;
   for (int b = 0xB0; b <= 0xDF; ++b) oem += char(b);  // shades, frames, blocks
-  oem += bytes({0xF9, 0xFB, 0xFE});                  // ∙ √ ■
+  oem += bytes({0xF9, 0xFB, 0xFE});                   // ∙ √ ■
   char out[80];
   OemToAnsi(oem.c_str(), out);
   EXPECT_EQ(std::string(out), std::string(oem.size(), '?'));

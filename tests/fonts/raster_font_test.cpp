@@ -90,8 +90,8 @@ bool is_cell_filling(int c) { return c >= 176 && c <= 223; }  // shades, box dra
 
 // Codes of the DOS Cyrillic code page named in the tests.
 constexpr int kQ = 'Q';
-constexpr int kDe = 0x84, kShorti = 0x89, kTse = 0x96, kShcha = 0x99;      // Д Й Ц Щ
-constexpr int kbe = 0xA1, kde = 0xA4, kshorti = 0xA9;                       // б д й
+constexpr int kDe = 0x84, kShorti = 0x89, kTse = 0x96, kShcha = 0x99;         // Д Й Ц Щ
+constexpr int kbe = 0xA1, kde = 0xA4, kshorti = 0xA9;                         // б д й
 constexpr int ker = 0xE0, ku = 0xE3, kef = 0xE4, ktse = 0xE6, kshcha = 0xE9;  // р у ф ц щ
 
 // ---------------------------------------------------------------------------------------
@@ -147,12 +147,19 @@ TEST(RasterFont, GlyphsSpelledOutInFullMatchByteForByte) {
     std::array<uint8_t, 16> rows;
   };
   const Case cases[] = {
-      {48, {0x00, 0x00, 0x7c, 0xc6, 0xc6, 0xc6, 0xd6, 0xd6, 0xc6, 0xc6, 0xc6, 0x7c, 0x00, 0x00, 0x00, 0x00}},
-      {65, {0x00, 0x00, 0x10, 0x38, 0x6c, 0xc6, 0xc6, 0xfe, 0xc6, 0xc6, 0xc6, 0xc6, 0x00, 0x00, 0x00, 0x00}},
-      {224, {0x00, 0x00, 0x00, 0x00, 0x00, 0xfc, 0xc6, 0xc6, 0xc6, 0xfc, 0xc0, 0xc0, 0x00, 0x00, 0x00, 0x00}},
+      {48,
+       {0x00, 0x00, 0x7c, 0xc6, 0xc6, 0xc6, 0xd6, 0xd6, 0xc6, 0xc6, 0xc6, 0x7c, 0x00, 0x00, 0x00,
+        0x00}},
+      {65,
+       {0x00, 0x00, 0x10, 0x38, 0x6c, 0xc6, 0xc6, 0xfe, 0xc6, 0xc6, 0xc6, 0xc6, 0x00, 0x00, 0x00,
+        0x00}},
+      {224,
+       {0x00, 0x00, 0x00, 0x00, 0x00, 0xfc, 0xc6, 0xc6, 0xc6, 0xfc, 0xc0, 0xc0, 0x00, 0x00, 0x00,
+        0x00}},
   };
   for (const auto& k : cases)
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(row_of(k.code, i), k.rows[size_t(i)]) << hex(k.code) << " row " << i;
+    for (int i = 0; i < 16; ++i)
+      EXPECT_EQ(row_of(k.code, i), k.rows[size_t(i)]) << hex(k.code) << " row " << i;
 }
 
 TEST(RasterFont, OnlyTheBlankIsEmpty) {
@@ -165,12 +172,14 @@ TEST(RasterFont, OnlyTheBlankIsEmpty) {
 TEST(RasterFont, OnlyLatinAndCyrillicLookAlikesShareAGlyph) {
   const std::set<std::pair<int, int>> alike = {
       {'A', 0x80}, {'B', 0x82}, {'E', 0x85}, {'K', 0x8A}, {'M', 0x8C}, {'H', 0x8D},
-      {'O', 0x8E}, {'P', 0x90}, {'C', 0x91}, {'T', 0x92}, {'X', 0x95},
-      {'a', 0xA0}, {'e', 0xA5}, {'o', 0xAE}, {'c', 0xE1}, {'x', 0xE5},
+      {'O', 0x8E}, {'P', 0x90}, {'C', 0x91}, {'T', 0x92}, {'X', 0x95}, {'a', 0xA0},
+      {'e', 0xA5}, {'o', 0xAE}, {'c', 0xE1}, {'x', 0xE5},
   };
   for (int a = 32; a <= 255; ++a)
     for (int b = a + 1; b <= 255; ++b)
-      if (same_glyph(a, b)) { EXPECT_TRUE(alike.count({a, b})) << hex(a) << " and " << hex(b) << " are the same glyph"; }
+      if (same_glyph(a, b)) {
+        EXPECT_TRUE(alike.count({a, b})) << hex(a) << " and " << hex(b) << " are the same glyph";
+      }
 }
 
 // Capitals and digits stand on row 11 and reach up to row 2; the tail of Q, the feet of
@@ -197,9 +206,13 @@ TEST(RasterFont, LatinSmallLettersHaveXHeightAscendersAndDescenders) {
     const bool asc = ascenders.find(char(c)) != std::string::npos;
     const bool dot = dotted.find(char(c)) != std::string::npos;
     const bool desc = descenders.find(char(c)) != std::string::npos;
-    if (asc || dot) { EXPECT_EQ(r.top, 2) << char(c); }
-    else if (c == 't') { EXPECT_TRUE(r.top > 2 && r.top < 5) << "t rises above the x-height, less than an ascender"; }
-    else { EXPECT_EQ(r.top, 5) << char(c); }
+    if (asc || dot) {
+      EXPECT_EQ(r.top, 2) << char(c);
+    } else if (c == 't') {
+      EXPECT_TRUE(r.top > 2 && r.top < 5) << "t rises above the x-height, less than an ascender";
+    } else {
+      EXPECT_EQ(r.top, 5) << char(c);
+    }
     EXPECT_EQ(r.bottom, desc ? 14 : 11) << char(c);
     // Every small letter has ink on its x-height line and its baseline.
     EXPECT_TRUE(row_has_ink(c, 5) && row_has_ink(c, 11)) << char(c);
@@ -217,9 +230,13 @@ TEST(RasterFont, CyrillicSmallLettersKeepToTheXHeight) {
     const Rows r = ink_rows(c);
     const bool feet = c == kde || c == ktse || c == kshcha;
     EXPECT_EQ(r.bottom, feet ? 12 : 11) << hex(c);
-    if (c == kbe) { EXPECT_EQ(r.top, 2) << hex(c); }
-    else if (c == kshorti || c == kef) { EXPECT_TRUE(r.top >= 2 && r.top < 5) << hex(c); }
-    else { EXPECT_EQ(r.top, 5) << hex(c); }
+    if (c == kbe) {
+      EXPECT_EQ(r.top, 2) << hex(c);
+    } else if (c == kshorti || c == kef) {
+      EXPECT_TRUE(r.top >= 2 && r.top < 5) << hex(c);
+    } else {
+      EXPECT_EQ(r.top, 5) << hex(c);
+    }
     EXPECT_TRUE(row_has_ink(c, 5) && row_has_ink(c, 11)) << hex(c);
   }
   EXPECT_EQ(ink_rows(ker).bottom, 11);
@@ -231,14 +248,18 @@ TEST(RasterFont, CyrillicSmallLettersKeepToTheXHeight) {
 // Rows 12..15 hold descenders and the few marks that go below the line; rows 0..1 only the
 // breve of Й, the lower half of the integral and the glyphs that fill the cell.
 TEST(RasterFont, OnlyNamedGlyphsUseTheTopAndBottomRows) {
-  const std::set<int> below = {kQ, kDe, kTse, kShcha, kde, ktse, kshcha, 'g', 'j', 'p', 'q', 'y',
-                               ',', ';', '_', '|', 0xF4, 0xF5};
+  const std::set<int> below = {kQ,  kDe, kTse, kShcha, kde, ktse, kshcha, 'g',  'j',
+                               'p', 'q', 'y',  ',',    ';', '_',  '|',    0xF4, 0xF5};
   const std::set<int> above = {kShorti, 0xF5};
   for (int c = 33; c <= 255; ++c) {
     if (is_cell_filling(c)) continue;
     const Rows r = ink_rows(c);
-    if (!below.count(c)) { EXPECT_LE(r.bottom, 11) << hex(c); }
-    if (!above.count(c)) { EXPECT_GE(r.top, 2) << hex(c); }
+    if (!below.count(c)) {
+      EXPECT_LE(r.bottom, 11) << hex(c);
+    }
+    if (!above.count(c)) {
+      EXPECT_GE(r.top, 2) << hex(c);
+    }
   }
   EXPECT_FALSE(row_has_ink(kShorti, 0));
 }
@@ -252,7 +273,9 @@ TEST(RasterFont, OnlyNamedGlyphsUseColumn7) {
     EXPECT_EQ(column_has_ink(c, 7), wide.count(c) == 1) << hex(c);
   }
   for (int i = 0; i < 16; ++i)
-    if (row_has_ink('_', i)) { EXPECT_EQ(row_of('_', i), 0xFF) << "row " << i; }
+    if (row_has_ink('_', i)) {
+      EXPECT_EQ(row_of('_', i), 0xFF) << "row " << i;
+    }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -264,46 +287,46 @@ struct Box {
   Line up, down, left, right;
 };
 const Box kBoxes[] = {
-    {179, single, single, none, none},   // │
-    {180, single, single, single, none}, // ┤
-    {181, single, single, twin, none},   // ╡
-    {182, twin, twin, single, none},     // ╢
-    {183, none, twin, single, none},     // ╖
-    {184, none, single, twin, none},     // ╕
-    {185, twin, twin, twin, none},       // ╣
-    {186, twin, twin, none, none},       // ║
-    {187, none, twin, twin, none},       // ╗
-    {188, twin, none, twin, none},       // ╝
-    {189, twin, none, single, none},     // ╜
-    {190, single, none, twin, none},     // ╛
-    {191, none, single, single, none},   // ┐
-    {192, single, none, none, single},   // └
-    {193, single, none, single, single}, // ┴
-    {194, none, single, single, single}, // ┬
-    {195, single, single, none, single}, // ├
-    {196, none, none, single, single},   // ─
-    {197, single, single, single, single}, // ┼
-    {198, single, single, none, twin},   // ╞
-    {199, twin, twin, none, single},     // ╟
-    {200, twin, none, none, twin},       // ╚
-    {201, none, twin, none, twin},       // ╔
-    {202, twin, none, twin, twin},       // ╩
-    {203, none, twin, twin, twin},       // ╦
-    {204, twin, twin, none, twin},       // ╠
-    {205, none, none, twin, twin},       // ═
-    {206, twin, twin, twin, twin},       // ╬
-    {207, single, none, twin, twin},     // ╧
-    {208, twin, none, single, single},   // ╨
-    {209, none, single, twin, twin},     // ╤
-    {210, none, twin, single, single},   // ╥
-    {211, twin, none, none, single},     // ╙
-    {212, single, none, none, twin},     // ╘
-    {213, none, single, none, twin},     // ╒
-    {214, none, twin, none, single},     // ╓
-    {215, twin, twin, single, single},   // ╫
-    {216, single, single, twin, twin},   // ╪
-    {217, single, none, single, none},   // ┘
-    {218, none, single, none, single},   // ┌
+    {179, single, single, none, none},      // │
+    {180, single, single, single, none},    // ┤
+    {181, single, single, twin, none},      // ╡
+    {182, twin, twin, single, none},        // ╢
+    {183, none, twin, single, none},        // ╖
+    {184, none, single, twin, none},        // ╕
+    {185, twin, twin, twin, none},          // ╣
+    {186, twin, twin, none, none},          // ║
+    {187, none, twin, twin, none},          // ╗
+    {188, twin, none, twin, none},          // ╝
+    {189, twin, none, single, none},        // ╜
+    {190, single, none, twin, none},        // ╛
+    {191, none, single, single, none},      // ┐
+    {192, single, none, none, single},      // └
+    {193, single, none, single, single},    // ┴
+    {194, none, single, single, single},    // ┬
+    {195, single, single, none, single},    // ├
+    {196, none, none, single, single},      // ─
+    {197, single, single, single, single},  // ┼
+    {198, single, single, none, twin},      // ╞
+    {199, twin, twin, none, single},        // ╟
+    {200, twin, none, none, twin},          // ╚
+    {201, none, twin, none, twin},          // ╔
+    {202, twin, none, twin, twin},          // ╩
+    {203, none, twin, twin, twin},          // ╦
+    {204, twin, twin, none, twin},          // ╠
+    {205, none, none, twin, twin},          // ═
+    {206, twin, twin, twin, twin},          // ╬
+    {207, single, none, twin, twin},        // ╧
+    {208, twin, none, single, single},      // ╨
+    {209, none, single, twin, twin},        // ╤
+    {210, none, twin, single, single},      // ╥
+    {211, twin, none, none, single},        // ╙
+    {212, single, none, none, twin},        // ╘
+    {213, none, single, none, twin},        // ╒
+    {214, none, twin, none, single},        // ╓
+    {215, twin, twin, single, single},      // ╫
+    {216, single, single, twin, twin},      // ╪
+    {217, single, none, single, none},      // ┘
+    {218, none, single, none, single},      // ┌
 };
 
 // The pixels on one edge of a glyph, as a bit set: along a row for the top and bottom
@@ -323,7 +346,7 @@ int bit_count(uint32_t v) { return std::popcount(v); }
 
 // The positions of the lines, taken from the plain lines │ ║ ─ ═.
 struct Lines {
-  uint32_t vertical[3];    // edge pattern for none, single, double
+  uint32_t vertical[3];  // edge pattern for none, single, double
   uint32_t horizontal[3];
 };
 Lines line_positions() {
@@ -359,8 +382,12 @@ TEST(RasterFontFrames, LinesLeaveTheCellWhereTheyJoinTheNeighbours) {
   // Cell to cell: every pair of glyphs that can stand side by side or one above the other.
   for (const auto& a : kBoxes)
     for (const auto& b : kBoxes) {
-      if (a.right && a.right == b.left) { EXPECT_EQ(right_edge(a.code), left_edge(b.code)) << hex(a.code) << hex(b.code); }
-      if (a.down && a.down == b.up) { EXPECT_EQ(bottom_edge(a.code), top_edge(b.code)) << hex(a.code) << hex(b.code); }
+      if (a.right && a.right == b.left) {
+        EXPECT_EQ(right_edge(a.code), left_edge(b.code)) << hex(a.code) << hex(b.code);
+      }
+      if (a.down && a.down == b.up) {
+        EXPECT_EQ(bottom_edge(a.code), top_edge(b.code)) << hex(a.code) << hex(b.code);
+      }
     }
 }
 
@@ -400,7 +427,9 @@ TEST(RasterFontFrames, LinesRunFromTheEdgeToTheMiddle) {
       for (int j = 0; j < 8; ++j) {
         const bool on_a_line = std::count(line_cols.begin(), line_cols.end(), j) ||
                                std::count(line_rows.begin(), line_rows.end(), i);
-        if (!on_a_line) { EXPECT_FALSE(pixel(b.code, j, i)) << hex(b.code) << " stray pixel " << j << "," << i; }
+        if (!on_a_line) {
+          EXPECT_FALSE(pixel(b.code, j, i)) << hex(b.code) << " stray pixel " << j << "," << i;
+        }
       }
   }
 }
@@ -414,7 +443,11 @@ TEST(RasterFontFrames, SingleLineGlyphsAreOneConnectedStroke) {
     int start_i = -1, start_j = -1;
     for (int i = 0; i < 16 && start_i < 0; ++i)
       for (int j = 0; j < 8; ++j)
-        if (pixel(b.code, j, i)) { start_i = i; start_j = j; break; }
+        if (pixel(b.code, j, i)) {
+          start_i = i;
+          start_j = j;
+          break;
+        }
     todo.push_back({start_i, start_j});
     seen[size_t(start_i)][size_t(start_j)] = true;
     int reached = 0;
@@ -425,7 +458,9 @@ TEST(RasterFontFrames, SingleLineGlyphsAreOneConnectedStroke) {
       const int di[] = {-1, 1, 0, 0}, dj[] = {0, 0, -1, 1};
       for (int k = 0; k < 4; ++k) {
         const int ni = i + di[k], nj = j + dj[k];
-        if (ni < 0 || ni > 15 || nj < 0 || nj > 7 || seen[size_t(ni)][size_t(nj)] || !pixel(b.code, nj, ni)) continue;
+        if (ni < 0 || ni > 15 || nj < 0 || nj > 7 || seen[size_t(ni)][size_t(nj)] ||
+            !pixel(b.code, nj, ni))
+          continue;
         seen[size_t(ni)][size_t(nj)] = true;
         todo.push_back({ni, nj});
       }
@@ -441,7 +476,8 @@ TEST(RasterFontFrames, ShadesAreAlternatingRowPatterns) {
   };
   const Case cases[] = {{176, 0x11, 0x44}, {177, 0x55, 0xAA}, {178, 0xDB, 0x6D}};
   for (const auto& k : cases)
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(row_of(k.code, i), i % 2 ? k.odd : k.even) << hex(k.code) << " row " << i;
+    for (int i = 0; i < 16; ++i)
+      EXPECT_EQ(row_of(k.code, i), i % 2 ? k.odd : k.even) << hex(k.code) << " row " << i;
   // Each shade is darker than the one before.
   EXPECT_LT(pixel_count(176), pixel_count(177));
   EXPECT_LT(pixel_count(177), pixel_count(178));
@@ -468,7 +504,9 @@ TEST(RasterFontFrames, BlocksFillTheirPartOfTheCell) {
 TEST(RasterFontSigns, CodesFrom240AreMathematicalSigns) {
   for (int s = 240; s <= 254; ++s)
     for (int c = 32; c <= 255; ++c)
-      if (is_letter(c)) { EXPECT_FALSE(same_glyph(s, c)) << hex(s) << " repeats " << hex(c); }
+      if (is_letter(c)) {
+        EXPECT_FALSE(same_glyph(s, c)) << hex(s) << " repeats " << hex(c);
+      }
 
   // ≡: three equal solid bars and nothing else.
   std::vector<uint8_t> bars;
@@ -480,7 +518,8 @@ TEST(RasterFontSigns, CodesFrom240AreMathematicalSigns) {
 
   // ≥ and ≤ are mirror images of each other within columns 0..6.
   for (int i = 0; i < 16; ++i)
-    for (int j = 0; j <= 6; ++j) EXPECT_EQ(pixel(0xF2, j, i), pixel(0xF3, 6 - j, i)) << j << "," << i;
+    for (int j = 0; j <= 6; ++j)
+      EXPECT_EQ(pixel(0xF2, j, i), pixel(0xF3, 6 - j, i)) << j << "," << i;
 
   // ⌠ runs out at the bottom and ⌡ at the top on the same columns, so a tall integral joins.
   EXPECT_NE(bottom_edge(0xF4), 0u);
@@ -506,7 +545,10 @@ TEST(RasterFontSigns, CodesFrom240AreMathematicalSigns) {
   const Rows r = ink_rows(0xFE);
   int left = 8, right = -1;
   for (int j = 0; j < 8; ++j)
-    if (column_has_ink(0xFE, j)) { left = std::min(left, j); right = j; }
+    if (column_has_ink(0xFE, j)) {
+      left = std::min(left, j);
+      right = j;
+    }
   const int w = right - left + 1, h = r.bottom - r.top + 1;
   EXPECT_EQ(pixel_count(0xFE), w * h);
   EXPECT_GE(w, 4);

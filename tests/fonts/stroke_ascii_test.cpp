@@ -57,7 +57,9 @@ int max_col(const Glyph& g) {
   return m;
 }
 
-std::string name(int code) { return "'" + std::string(1, char(code)) + "' (" + std::to_string(code) + ")"; }
+std::string name(int code) {
+  return "'" + std::string(1, char(code)) + "' (" + std::to_string(code) + ")";
+}
 
 std::vector<int> range(char first, char last) {
   std::vector<int> r;
@@ -90,7 +92,9 @@ std::vector<Span> horizontals(const Glyph& g) {
         r.push_back({p[i].row, std::min(p[i].col, p[i - 1].col), std::max(p[i].col, p[i - 1].col)});
   return r;
 }
-int overlap(const Span& a, const Span& b) { return std::max(0, std::min(a.hi, b.hi) - std::max(a.lo, b.lo)); }
+int overlap(const Span& a, const Span& b) {
+  return std::max(0, std::min(a.hi, b.hi) - std::max(a.lo, b.lo));
+}
 
 TEST(StrokeAscii, EveryCodeFrom33To127HasAGlyph) {
   const auto defined = fontsrc::defined_codes(fontsrc::stroke_glyphs);
@@ -142,7 +146,8 @@ TEST(StrokeAscii, SmallLettersHaveTheirXHeightAscendersAndDescenders) {
     bool at_x_height = false;
     for (const auto& p : g)
       for (size_t i = 1; i < p.size(); ++i)
-        at_x_height |= std::min(p[i].row, p[i - 1].row) <= 9 && std::max(p[i].row, p[i - 1].row) >= 9;
+        at_x_height |=
+            std::min(p[i].row, p[i - 1].row) <= 9 && std::max(p[i].row, p[i - 1].row) >= 9;
     EXPECT_TRUE(at_x_height) << name(code);
   }
 }
@@ -150,8 +155,8 @@ TEST(StrokeAscii, SmallLettersHaveTheirXHeightAscendersAndDescenders) {
 TEST(StrokeAscii, OnlyDescendersTailsAndBracketsGoBelowTheBaseline) {
   // The lowest row of every glyph that goes below row 3; all others stop at row 3 or above.
   const std::map<int, int> below = {
-      {'g', 0}, {'j', 0}, {'p', 0}, {'q', 0}, {'y', 0},              // descenders
-      {'Q', 1}, {',', 1}, {';', 1}, {'_', 1},                        // tails and the underscore
+      {'g', 0}, {'j', 0}, {'p', 0}, {'q', 0}, {'y', 0},  // descenders
+      {'Q', 1}, {',', 1}, {';', 1}, {'_', 1},            // tails and the underscore
       {'(', 2}, {')', 2}, {'[', 2}, {']', 2}, {'{', 2}, {'}', 2}, {'|', 2},  // bracket height
   };
   for (int code = 33; code <= 127; ++code) {
@@ -188,7 +193,8 @@ TEST(StrokeAscii, LetterAndDigitStemsAreTwoStrokesOneColumnApart) {
       int partnered = 0;
       for (const Span& s : runs)
         if (std::abs(s.col - r.col) == 1) partnered += overlap(r, s);
-      EXPECT_GE(2 * partnered, r.hi - r.lo) << name(code) << " column " << r.col << " rows " << r.lo << ".." << r.hi;
+      EXPECT_GE(2 * partnered, r.hi - r.lo)
+          << name(code) << " column " << r.col << " rows " << r.lo << ".." << r.hi;
     }
   }
 }

@@ -50,7 +50,8 @@ std::vector<Polyline> polylines(int code) {
 std::set<Segment> segments(int code) {
   std::set<Segment> out;
   for (const Polyline& p : polylines(code))
-    for (size_t i = 1; i < p.size(); ++i) out.insert({std::min(p[i - 1], p[i]), std::max(p[i - 1], p[i])});
+    for (size_t i = 1; i < p.size(); ++i)
+      out.insert({std::min(p[i - 1], p[i]), std::max(p[i - 1], p[i])});
   return out;
 }
 
@@ -68,8 +69,14 @@ Cells painted(int code) {
         out.insert({x, y});
         if (x == x1 && y == y1) break;
         const int e2 = 2 * err;
-        if (e2 >= dy) { err += dy; x += sx; }
-        if (e2 <= dx) { err += dx; y += sy; }
+        if (e2 >= dy) {
+          err += dy;
+          x += sx;
+        }
+        if (e2 <= dx) {
+          err += dx;
+          y += sy;
+        }
       }
     }
   }
@@ -171,7 +178,8 @@ TEST(StrokeHigh, NoPolylineRepeatsACellOrStandsAlone) {
 
 TEST(StrokeHigh, ColumnSevenOnlyForTailsFramesBlocksTheShadeAnd255) {
   auto may_use_7 = [](int code) {
-    return code == 0x99 || code == 0xE9 || code == 177 || (code >= 179 && code <= 223) || code == 255;
+    return code == 0x99 || code == 0xE9 || code == 177 || (code >= 179 && code <= 223) ||
+           code == 255;
   };
   for (int code = 128; code <= 255; ++code)
     if (!may_use_7(code)) {
@@ -233,7 +241,8 @@ TEST(StrokeHigh, LettersShapedLikeLatinOnesAreDrawnTheSame) {
       {0x8E, 'O'}, {0x90, 'P'}, {0x91, 'C'}, {0x92, 'T'}, {0x95, 'X'}, {0xA0, 'a'},
       {0xA5, 'e'}, {0xAE, 'o'}, {0xE1, 'c'}, {0xE5, 'x'},
   };
-  for (auto [cyrillic, latin] : pairs) EXPECT_EQ(segments(cyrillic), segments(latin)) << "code " << cyrillic;
+  for (auto [cyrillic, latin] : pairs)
+    EXPECT_EQ(segments(cyrillic), segments(latin)) << "code " << cyrillic;
 }
 
 TEST(StrokeHigh, OuterStemsOfLettersAreOutlined) {
@@ -276,9 +285,12 @@ const Box boxes[] = {
 
 TEST(StrokeHigh, BoxLinesMeetTheEdgesAtTheSamePlacesInEveryGlyph) {
   // Where the plain lines cross the edges: the single and double verticals, and horizontals.
-  const Cells bar = painted(179), double_bar = painted(186), dash = painted(196), double_dash = painted(205);
-  const std::set<int> single_col = columns_on_row(bar, 14), double_col = columns_on_row(double_bar, 14);
-  const std::set<int> single_row = rows_in_column(dash, 0), double_row = rows_in_column(double_dash, 0);
+  const Cells bar = painted(179), double_bar = painted(186), dash = painted(196),
+              double_dash = painted(205);
+  const std::set<int> single_col = columns_on_row(bar, 14),
+                      double_col = columns_on_row(double_bar, 14);
+  const std::set<int> single_row = rows_in_column(dash, 0),
+                      double_row = rows_in_column(double_dash, 0);
   ASSERT_EQ(single_col.size(), 1u);
   ASSERT_EQ(double_col.size(), 2u);
   ASSERT_EQ(single_row.size(), 1u);
@@ -296,9 +308,11 @@ TEST(StrokeHigh, BoxLinesMeetTheEdgesAtTheSamePlacesInEveryGlyph) {
     EXPECT_EQ(source_of(b.code)->ch, std::string(b.ch)) << "code " << b.code;
     const Cells cells = painted(b.code);
     EXPECT_EQ(columns_on_row(cells, 14), expect(b.top, single_col, double_col)) << b.ch << " top";
-    EXPECT_EQ(columns_on_row(cells, 0), expect(b.bottom, single_col, double_col)) << b.ch << " bottom";
+    EXPECT_EQ(columns_on_row(cells, 0), expect(b.bottom, single_col, double_col))
+        << b.ch << " bottom";
     EXPECT_EQ(rows_in_column(cells, 0), expect(b.left, single_row, double_row)) << b.ch << " left";
-    EXPECT_EQ(rows_in_column(cells, 7), expect(b.right, single_row, double_row)) << b.ch << " right";
+    EXPECT_EQ(rows_in_column(cells, 7), expect(b.right, single_row, double_row))
+        << b.ch << " right";
   }
 }
 
@@ -314,7 +328,8 @@ TEST(StrokeHigh, BoxGlyphsAreStraightLinesWithoutLooseEnds) {
         for (size_t j = 0; j < lines.size() && !held; ++j) {
           if (j == i) continue;
           for (size_t k = 1; k < lines[j].size(); ++k) {
-            const Cell p = std::min(lines[j][k - 1], lines[j][k]), q = std::max(lines[j][k - 1], lines[j][k]);
+            const Cell p = std::min(lines[j][k - 1], lines[j][k]),
+                       q = std::max(lines[j][k - 1], lines[j][k]);
             if (end.col >= p.col && end.col <= q.col && end.row >= std::min(p.row, q.row) &&
                 end.row <= std::max(p.row, q.row))
               held = true;
@@ -344,7 +359,8 @@ TEST(StrokeHigh, BlocksFillTheirPartOfTheCellToItsEdges) {
     const Cells cells = painted(code);
     int c0 = 7, c1 = 0, r0 = 14, r1 = 0;
     for (Cell c : cells) {
-      c0 = std::min(c0, c.col), c1 = std::max(c1, c.col), r0 = std::min(r0, c.row), r1 = std::max(r1, c.row);
+      c0 = std::min(c0, c.col), c1 = std::max(c1, c.col), r0 = std::min(r0, c.row),
+      r1 = std::max(r1, c.row);
     }
     EXPECT_EQ(cells, rectangle(c0, c1, r0, r1)) << "code " << code;
   }
@@ -357,7 +373,8 @@ TEST(StrokeHigh, BlocksFillTheirPartOfTheCellToItsEdges) {
   EXPECT_EQ(join(lower, upper), std::make_pair(full, true));
   EXPECT_EQ(join(left, right), std::make_pair(full, true));
   EXPECT_EQ(left.size(), right.size());
-  EXPECT_TRUE(lower.count({0, 0}) && upper.count({0, 14}) && left.count({0, 0}) && right.count({7, 0}));
+  EXPECT_TRUE(lower.count({0, 0}) && upper.count({0, 14}) && left.count({0, 0}) &&
+              right.count({7, 0}));
   EXPECT_LE(std::abs(int(lower.size()) - int(upper.size())), 8);
 }
 
@@ -415,7 +432,8 @@ TEST(StrokeHigh, SignsHaveTheShapesOfTheirMeaning) {
   {
     auto extent = [](int code) {
       const Cells cells = painted(code);
-      return std::make_pair(cells.rbegin()->col - cells.begin()->col + 1, max_row(code) - min_row(code) + 1);
+      return std::make_pair(cells.rbegin()->col - cells.begin()->col + 1,
+                            max_row(code) - min_row(code) + 1);
     };
     const auto bullet = extent(249), dot = extent(250);
     EXPECT_LE(bullet.first, 4);

@@ -83,16 +83,26 @@ struct Line {
 
 // Every octant, the axes, the diagonals, shallow and steep slopes, and length zero.
 const Line kDirections[] = {
-    {"right", 10, 20, 30, 20},          {"left", 30, 20, 10, 20},
-    {"down", 15, 5, 15, 40},            {"up", 15, 40, 15, 5},
-    {"diagonal down-right", 5, 5, 25, 25}, {"diagonal up-left", 25, 25, 5, 5},
-    {"diagonal down-left", 30, 2, 10, 22}, {"diagonal up-right", 10, 22, 30, 2},
-    {"shallow ENE", 3, 30, 40, 21},     {"shallow WSW", 40, 21, 3, 30},
-    {"shallow ESE", 3, 21, 40, 30},     {"shallow WNW", 40, 30, 3, 21},
-    {"steep NNE", 20, 45, 27, 3},       {"steep SSW", 27, 3, 20, 45},
-    {"steep SSE", 20, 3, 27, 45},       {"steep NNW", 27, 45, 20, 3},
-    {"slope one half", 0, 0, 10, 5},    {"one step", 7, 7, 8, 7},
-    {"one diagonal step", 7, 7, 8, 8},  {"zero length", 12, 12, 12, 12},
+    {"right", 10, 20, 30, 20},
+    {"left", 30, 20, 10, 20},
+    {"down", 15, 5, 15, 40},
+    {"up", 15, 40, 15, 5},
+    {"diagonal down-right", 5, 5, 25, 25},
+    {"diagonal up-left", 25, 25, 5, 5},
+    {"diagonal down-left", 30, 2, 10, 22},
+    {"diagonal up-right", 10, 22, 30, 2},
+    {"shallow ENE", 3, 30, 40, 21},
+    {"shallow WSW", 40, 21, 3, 30},
+    {"shallow ESE", 3, 21, 40, 30},
+    {"shallow WNW", 40, 30, 3, 21},
+    {"steep NNE", 20, 45, 27, 3},
+    {"steep SSW", 27, 3, 20, 45},
+    {"steep SSE", 20, 3, 27, 45},
+    {"steep NNW", 27, 45, 20, 3},
+    {"slope one half", 0, 0, 10, 5},
+    {"one step", 7, 7, 8, 7},
+    {"one diagonal step", 7, 7, 8, 8},
+    {"zero length", 12, 12, 12, 12},
 };
 
 TEST(ThinLine, LeavesOutItsEndPointInEveryDirection) {
@@ -119,8 +129,7 @@ TEST(ThinLine, IsTheFullLineMinusTheEndPixel) {
     Pixels got = draw(48, 48, l.x0, l.y0, l.x1, l.y1, 1);
     if (l.x0 == l.x1 && l.y0 == l.y1) continue;
     // The same line drawn at twice the length passes through (x1, y1) at its midpoint.
-    const Pixels longer =
-        draw(96, 96, l.x0, l.y0, 2 * l.x1 - l.x0, 2 * l.y1 - l.y0, 1);
+    const Pixels longer = draw(96, 96, l.x0, l.y0, 2 * l.x1 - l.x0, 2 * l.y1 - l.y0, 1);
     Pixels first_half;
     const int steps = std::max(std::abs(l.x1 - l.x0), std::abs(l.y1 - l.y0));
     for (const auto& p : longer) {
@@ -141,7 +150,8 @@ TEST(ThinLine, JoinedLinesPaintTheirJointsOnce) {
   for (size_t i = 0; i + 1 < std::size(pts); ++i) {
     const Pixels one = draw(48, 48, pts[i][0], pts[i][1], pts[i + 1][0], pts[i + 1][1], 1);
     EXPECT_EQ(one.count({pts[i][0], pts[i][1]}), 1u) << "line " << i << " misses its start";
-    for (const auto& p : one) EXPECT_EQ(seen.count(p), 0u) << "line " << i << " repaints " << show(p);
+    for (const auto& p : one)
+      EXPECT_EQ(seen.count(p), 0u) << "line " << i << " repaints " << show(p);
     seen.insert(one.begin(), one.end());
     all.line_to(pts[i][0], pts[i][1], pts[i + 1][0], pts[i + 1][1], Pen{PS_SOLID, 0, kInk});
   }
@@ -342,13 +352,18 @@ struct RectCase {
 
 TEST(Rectangle, OutlinesWithThePenAndFillsWithTheBrush) {
   const RectCase cases[] = {
-      {"inside", 5, 6, 20, 15, 1},        {"width 0 pen", 5, 6, 20, 15, 0},
-      {"one pixel", 9, 9, 10, 10, 1},      {"two by two", 9, 9, 11, 11, 1},
-      {"one column", 3, 2, 4, 12, 1},      {"empty", 7, 7, 7, 12, 1},
-      {"partly outside", -5, -4, 10, 8, 1}, {"larger than the surface", -40, -40, 90, 90, 1},
+      {"inside", 5, 6, 20, 15, 1},
+      {"width 0 pen", 5, 6, 20, 15, 0},
+      {"one pixel", 9, 9, 10, 10, 1},
+      {"two by two", 9, 9, 11, 11, 1},
+      {"one column", 3, 2, 4, 12, 1},
+      {"empty", 7, 7, 7, 12, 1},
+      {"partly outside", -5, -4, 10, 8, 1},
+      {"larger than the surface", -40, -40, 90, 90, 1},
       {"far outside", -30000, -30000, -20000, 30000, 1},
       {"reaching the far corner", 30, 20, 40, 30, 1},
-      {"swapped corners", 20, 15, 5, 6, 1}, {"thick pen", 4, 4, 30, 25, 3},
+      {"swapped corners", 20, 15, 5, 6, 1},
+      {"thick pen", 4, 4, 30, 25, 3},
   };
   for (const RectCase& c : cases) {
     SCOPED_TRACE(c.what);

@@ -97,11 +97,11 @@ TEST(Png, ColourCountsChooseTheFormatAndKeepEveryPixel) {
     int colours, width, bit_depth, colour_type;
   };
   const Case cases[] = {
-      {1, 9, 1, PNG_COLOR_TYPE_PALETTE},    {2, 13, 1, PNG_COLOR_TYPE_PALETTE},
-      {3, 7, 2, PNG_COLOR_TYPE_PALETTE},    {4, 5, 2, PNG_COLOR_TYPE_PALETTE},
-      {5, 11, 4, PNG_COLOR_TYPE_PALETTE},   {16, 17, 4, PNG_COLOR_TYPE_PALETTE},
-      {17, 33, 8, PNG_COLOR_TYPE_PALETTE},  {256, 61, 8, PNG_COLOR_TYPE_PALETTE},
-      {257, 61, 8, PNG_COLOR_TYPE_RGB},     {3000, 97, 8, PNG_COLOR_TYPE_RGB},
+      {1, 9, 1, PNG_COLOR_TYPE_PALETTE},   {2, 13, 1, PNG_COLOR_TYPE_PALETTE},
+      {3, 7, 2, PNG_COLOR_TYPE_PALETTE},   {4, 5, 2, PNG_COLOR_TYPE_PALETTE},
+      {5, 11, 4, PNG_COLOR_TYPE_PALETTE},  {16, 17, 4, PNG_COLOR_TYPE_PALETTE},
+      {17, 33, 8, PNG_COLOR_TYPE_PALETTE}, {256, 61, 8, PNG_COLOR_TYPE_PALETTE},
+      {257, 61, 8, PNG_COLOR_TYPE_RGB},    {3000, 97, 8, PNG_COLOR_TYPE_RGB},
   };
   for (const Case& c : cases) {
     gdi::Framebuffer fb(c.width, 50);

@@ -44,20 +44,20 @@ std::string describe(int x0, int y0, int x1, int y1, int width) {
 // out), as the cases below pick them.
 int coordinate(std::mt19937& rng, int size) {
   switch (rng() % 6) {
-    case 0: return int(rng() % 9) - 4;                       // near the low edge
-    case 1: return size + int(rng() % 9) - 5;                // near the high edge
-    case 2: return int(rng() % uint32_t(size));              // on the surface
-    case 3: return int(rng() % uint32_t(3 * size)) - size;   // around it
+    case 0: return int(rng() % 9) - 4;                               // near the low edge
+    case 1: return size + int(rng() % 9) - 5;                        // near the high edge
+    case 2: return int(rng() % uint32_t(size));                      // on the surface
+    case 3: return int(rng() % uint32_t(3 * size)) - size;           // around it
     case 4: return int(rng() % 600) - 300 + (rng() % 2 ? 0 : size);  // a width away
-    default: return int(rng() % 65536) - 32768;              // the whole 16-bit range
+    default: return int(rng() % 65536) - 32768;                      // the whole 16-bit range
   }
 }
 
 int random_width(std::mt19937& rng) {
   switch (rng() % 4) {
-    case 0: return int(rng() % 3);          // 0, 1, 2
-    case 1: return 2 + int(rng() % 15);     // small wide pens
-    default: return 1 + int(rng() % 200);   // any width 1..200
+    case 0: return int(rng() % 3);         // 0, 1, 2
+    case 1: return 2 + int(rng() % 15);    // small wide pens
+    default: return 1 + int(rng() % 200);  // any width 1..200
   }
 }
 
@@ -78,9 +78,7 @@ TEST(FastLines, PaintExactlyAsTheGeneralRoutines) {
           x1 = x0 + (rng() % 3 == 0 ? 0 : int(rng() % 200) - 100);
           y1 = rng() % 2 ? y0 : y0 + (x1 - x0) * (rng() % 2 ? 1 : -1);
           break;
-        default:
-          x1 = coordinate(rng, w);
-          y1 = coordinate(rng, h);
+        default: x1 = coordinate(rng, w); y1 = coordinate(rng, h);
       }
       const int width = random_width(rng);
       const COLORREF colour = RGB(rng() % 256, rng() % 256, rng() % 256);

@@ -53,7 +53,7 @@ TEST(Files, ReadsAWholeFileAcross64KiB) {
   EXPECT_EQ(got, bytes);
   EXPECT_EQ(_hread(f, got.data(), 10), 0);  // at the end
   EXPECT_EQ(_lclose(f), 0);
-  EXPECT_EQ(_lclose(f), HFILE_ERROR);       // closed already
+  EXPECT_EQ(_lclose(f), HFILE_ERROR);  // closed already
 }
 
 TEST(Files, ShortReadGivesTheCountRead) {
@@ -82,10 +82,10 @@ TEST(Files, RefusesWhatIsNotARegularFile) {
   std::string fifo = (s.dir / "pipe").string();
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const std::string refused[] = {
-      s.dir.string(),                  // a directory
-      (s.dir / "missing").string(),    // nothing there
-      "/dev/null",                     // a device
-      fifo,                            // a FIFO: refused at once, no wait for a writer
+      s.dir.string(),                // a directory
+      (s.dir / "missing").string(),  // nothing there
+      "/dev/null",                   // a device
+      fifo,                          // a FIFO: refused at once, no wait for a writer
       "",
   };
   for (const auto& name : refused) {
@@ -140,7 +140,7 @@ TEST(Memory, BlocksLockUnlockAndFree) {
   EXPECT_EQ(p[0], 0);
   EXPECT_EQ(p[299999], 0);  // blocks start zeroed
   std::memset(p, 0xAB, 300000);
-  EXPECT_EQ(GlobalLock(h), p);  // the same address every time
+  EXPECT_EQ(GlobalLock(h), p);    // the same address every time
   EXPECT_NE(GlobalUnlock(h), 0);  // still locked once
   EXPECT_EQ(GlobalUnlock(h), 0);
   EXPECT_EQ(GlobalFree(h), 0u);

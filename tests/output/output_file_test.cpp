@@ -72,12 +72,10 @@ TEST(OutputFile, SymbolicLinksAreFollowedNotReplaced) {
   fs::create_symlink("target.bin", d / "link.bin");
   fs::create_symlink("missing.bin", d / "dangling.bin");
   std::string error;
-  ASSERT_TRUE(out::write_whole_file(d / "link.bin", std::string_view("via link"), &error))
-      << error;
+  ASSERT_TRUE(out::write_whole_file(d / "link.bin", std::string_view("via link"), &error)) << error;
   EXPECT_TRUE(fs::is_symlink(d / "link.bin"));
   EXPECT_EQ(read_all(d / "target.bin"), "via link");
-  ASSERT_TRUE(out::write_whole_file(d / "dangling.bin", std::string_view("made"), &error))
-      << error;
+  ASSERT_TRUE(out::write_whole_file(d / "dangling.bin", std::string_view("made"), &error)) << error;
   EXPECT_TRUE(fs::is_symlink(d / "dangling.bin"));
   EXPECT_EQ(read_all(d / "missing.bin"), "made");
 }
@@ -171,7 +169,8 @@ TEST(OutputFile, ATerminatedWriteLeavesNoTemporaryFile) {
 TEST(OutputFile, DevicesAreWrittenInPlaceAndNeverRemoved) {
   // Only a real device: a test must never make a regular file under that name.
   struct stat full {};
-  if (::stat("/dev/full", &full) != 0 || !S_ISCHR(full.st_mode)) GTEST_SKIP() << "no /dev/full here";
+  if (::stat("/dev/full", &full) != 0 || !S_ISCHR(full.st_mode))
+    GTEST_SKIP() << "no /dev/full here";
   std::string error;
   EXPECT_FALSE(out::write_whole_file("/dev/full", std::string_view("x"), &error));
   EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;

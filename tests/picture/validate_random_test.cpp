@@ -99,8 +99,9 @@ Bytes random_picture(std::mt19937& rng) {
 void damage(std::mt19937& rng, Bytes& b) {
   if (b.size() <= 3) return;
   const size_t i = 3 + rng() % (b.size() - 3);
-  static const int borders[] = {0, 1, -1, 31, 32, 32000, 32001, 32016, 32017, 24001, 24002,
-                                -24001, -24002, -32000, -32001, -32002, -32768, 32767};
+  static const int borders[] = {0,      1,      -1,     31,     32,     32000,
+                                32001,  32016,  32017,  24001,  24002,  -24001,
+                                -24002, -32000, -32001, -32002, -32768, 32767};
   switch (rng() % 4) {
     case 0: b[i] = uint8_t(rng()); break;
     case 1:
@@ -127,7 +128,7 @@ TEST(ValidationPass, AgreesWithTheReferenceOnRandomAndDamagedFiles) {
     Buffer = block.data();
     FileSize = uint32_t(block.size());
     const int result = tstZo();
-    const Record got{result, zo_fault, zo_fault_offset, zo_fault_command,
+    const Record got{result,         zo_fault, zo_fault_offset, zo_fault_command,
                      zo_fault_value, f_numcom, f_num_color};
     Buffer = nullptr;
     FileSize = 0;

@@ -48,7 +48,7 @@ struct Case {
   Bytes bytes;
   int ok;
   ZoFault fault;
-  uint32_t offset;   // where the fault lies (for a valid file: unused)
+  uint32_t offset;  // where the fault lies (for a valid file: unused)
 };
 
 std::vector<Case> cases() {
@@ -115,11 +115,22 @@ std::vector<Case> cases() {
       {"character code byte missing", file(old_h, {-1, -1}), 0, ZoFault::code_cut, 7},
       // two characters from offset 3 leave the next command at offset 13
       {"command at odd offset read normally",
-       zo::Writer(zo::Writer::old_format(479)).character(0, 0, 'A').character(1, 1, 'B')
-           .colour(0).draw(5, 5).bytes(), 1, ZoFault::none, 0},
+       zo::Writer(zo::Writer::old_format(479))
+           .character(0, 0, 'A')
+           .character(1, 1, 'B')
+           .colour(0)
+           .draw(5, 5)
+           .bytes(),
+       1, ZoFault::none, 0},
       {"fault at odd offset after a character",
-       zo::Writer(zo::Writer::old_format(479)).character(0, 0, 'A').character(1, 1, 'B')
-           .colour(0).word(0).word(1).bytes(), 0, ZoFault::first_word_zero, 15},
+       zo::Writer(zo::Writer::old_format(479))
+           .character(0, 0, 'A')
+           .character(1, 1, 'B')
+           .colour(0)
+           .word(0)
+           .word(1)
+           .bytes(),
+       0, ZoFault::first_word_zero, 15},
       {"trailing byte", file(old_h, {32001, 1, 1}, {7}), 0, ZoFault::odd_byte, 9},
       {"trailing byte in new format", file(new_h, {32001}, {7}), 0, ZoFault::odd_byte,
        kNewHeader + 2},
@@ -164,9 +175,12 @@ TEST(Validation, FileSizeClearedOnlyForTooShortFiles) {
 }
 
 TEST(Validation, OldFormatSummary) {
-  struct Screen { int height; const char* name; };
-  const Screen screens[] = {{199, CP1251("Экран CGA")}, {349, CP1251("Экран EGA")},
-                            {479, CP1251("Экран VGA")}};
+  struct Screen {
+    int height;
+    const char* name;
+  };
+  const Screen screens[] = {
+      {199, CP1251("Экран CGA")}, {349, CP1251("Экран EGA")}, {479, CP1251("Экран VGA")}};
   for (const Screen& s : screens) {
     SCOPED_TRACE(s.height);
     Loaded l(zo::Writer::old_format(s.height, 2).colour(15).bytes());
@@ -288,7 +302,10 @@ TEST(Validation, PictureOver64KiB) {
 }
 
 TEST(Validation, FaultTexts) {
-  struct Text { Bytes bytes; const char* text; };
+  struct Text {
+    Bytes bytes;
+    const char* text;
+  };
   const Text texts[] = {
       {{0xC7, 0, 0}, "the file is 3 bytes long, shorter than the smallest header (4 bytes)"},
       {file({}, {200}, {0, 0}), "the screen height code at offset 0 is 200, not 199, 349 or 479"},

@@ -60,8 +60,8 @@ bool read_png(const fs::path& path, Image* out) {
 // Runs rorezivi-cli render without a shell; its exit status, or -1.
 int render(const Case& c, const fs::path& out) {
   std::vector<std::string> args{fs::path(RZ_BINARY_DIR) / "rorezivi-cli", "render",
-                                (fs::path(RZ_SOURCE_DIR) / "examples" / c.sample).string(),
-                                "-o", out.string()};
+                                (fs::path(RZ_SOURCE_DIR) / "examples" / c.sample).string(), "-o",
+                                out.string()};
   args.insert(args.end(), c.options.begin(), c.options.end());
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());

@@ -88,9 +88,9 @@ TEST_F(Paint, PalettesInAllFourModes) {
     int height, invers;
     const char** colours;
   };
-  const Case cases[] = {{zo::kVga, 0, vga_normal}, {zo::kEga, 0, vga_normal},
+  const Case cases[] = {{zo::kVga, 0, vga_normal},  {zo::kEga, 0, vga_normal},
                         {zo::kVga, 1, vga_inverse}, {zo::kEga, 1, vga_inverse},
-                        {zo::kCga, 0, cga_normal}, {zo::kCga, 1, cga_inverse}};
+                        {zo::kCga, 0, cga_normal},  {zo::kCga, 1, cga_inverse}};
   for (const Case& c : cases) {
     zo::Writer w = picture(c.height);
     for (int i = 0; i < 16; ++i) w.colour(i);
@@ -124,8 +124,10 @@ TEST_F(Paint, CharacterPenWidths) {
   struct Case {
     int cx, cy, widths[4];
   };
-  const Case cases[] = {{640, 480, {0, 1, 3, 8}}, {320, 240, {0, 1, 1, 4}},
-                        {800, 600, {0, 1, 4, 10}}, {3000, 3000, {0, 1, 4, 10}},
+  const Case cases[] = {{640, 480, {0, 1, 3, 8}},
+                        {320, 240, {0, 1, 1, 4}},
+                        {800, 600, {0, 1, 4, 10}},
+                        {3000, 3000, {0, 1, 4, 10}},
                         {40, 30, {0, 1, 1, 4}}};
   const int t_lins[4] = {1, 2, 7, 16};
   load(vga().character(100, 100, '!'));
@@ -148,9 +150,10 @@ TEST_F(Paint, MappingOfTheExtremes) {
   };
   // 640 x 480 area at (80, 0) in an 800 x 480 client.
   const Case cases[] = {
-      {0, 0, "M 80 0"},          {31999, 0, "M 719 0"},     {32000, 0, "M 720 0"},
-      {16000, 12000, "M 400 240"}, {0, 24000, "M 80 480"}, {32000, 24000, "M 720 480"},
-      {49, 49, "M 80 0"},        {50, 50, "M 81 1"},
+      {0, 0, "M 80 0"},       {31999, 0, "M 719 0"},
+      {32000, 0, "M 720 0"},  {16000, 12000, "M 400 240"},
+      {0, 24000, "M 80 480"}, {32000, 24000, "M 720 480"},
+      {49, 49, "M 80 0"},     {50, 50, "M 81 1"},
   };
   for (const Case& c : cases) {
     load(vga().move(c.x, c.y));
@@ -197,14 +200,12 @@ TEST_F(Paint, PendingEndPoint) {
        "L 10 10\nP 1 00a0a0\nL 10 10\nS 10 10 00a0a0\n"},
       {"draws before the first colour use colour 15, end painted at the stream's end",
        [](zo::Writer& w) { w.draw(500, 500); }, "L 10 10\nS 10 10 ffffff\n"},
-      {"a negative y word still draws",
-       [](zo::Writer& w) { w.draw_up(500, 500).move(0, 0); },
+      {"a negative y word still draws", [](zo::Writer& w) { w.draw_up(500, 500).move(0, 0); },
        "L 10 10\nS 10 10 ffffff\nM 0 0\n"},
       {"move, move: no pending point, no pixel",
        [](zo::Writer& w) { w.move(500, 500).move(1000, 1000); }, "M 10 10\nM 20 20\n"},
       {"draw, stroke character: the end pixel is painted before the glyph",
-       [](zo::Writer& w) { w.colour(2).draw(500, 500).character(1000, 1000, '!'); },
-       nullptr},
+       [](zo::Writer& w) { w.colour(2).draw(500, 500).character(1000, 1000, '!'); }, nullptr},
   };
   for (const Case& c : cases) {
     zo::Writer w = vga();
@@ -241,8 +242,13 @@ TEST_F(Paint, EmptyStreamPaintsOnlyTheRectangle) {
 TEST_F(Paint, PensAndCursorOverAWholePaint) {
   static std::vector<int> shown;
   shown.clear();
-  load(vga().colour(3).move(100, 100).draw(9000, 9000).character(500, 500, 'A').colour(9).draw(
-      100, 20000));
+  load(vga()
+           .colour(3)
+           .move(100, 100)
+           .draw(9000, 9000)
+           .character(500, 500, 'A')
+           .colour(9)
+           .draw(100, 20000));
   HCURSOR before = win::current_cursor();
   win::set_cursor_hook([](HCURSOR c) { shown.push_back(win::cursor_id(c)); });
   gdi::reset_object_stats();

@@ -44,8 +44,8 @@ TEST_F(Glyphs, StrokeCallSequences) {
       {"zero, CGA, own size", zo::kCga, 640, 200, '0', 7, "ffffff",
        "M(0,5); L(0,2) L(1,1) L(5,1) L(6,2) L(6,5) L(5,6) L(1,6) L(0,5); S(0,5); M(1,6); "
        "L(1,1); S(1,1); M(5,1); L(5,6); S(5,6); M(1,5); L(5,2); S(5,2);"},
-      {"capital A in a quarter-size area: repeated points make no calls", zo::kVga, 160, 120,
-       'A', 15, "ffffff",
+      {"capital A in a quarter-size area: repeated points make no calls", zo::kVga, 160, 120, 'A',
+       15, "ffffff",
        "M(0,3); L(0,3) L(0,1) L(0,0) L(1,1) L(1,3); L(1,1) L(0,1); L(0,3); S(0,3); M(0,2); "
        "L(1,2); S(1,2);"},
   };
@@ -87,7 +87,8 @@ TEST_F(Glyphs, RasterCapitalA) {
 // area that admits the raster font.
 TEST_F(Glyphs, RasterGlyphsPaintTheirBits) {
   zo::Writer w = vga();
-  for (int code = 33; code < 256; ++code) w.character(((code - 32) % 16) * 1000, ((code - 32) / 16) * 1000, code);
+  for (int code = 33; code < 256; ++code)
+    w.character(((code - 32) % 16) * 1000, ((code - 32) / 16) * 1000, code);
   load(w);
   View v;
   v.cx = 790, v.cy = 620, v.matr = 1;

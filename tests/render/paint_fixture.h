@@ -25,8 +25,8 @@ class SegmentDevice final : public gdi::Device {
   void rectangle(int, int, int, int, const gdi::Pen&, const gdi::Brush&) override {}
   void move_to(int, int) override {}
   void line_to(int x0, int y0, int x1, int y1, const gdi::Pen&) override {
-    text += "L " + std::to_string(x0) + " " + std::to_string(y0) + " " + std::to_string(x1) +
-            " " + std::to_string(y1) + "\n";
+    text += "L " + std::to_string(x0) + " " + std::to_string(y0) + " " + std::to_string(x1) + " " +
+            std::to_string(y1) + "\n";
   }
   void set_pixel(int, int, COLORREF) override {}
   std::string text;

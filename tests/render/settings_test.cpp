@@ -88,7 +88,8 @@ TEST_F(MenuItem315, FollowsTheRule) {
       {"no picture: greyed", 0, 640, 480, 1, 0, 0, MF_GRAYED | MF_DISABLED},
   };
   for (const Case& c : cases) {
-    if (c.loaded) load(vga()); else unload();
+    if (c.loaded) load(vga());
+    else unload();
     dx = c.cx, dy = c.cy;
     matr = int16_t(c.matr_before);
     EXPECT_EQ(work_rastr(), c.result) << c.what;

@@ -21,8 +21,8 @@ struct CommandCase {
   bool vga_picture;        // a 480-row picture loaded from the command line
   std::vector<int> steps;  // commands chosen in the menu (318 by its key), or resizes
   int t_lin, propor, invers, matr;
-  const char* marks;       // checked line-width items
-  const char* raster;      // item 315: "grayed", "enabled" or "checked"
+  const char* marks;   // checked line-width items
+  const char* raster;  // item 315: "grayed", "enabled" or "checked"
   int repaints;
 };
 
@@ -52,7 +52,16 @@ const CommandCase command_cases[] = {
     {"preset with a VGA picture", true, {318}, 1, 1, 1, 1, "307", "checked", 1},
     {"preset twice with a VGA picture", true, {318, 318}, 1, 1, 1, 1, "307", "checked", 2},
     {"shrinking clears the raster font", true, {315, kSmall}, 1, 0, 0, 0, "307", "grayed", 2},
-    {"enlarging enables it unchecked", true, {315, kSmall, kLarge}, 1, 0, 0, 0, "307", "enabled", 3},
+    {"enlarging enables it unchecked",
+     true,
+     {315, kSmall, kLarge},
+     1,
+     0,
+     0,
+     0,
+     "307",
+     "enabled",
+     3},
     {"preset in a small window", true, {kSmall, 318}, 1, 1, 1, 0, "307", "grayed", 2},
 };
 
@@ -67,8 +76,14 @@ TEST_P(Command, SettingsMarksAndRepaints) {
       case kSmall: user->resize(320, 240); break;
       case kLarge: user->resize(640, 480); break;
       case 318: user->key(VK_F11); break;
-      case 316: user->menu(316); user->next_dialog().escape(); break;
-      case 301: user->menu(301); user->next_dialog().press(IDOK); break;
+      case 316:
+        user->menu(316);
+        user->next_dialog().escape();
+        break;
+      case 301:
+        user->menu(301);
+        user->next_dialog().press(IDOK);
+        break;
       default: user->menu(step); break;
     }
   }
@@ -85,8 +100,9 @@ TEST_P(Command, SettingsMarksAndRepaints) {
   EXPECT_EQ(line_width_marks(menu), c.marks);
   EXPECT_EQ(menu_checked(menu, 312), c.propor == 1);
   EXPECT_EQ(menu_checked(menu, 314), c.invers == 1);
-  std::string raster = menu_grayed(menu, 315) ? "grayed" : menu_checked(menu, 315) ? "checked"
-                                                                                    : "enabled";
+  std::string raster = menu_grayed(menu, 315)    ? "grayed"
+                       : menu_checked(menu, 315) ? "checked"
+                                                 : "enabled";
   EXPECT_EQ(raster, c.raster);
   EXPECT_EQ(user->snapshots()[1].paints - user->snapshots()[0].paints, size_t(c.repaints));
 }

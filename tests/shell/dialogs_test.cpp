@@ -13,8 +13,8 @@
 
 namespace {
 
-const char* const screen_format = CP1251(
-    "   СВОЙСТВА ЭКРАНА\n\nРазмеры внутренней области окна - %d*%d\nAspect ratio - %d*%d\n");
+const char* const screen_format =
+    CP1251("   СВОЙСТВА ЭКРАНА\n\nРазмеры внутренней области окна - %d*%d\nAspect ratio - %d*%d\n");
 
 std::string screen_part(int cx, int cy, int ax, int ay) {
   char text[200];
@@ -31,11 +31,11 @@ struct TextCase {
 
 // In this order each text differs from the one before, so each is one change of the box.
 const TextCase text_cases[] = {
-    {"0", false},      {"-5", false},     {"201", false},   {"+", false},
-    {"-", false},      {"abc", false},    {"", false},      {"1", true},
-    {"200", true},     {"12abc", true},   {"  7", true},    {"+15", true},
-    {"-0", false},     {"x12", false},    {"65537", false}, {"99999999999999999999", false},
-    {"0200", true},    {"1 2", true},     {"- 3", false},   {"\t\n+33x", true},
+    {"0", false},   {"-5", false},   {"201", false},   {"+", false},
+    {"-", false},   {"abc", false},  {"", false},      {"1", true},
+    {"200", true},  {"12abc", true}, {"  7", true},    {"+15", true},
+    {"-0", false},  {"x12", false},  {"65537", false}, {"99999999999999999999", false},
+    {"0200", true}, {"1 2", true},   {"- 3", false},   {"\t\n+33x", true},
 };
 
 using PenWidth = ShellTest;
@@ -72,7 +72,11 @@ TEST_F(PenWidth, OpensWithTheCurrentWidthAndItsLayout) {
   const win::DialogState* open = r.state("open");
   ASSERT_NE(open, nullptr);
   ASSERT_EQ(open->controls.size(), 5u);
-  struct Expected { int id; const char* cls; const char* text; };
+  struct Expected {
+    int id;
+    const char* cls;
+    const char* text;
+  };
   const Expected expected[] = {
       {403, "EDIT", "7"},
       {IDOK, "BUTTON", "Ok"},
@@ -303,7 +307,8 @@ TEST_F(FileInfo, WithoutAPictureProportionalShowsNoDrawnSize) {
   user->key(VK_F2);
   run("");
   ASSERT_EQ(user->boxes().size(), 1u);
-  EXPECT_EQ(user->boxes()[0].text, screen_part(640, 480, 10, 10) + CP1251("\n   НЕТ ОТКРЫТОГО ФАЙЛА"));
+  EXPECT_EQ(user->boxes()[0].text,
+            screen_part(640, 480, 10, 10) + CP1251("\n   НЕТ ОТКРЫТОГО ФАЙЛА"));
 }
 
 zo::Writer house() {

@@ -109,8 +109,9 @@ TEST_F(DropOnWindow, TheFirstOfSeveralFilesIsOpenedAndPainted) {
   EXPECT_STREQ(File_, "a.zo");
   // The window is painted again with the new picture.
   ASSERT_FALSE(user->paints().empty());
-  EXPECT_EQ(user->sequence("caption paint").substr(user->sequence("caption paint").rfind("caption")),
-            "caption paint");
+  EXPECT_EQ(
+      user->sequence("caption paint").substr(user->sequence("caption paint").rfind("caption")),
+      "caption paint");
 }
 
 TEST_F(DropOnWindow, APathTooLongForTheDialogIsRefusedAsTheDialogRefusesIt) {

@@ -61,9 +61,8 @@ class Opening : public ShellTest, public ::testing::WithParamInterface<FileCase>
         std::filesystem::create_directories(path("case.zo"));
         return path("case.zo");
       case Kind::short_read: {
-        struct stat st{};
-        if (::stat(short_read_file, &st) != 0 || st.st_size != 4096)
-          return {};
+        struct stat st {};
+        if (::stat(short_read_file, &st) != 0 || st.st_size != 4096) return {};
         return short_read_file;
       }
       case Kind::too_long: {
@@ -305,12 +304,12 @@ TEST_P(DialogError, ShownWithItsCodeThenThePictureIsDropped) {
   EXPECT_EQ(user->paints().back().trace.find("L "), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, DialogError,
-                         ::testing::Values(ErrorCase{0x3003, "GetOpenFileName returned Error 0x3003"},
-                                           ErrorCase{0xFFFF, "GetOpenFileName returned Error 0xFFFF"},
-                                           ErrorCase{0x2, "GetOpenFileName returned Error 0x2"},
-                                           ErrorCase{0xABCDEF01,
-                                                     "GetOpenFileName returned Error 0xABCDEF01"}));
+INSTANTIATE_TEST_SUITE_P(
+    Codes, DialogError,
+    ::testing::Values(ErrorCase{0x3003, "GetOpenFileName returned Error 0x3003"},
+                      ErrorCase{0xFFFF, "GetOpenFileName returned Error 0xFFFF"},
+                      ErrorCase{0x2, "GetOpenFileName returned Error 0x2"},
+                      ErrorCase{0xABCDEF01, "GetOpenFileName returned Error 0xABCDEF01"}));
 
 TEST_F(OpenDialog, HourglassWhileLoadingThenTheArrow) {
   std::string a = write("a.zo", sample_picture(zo::kEga));

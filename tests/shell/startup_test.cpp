@@ -286,16 +286,15 @@ TEST(SilentStartUp, TheProgramEndsOnItsOwnWithoutABackEnd) {
     const char* what;
     bool valid;
   };
-  for (const Case c : {Case{"a valid picture", true}, Case{"a file that is not a picture", false}}) {
+  for (const Case c :
+       {Case{"a valid picture", true}, Case{"a file that is not a picture", false}}) {
     reset_program_state();
     win::reset_services();
     win::set_backend(nullptr);
-    const std::string path = std::string(RZ_BINARY_DIR) + "/silent_start_" +
-                             std::to_string(::getpid()) + ".zo";
-    if (c.valid)
-      sample_picture().save(path);
-    else
-      std::ofstream(path, std::ios::binary) << "not";
+    const std::string path =
+        std::string(RZ_BINARY_DIR) + "/silent_start_" + std::to_string(::getpid()) + ".zo";
+    if (c.valid) sample_picture().save(path);
+    else std::ofstream(path, std::ios::binary) << "not";
     EXPECT_EQ(WinMain(1, 0, path.c_str(), SW_SHOWNORMAL), 0) << c.what;
     EXPECT_EQ(FileSize != 0, c.valid) << c.what;
     EXPECT_FALSE(win::modal_active()) << c.what;

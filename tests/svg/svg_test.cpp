@@ -209,7 +209,8 @@ TEST_F(SvgCalls, BecomeTheseElements) {
        },
        {R"(<g fill="none" stroke="#0000ff" stroke-width="4" stroke-linecap="round" stroke-linejoin="round" shape-rendering="auto">)",
         R"(<polyline points="10,10 30,20"/>)", "</g>"}},
-      {"a pixel alone", [](HDC dc) { SetPixel(dc, 3, 4, RGB(1, 2, 3)); },
+      {"a pixel alone",
+       [](HDC dc) { SetPixel(dc, 3, 4, RGB(1, 2, 3)); },
        {R"(<rect x="3" y="4" width="1" height="1" fill="#010203"/>)"}},
       {"a pixel ends a run and keeps the group",
        [&](HDC dc) {
@@ -331,9 +332,15 @@ TEST(SvgDocument, RootAndErase) {
 // The reader itself: it must refuse what is not well formed, or the checks above prove nothing.
 TEST(SvgDocument, ReaderRefusesBrokenDocuments) {
   const char* broken[] = {
-      "<svg><g></svg>",        "<svg></g></svg>",         "<svg><rect x=\"1/></svg>",
-      "<svg x=1></svg>",       "<svg/><svg/>",            "<svg>text</svg>",
-      "<svg a=\"1\" a=\"2\"/>", "",                         "<svg><polyline points=\"1,1\"></svg>",
+      "<svg><g></svg>",
+      "<svg></g></svg>",
+      "<svg><rect x=\"1/></svg>",
+      "<svg x=1></svg>",
+      "<svg/><svg/>",
+      "<svg>text</svg>",
+      "<svg a=\"1\" a=\"2\"/>",
+      "",
+      "<svg><polyline points=\"1,1\"></svg>",
   };
   for (const char* doc : broken) {
     std::vector<Element> elements;
@@ -529,12 +536,14 @@ TEST_F(SamplePaint, DrawingHoldsEveryLineAndPixelOfTheTrace) {
       {"inverse 320x240, width 2", 320, 240, 0, 1, 2},
   };
   std::vector<std::filesystem::path> samples;
-  for (const auto& f : std::filesystem::directory_iterator(std::string(RZ_SOURCE_DIR) + "/examples"))
+  for (const auto& f :
+       std::filesystem::directory_iterator(std::string(RZ_SOURCE_DIR) + "/examples"))
     if (f.path().extension() == ".zo") samples.push_back(f.path());
   ASSERT_GE(samples.size(), 6u);
   for (const auto& path : samples) {
     std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                               std::istreambuf_iterator<char>()};
     FileSize = uint32_t(bytes.size());
     Buffer = bytes.data();
     ASSERT_EQ(tstZo(), 1) << path;

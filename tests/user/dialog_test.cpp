@@ -57,8 +57,7 @@ BOOL TestDlgProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (!dlog.handle_close) return 0;
       EndDialog(dlg, 5);
       return 1;
-    default:
-      return 0;
+    default: return 0;
   }
 }
 
@@ -104,7 +103,12 @@ TEST_F(DialogTest, InitDialogComesFirstAndTheControlsExist) {
 
 TEST_F(DialogTest, EveryChangeOfTheEditTextNotifies) {
   dlog.on_init = [](HWND dlg) { SetDlgItemText(dlg, kEdit, "1"); };
-  user().next_dialog().type(kEdit, "5\b\b20").set_text(kEdit, "150").set_text(kEdit, "150").press(IDOK);
+  user()
+      .next_dialog()
+      .type(kEdit, "5\b\b20")
+      .set_text(kEdit, "150")
+      .set_text(kEdit, "150")
+      .press(IDOK);
   run_dialog();
   // Once for the initial text, once per keystroke, once for the whole text; the same text
   // again is no change.
@@ -116,8 +120,15 @@ TEST_F(DialogTest, TheLimitBoundsWhatTheUserTypesButNotTheProgram) {
     SendDlgItemMessage(dlg, kEdit, EM_LIMITTEXT, 3, 0);
     SetDlgItemText(dlg, kEdit, "12345");  // the program may set more
   };
-  user().next_dialog().snapshot("set").set_text(kEdit, "").type(kEdit, "98765").snapshot("typed")
-      .set_text(kEdit, "abcdef").snapshot("pasted").press(IDOK);
+  user()
+      .next_dialog()
+      .snapshot("set")
+      .set_text(kEdit, "")
+      .type(kEdit, "98765")
+      .snapshot("typed")
+      .set_text(kEdit, "abcdef")
+      .snapshot("pasted")
+      .press(IDOK);
   run_dialog();
   const auto& d = user().dialogs()[0];
   EXPECT_EQ(d.state("set")->control(kEdit)->text, "12345");
@@ -161,8 +172,7 @@ TEST_F(DialogTest, ADisabledButtonCannotBePressedNorReachedWithEnter) {
   EXPECT_EQ(run_dialog(), 0);
   EXPECT_ELEMENTS(user().refused(), "dialog press 1: disabled");
   EXPECT_FALSE(user().dialogs()[0].state("still")->control(IDOK)->enabled);
-  EXPECT_ELEMENTS(dlog.calls, DialogCall{WM_INITDIALOG, 0, 0},
-                                      DialogCall{WM_COMMAND, IDCANCEL, 0});
+  EXPECT_ELEMENTS(dlog.calls, DialogCall{WM_INITDIALOG, 0, 0}, DialogCall{WM_COMMAND, IDCANCEL, 0});
 }
 
 TEST_F(DialogTest, EnableWindowReportsThePreviousState) {
@@ -191,7 +201,10 @@ TEST_F(DialogTest, OkEnterCancelEscapeAndClose) {
       {"Cancel button", [](auto& s) { s.press(IDCANCEL); }, true, 0, {{WM_COMMAND, IDCANCEL, 0}}},
       {"Escape", [](auto& s) { s.escape(); }, true, 0, {{WM_COMMAND, IDCANCEL, 0}}},
       {"close, handled", [](auto& s) { s.close(); }, true, 5, {{WM_CLOSE, 0, 0}}},
-      {"close, left alone: Cancel", [](auto& s) { s.close(); }, false, 0,
+      {"close, left alone: Cancel",
+       [](auto& s) { s.close(); },
+       false,
+       0,
        {{WM_CLOSE, 0, 0}, {WM_COMMAND, IDCANCEL, 0}}},
   };
   for (const auto& c : cases) {
@@ -358,7 +371,7 @@ struct OpenCase {
   DWORD max_file, max_title;
   BOOL result;
   DWORD error;
-  const char* file;   // the buffers afterwards
+  const char* file;  // the buffers afterwards
   const char* title;
 };
 
@@ -367,8 +380,8 @@ TEST_F(DialogTest, OpenDialogOutcomesAndBounds) {
       {"chosen, just fits", [](auto& s) { s.choose("/a/bc.zo"); }, 9, 6, 1, 0, "/a/bc.zo", "bc.zo"},
       {"path one too long", [](auto& s) { s.choose("/a/bc.zo"); }, 8, 6, 0, FNERR_BUFFERTOOSMALL,
        "prev", ""},
-      {"title one too long", [](auto& s) { s.choose("/a/bc.zo"); }, 9, 5, 0,
-       FNERR_BUFFERTOOSMALL, "prev", ""},
+      {"title one too long", [](auto& s) { s.choose("/a/bc.zo"); }, 9, 5, 0, FNERR_BUFFERTOOSMALL,
+       "prev", ""},
       {"cancelled", [](auto& s) { s.cancel(); }, 256, 256, 0, 0, "prev", ""},
       {"no answer: cancelled", nullptr, 256, 256, 0, 0, "prev", ""},
       {"failed", [](auto& s) { s.fail(0x3002); }, 256, 256, 0, 0x3002, "prev", ""},
@@ -388,7 +401,9 @@ TEST_F(DialogTest, OpenDialogOutcomesAndBounds) {
 }
 
 TEST_F(DialogTest, FilterIndexIsKeptWithinTheFilters) {
-  struct Case { DWORD in, chosen, shown, out; };
+  struct Case {
+    DWORD in, chosen, shown, out;
+  };
   const Case cases[] = {{0, 1, 1, 1}, {2, 2, 2, 2}, {9, 7, 2, 2}};
   for (const auto& c : cases) {
     SetUp();

@@ -41,7 +41,13 @@ TEST_F(UserTest, OnlyAWindowThatAcceptsFilesGetsTheDrop) {
 TEST_F(UserTest, TheDropHandleGivesNamesWithinTheBuffer) {
   HWND h = start();
   DragAcceptFiles(h, 1);
-  struct Read { UINT count; UINT length0; std::string cut4; UINT copied4; std::string second; };
+  struct Read {
+    UINT count;
+    UINT length0;
+    std::string cut4;
+    UINT copied4;
+    std::string second;
+  };
   std::vector<Read> reads;
   rec.handler = [&](HWND, UINT m, WPARAM w, LPARAM) -> std::optional<LRESULT> {
     if (m != WM_DROPFILES) return std::nullopt;

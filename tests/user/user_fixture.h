@@ -15,8 +15,10 @@
 #include "platform/user.h"
 
 // A list compared element by element with the values given.
-#define EXPECT_ELEMENTS(list, ...) EXPECT_EQ(list, (std::remove_cvref_t<decltype(list)>{__VA_ARGS__}))
-#define ASSERT_ELEMENTS(list, ...) ASSERT_EQ(list, (std::remove_cvref_t<decltype(list)>{__VA_ARGS__}))
+#define EXPECT_ELEMENTS(list, ...) \
+  EXPECT_EQ(list, (std::remove_cvref_t<decltype(list)>{__VA_ARGS__}))
+#define ASSERT_ELEMENTS(list, ...) \
+  ASSERT_EQ(list, (std::remove_cvref_t<decltype(list)>{__VA_ARGS__}))
 
 namespace usertest {
 
@@ -58,19 +60,22 @@ inline const res::DialogControl kAboutControls[] = {
 inline const res::Dialog kDialogs[] = {
     {kPenDialog, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 44, 55, 163, 42,
      CP1251("Ширина пера"), "Helv", 8, kPenControls},
-    {kAboutDialog, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 20, 20, 120, 102,
-     "About", "Helv", 8, kAboutControls},
+    {kAboutDialog, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 20, 20, 120, 102, "About",
+     "Helv", 8, kAboutControls},
 };
 
 inline const char* const kIconRows[] = {"0f", "f0"};
 inline const res::Icon kIcons[] = {
-    {"TestIcon", 2, 2, {RGB(0, 0, 0), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, RGB(255, 255, 255)},
+    {"TestIcon",
+     2,
+     2,
+     {RGB(0, 0, 0), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, RGB(255, 255, 255)},
      kIconRows}};
 
 // What the window procedure saw, and what a test wants it to do.
 struct Recorder {
   std::vector<MSG> messages;
-  HWND* created = nullptr;          // CreateWindow's result, as the caller stores it
+  HWND* created = nullptr;           // CreateWindow's result, as the caller stores it
   std::vector<HWND> seen_at_create;  // *created while WM_CREATE ran
   int exit_code = 0;
   // Called first for every message; a value ends the message with that result.
@@ -113,11 +118,8 @@ inline LRESULT TestProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       EndPaint(hwnd, &ps);
       return 0;
     }
-    case WM_DESTROY:
-      PostQuitMessage(rec.exit_code);
-      return 0;
-    default:
-      return DefWindowProc(hwnd, msg, wParam, lParam);
+    case WM_DESTROY: PostQuitMessage(rec.exit_code); return 0;
+    default: return DefWindowProc(hwnd, msg, wParam, lParam);
   }
 }
 
@@ -151,8 +153,8 @@ class UserTest : public ::testing::Test {
             GetSystemMetrics(SM_CYMENU);
     hwnd_ = 0;
     rec.created = &hwnd_;
-    hwnd_ = CreateWindow("TestClass", "Test", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
-                         w, h, 0, 0, 1, nullptr);
+    hwnd_ = CreateWindow("TestClass", "Test", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, w,
+                         h, 0, 0, 1, nullptr);
     return hwnd_;
   }
 

@@ -84,8 +84,7 @@ TEST_F(UserTest, PostedMessagesComeBeforeOnePaintForSeveralInvalidations) {
   rec.exit_code = 7;
   EXPECT_EQ(run(), 7);
   // The script is empty, so the user then closes the window.
-  EXPECT_ELEMENTS(rec.kinds(),
-              WM_USER + 1, WM_USER + 2, WM_PAINT, WM_CLOSE, WM_DESTROY);
+  EXPECT_ELEMENTS(rec.kinds(), WM_USER + 1, WM_USER + 2, WM_PAINT, WM_CLOSE, WM_DESTROY);
   EXPECT_TRUE(user().gave_up());
 }
 

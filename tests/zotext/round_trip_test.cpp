@@ -26,7 +26,8 @@ Bytes read_file(const std::filesystem::path& path) {
 
 std::vector<std::filesystem::path> samples() {
   std::vector<std::filesystem::path> found;
-  for (const auto& e : std::filesystem::directory_iterator(std::string(RZ_SOURCE_DIR) + "/examples"))
+  for (const auto& e :
+       std::filesystem::directory_iterator(std::string(RZ_SOURCE_DIR) + "/examples"))
     if (e.path().extension() == ".zo") found.push_back(e.path());
   std::sort(found.begin(), found.end());
   return found;
@@ -65,8 +66,9 @@ Bytes random_picture(std::mt19937& rng) {
     for (char& c : s) c = char(pick(1, 255));
     return s;
   };
-  zo::Writer w = pick(0, 1) ? zo::Writer::old_format(heights[pick(0, 2)], pick(0, 2))
-                            : zo::Writer::new_format(heights[pick(0, 2)], pick(0, 2), name(9), name(63));
+  zo::Writer w = pick(0, 1)
+                     ? zo::Writer::old_format(heights[pick(0, 2)], pick(0, 2))
+                     : zo::Writer::new_format(heights[pick(0, 2)], pick(0, 2), name(9), name(63));
   int commands = pick(w.size() == 3 ? 1 : 0, 60);
   for (int i = 0; i < commands; ++i) {
     switch (pick(0, 4)) {
@@ -82,7 +84,9 @@ Bytes random_picture(std::mt19937& rng) {
 
 // Damage of the kinds files suffer: a byte changed, the file cut, a byte added or removed.
 Bytes damaged(Bytes b, std::mt19937& rng) {
-  auto pick = [&](size_t lo, size_t hi) { return std::uniform_int_distribution<size_t>(lo, hi)(rng); };
+  auto pick = [&](size_t lo, size_t hi) {
+    return std::uniform_int_distribution<size_t>(lo, hi)(rng);
+  };
   switch (pick(0, 3)) {
     case 0: b[pick(0, b.size() - 1)] = uint8_t(pick(0, 255)); break;
     case 1: b.resize(pick(0, b.size())); break;
@@ -129,7 +133,8 @@ void expect_sound_rescue(const Bytes& input) {
   }
   EXPECT_TRUE(r.original.text == v.text);
   std::string text = zo_dump_text(input, v);
-  EXPECT_NE(text.find("fault at offset " + std::to_string(v.offset) + ": " + v.text), std::string::npos);
+  EXPECT_NE(text.find("fault at offset " + std::to_string(v.offset) + ": " + v.text),
+            std::string::npos);
   if (!zo_stream_fault(v.fault)) {
     EXPECT_FALSE(r.repairs.empty());
     return;
@@ -215,7 +220,8 @@ TEST(ZoRescue, ASampleCutAtEveryOffset) {
         // the cut left them.
         EXPECT_EQ(r.commands, 0);
         if (whole[0] == 0 && n >= 5) {
-          EXPECT_EQ(Bytes(r.bytes.begin(), r.bytes.begin() + 5), Bytes(whole.begin(), whole.begin() + 5));
+          EXPECT_EQ(Bytes(r.bytes.begin(), r.bytes.begin() + 5),
+                    Bytes(whole.begin(), whole.begin() + 5));
         }
         continue;
       }
@@ -246,23 +252,54 @@ TEST(ZoRescue, HeadersThatAreNotSound) {
   const HeaderCase cases[] = {
       {"empty file", {}, {0, 0, 0xDF, 1, 0, 0, 0}, "too short to hold a header", 0, 0},
       {"old header alone", {0xC7, 0, 1}, {0, 0, 0xC7, 0, 1, 0, 0}, "without commands", 0, 0},
-      {"old header and a lone byte", {0x5D, 1, 2, 9}, {0, 0, 0x5D, 1, 2, 0, 0}, "without commands", 0, 0},
-      {"new header cut before the charset", {0, 0, 0xC7, 0}, {0, 0, 0xC7, 0, 0, 0, 0},
-       "ends at offset 4", 4, 0},
-      {"bad old height, commands kept", {200, 0, 0, 1, 0x7D}, {0xDF, 1, 0, 1, 0x7D},
-       "height code 200 at offset 0", 5, 2},
-      {"bad new height", {0, 0, 0, 0, 1, 0, 0, 2, 0x7D}, {0, 0, 0xDF, 1, 1, 0, 0, 2, 0x7D},
-       "height code 0 at offset 2", 9, 2},
-      {"bad charset, commands kept", {0xDF, 1, 3, 1, 0x7D}, {0xDF, 1, 0, 1, 0x7D},
-       "character-set byte 3 at offset 2", 5, 1},
-      {"program name cut", {0, 0, 0xDF, 1, 0, 'A', 'B'}, {0, 0, 0xDF, 1, 0, 'A', 'B', 0, 0},
-       "inside the program name", 7, 0},
+      {"old header and a lone byte",
+       {0x5D, 1, 2, 9},
+       {0, 0, 0x5D, 1, 2, 0, 0},
+       "without commands",
+       0,
+       0},
+      {"new header cut before the charset",
+       {0, 0, 0xC7, 0},
+       {0, 0, 0xC7, 0, 0, 0, 0},
+       "ends at offset 4",
+       4,
+       0},
+      {"bad old height, commands kept",
+       {200, 0, 0, 1, 0x7D},
+       {0xDF, 1, 0, 1, 0x7D},
+       "height code 200 at offset 0",
+       5,
+       2},
+      {"bad new height",
+       {0, 0, 0, 0, 1, 0, 0, 2, 0x7D},
+       {0, 0, 0xDF, 1, 1, 0, 0, 2, 0x7D},
+       "height code 0 at offset 2",
+       9,
+       2},
+      {"bad charset, commands kept",
+       {0xDF, 1, 3, 1, 0x7D},
+       {0xDF, 1, 0, 1, 0x7D},
+       "character-set byte 3 at offset 2",
+       5,
+       1},
+      {"program name cut",
+       {0, 0, 0xDF, 1, 0, 'A', 'B'},
+       {0, 0, 0xDF, 1, 0, 'A', 'B', 0, 0},
+       "inside the program name",
+       7,
+       0},
       {"program name without its zero",
        {0, 0, 0xDF, 1, 0, '1', '2', '3', '4', '5', '6', '7', '8', '9', '0', 0, 0, 1, 0x7D},
        {0, 0, 0xDF, 1, 0, '1', '2', '3', '4', '5', '6', '7', '8', '9', 0, 0},
-       "first 9 bytes kept", 14, 0},
-      {"picture name cut", {0, 0, 0xDF, 1, 0, 0, 'N'}, {0, 0, 0xDF, 1, 0, 0, 'N', 0},
-       "inside the picture name", 7, 0},
+       "first 9 bytes kept",
+       14,
+       0},
+      {"picture name cut",
+       {0, 0, 0xDF, 1, 0, 0, 'N'},
+       {0, 0, 0xDF, 1, 0, 0, 'N', 0},
+       "inside the picture name",
+       7,
+       0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -43,10 +43,12 @@ std::vector<TextCase> text_cases() {
       {"cga word", "format old\nheight CGA\ncolour 0\n", bytes_of({0xC7, 0, 0, 0x01, 0x7D})},
       {"quoted names", "format new\nheight 349\nprogram \"RZ\"\nname \"Дом\"\n",
        zo::Writer::new_format(zo::kEga, 0, "RZ", zo::cp866("Дом")).bytes()},
-      {"plain names, spaces around and a comment", "format new\nheight 479\nprogram   Мой RZ  # c\n"
+      {"plain names, spaces around and a comment",
+       "format new\nheight 479\nprogram   Мой RZ  # c\n"
        "name  Дом на горе\t\n",
        zo::Writer::new_format(zo::kVga, 0, "\xCC\xEE\xE9 RZ", zo::cp866("Дом на горе")).bytes()},
-      {"escapes in names", "format new\nheight 479\nprogram \"a\\\"b\\\\\\x98\"\nname \"\\x01\\x7f\\xff#\"\n",
+      {"escapes in names",
+       "format new\nheight 479\nprogram \"a\\\"b\\\\\\x98\"\nname \"\\x01\\x7f\\xff#\"\n",
        zo::Writer::new_format(zo::kVga, 0, "a\"b\\\x98", "\x01\x7f\xff#").bytes()},
       {"longest names",
        "format new\nheight 479\nprogram \"123456789\"\nname \"" + std::string(63, 'n') + "\"\n",
@@ -59,20 +61,32 @@ std::vector<TextCase> text_cases() {
        with(vga_empty(), zo::Writer().draw(0, 0).draw(31999, 24000))},
       {"draw with a negative second word", "format new\nheight 479\ndraw 5 -0\ndraw 7 -24000\n",
        with(vga_empty(), zo::Writer().draw_up(5, 0).draw_up(7, 24000))},
-      {"character by code, by letter and both", "format new\nheight 479\nchar 0 0 32\n"
+      {"character by code, by letter and both",
+       "format new\nheight 479\nchar 0 0 32\n"
        "char 32000 24000 'Я'\nchar 1 2 255 '\\xff'\nchar 3 4 '\\''\nchar 5 6 92 '\\\\'\n",
-       with(vga_empty(), zo::Writer().character(0, 0, 32).character(32000, 24000, 0x9F)
-                             .character(1, 2, 255).character(3, 4, '\'').character(5, 6, '\\'))},
+       with(vga_empty(), zo::Writer()
+                             .character(0, 0, 32)
+                             .character(32000, 24000, 0x9F)
+                             .character(1, 2, 255)
+                             .character(3, 4, '\'')
+                             .character(5, 6, '\\'))},
       {"any amount of space, tabs, CR LF, blank lines and comments",
-       "  # heading\r\n\r\nformat\tnew   \r\n height   479#vga\r\n\n  move\t1    2  # m\r\ndraw 3 4",
+       "  # heading\r\n\r\nformat\tnew   \r\n height   479#vga\r\n\n  move\t1    2  # m\r\ndraw 3 "
+       "4",
        with(vga_empty(), zo::Writer().move(1, 2).draw(3, 4))},
-      {"a byte-order mark first", "\xEF\xBB\xBF" "format old\nheight 199\ncolour 0\n",
+      {"a byte-order mark first",
+       "\xEF\xBB\xBF"
+       "format old\nheight 199\ncolour 0\n",
        bytes_of({0xC7, 0, 0, 0x01, 0x7D})},
-      {"header items in any order after the format", "format new\nname N\ncharset 2\nheight 479\n"
-       "program P\n", zo::Writer::new_format(zo::kVga, 2, "P", "N").bytes()},
-      {"offset comments as dump writes them", "format old                  # 0\n"
+      {"header items in any order after the format",
+       "format new\nname N\ncharset 2\nheight 479\n"
+       "program P\n",
+       zo::Writer::new_format(zo::kVga, 2, "P", "N").bytes()},
+      {"offset comments as dump writes them",
+       "format old                  # 0\n"
        "height 479                  # 0\ncharset 0                   # 2\n"
-       "colour 1                    # 3\n", bytes_of({0xDF, 0x01, 0, 0x02, 0x7D})},
+       "colour 1                    # 3\n",
+       bytes_of({0xDF, 0x01, 0, 0x02, 0x7D})},
   };
 }
 
@@ -114,32 +128,42 @@ TEST(ZoText, BadTextsAreToldWithTheirPlace) {
       {"format old\nheight 479\nname \"x\"\n", 3, 1, "an old-format picture has no names"},
       {"format old\nheight 479\n", 1, 1, "needs at least one command"},
       {"format new\nheight 479\nprogram \"1234567890\"\n", 3, 9, "10 bytes long: at most 9"},
-      {"format new\nheight 479\nname \"abc\n", 3, 6, "the closing \" of the picture name is missing"},
+      {"format new\nheight 479\nname \"abc\n", 3, 6,
+       "the closing \" of the picture name is missing"},
       {"format new\nheight 479\nname \"ab\\q\"\n", 3, 9, "expected an escape"},
       {"format new\nheight 479\nname \"ab\\x0\"\n", 3, 9, "expected an escape"},
       {"format new\nheight 479\nname \"a\\x00b\"\n", 3, 6, "holds a zero byte"},
       {"format new\nheight 479\nname Дом €\n", 3, 10, "'€' has no code in the code page"},
       {"format new\nheight 479\nprogram \"\xA4\"\n", 3, 10, "not UTF-8"},
-      {"format new\nheight 479\n\n\ncolour 16\n", 5, 8, "the colour index is 16, out of range: expected 0..15"},
+      {"format new\nheight 479\n\n\ncolour 16\n", 5, 8,
+       "the colour index is 16, out of range: expected 0..15"},
       {"format new\nheight 479\ncolour 1 2\n", 3, 10, "expected the end of the line, found '2'"},
       {"format new\nheight 479\ncolour x\n", 3, 8, "expected the colour index (0..15), found 'x'"},
-      {"format new\nheight 479\ndraw 32000 0\n", 3, 6, "x of the draw is 32000, out of range: expected 0..31999"},
+      {"format new\nheight 479\ndraw 32000 0\n", 3, 6,
+       "x of the draw is 32000, out of range: expected 0..31999"},
       {"format new\nheight 479\nmove 32001 0\n", 3, 6, "x of the move is 32001"},
       {"format new\nheight 479\nmove 1 24001\n", 3, 8, "y of the move is 24001"},
-      {"format new\nheight 479\nmove 1 -2\n", 3, 8, "expected y of the move (0..24000), found '-2'"},
+      {"format new\nheight 479\nmove 1 -2\n", 3, 8,
+       "expected y of the move (0..24000), found '-2'"},
       {"format new\nheight 479\nchar 1 -2 65\n", 3, 8, "expected y of the character"},
       {"format new\nheight 479\ndraw 1 2x\n", 3, 8, "expected y of the draw"},
       {"format new\nheight 479\ndraw 1 99999999999999999999\n", 3, 8, "out of range"},
-      {"format new\nheight 479\nchar 1 2 31\n", 3, 10, "the character code is 31, out of range: expected 32..255"},
+      {"format new\nheight 479\nchar 1 2 31\n", 3, 10,
+       "the character code is 31, out of range: expected 32..255"},
       {"format new\nheight 479\nchar 1 2 256\n", 3, 10, "the character code is 256"},
       {"format new\nheight 479\nchar 1 2 '\\x1f'\n", 3, 10, "the character code is 31"},
       {"format new\nheight 479\nchar 1 2 'ab'\n", 3, 10, "one character between the quotes"},
-      {"format new\nheight 479\nchar 1 2 65 'B'\n", 3, 10, "the code 65 and the character (code 66) disagree"},
-      {"format new\nheight 479\nchar 1 2\n", 3, 9, "expected the character code (32..255), found the end"},
-      {"format new\nheight 479\nmove 1 2\nheight 199\n", 4, 1, "belongs to the header, before the first command (line 3)"},
+      {"format new\nheight 479\nchar 1 2 65 'B'\n", 3, 10,
+       "the code 65 and the character (code 66) disagree"},
+      {"format new\nheight 479\nchar 1 2\n", 3, 9,
+       "expected the character code (32..255), found the end"},
+      {"format new\nheight 479\nmove 1 2\nheight 199\n", 4, 1,
+       "belongs to the header, before the first command (line 3)"},
       {"format new\nheight 479\njump 1 2\n", 3, 1, "unknown keyword 'jump'"},
       {"format new\nheight 479\n12 3\n", 3, 1, "expected a keyword"},
-      {"format new\nheight 479\n\x01\xFF\n", 3, 1, "found '?" "?'"},
+      {"format new\nheight 479\n\x01\xFF\n", 3, 1,
+       "found '?"
+       "?'"},
       {"format new\nheight 479\nmove 1 2 Дом\n", 3, 10, "found 'Дом'"},
       {"format new\nheight 479\nfault at offset 5: x\n", 3, 1, "a faulty picture is not built"},
       {"format new\nheight 479\nname Домик\ncolour 99\n", 4, 8, "out of range"},

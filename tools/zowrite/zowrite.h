@@ -39,18 +39,18 @@ class Writer {
   static Writer new_format(int height, int charset, std::string_view program,
                            std::string_view picture_name);
 
-  Writer& colour(int index);                          // 0..15
-  Writer& draw(int x, int y);                         // x 0..31999, y 0..24000
-  Writer& draw_up(int x, int y);                      // the same draw, second word negative
-  Writer& move(int x, int y);                         // x 0..32000, y 0..24000
-  Writer& character(int x, int y, int code);          // code 32..255
+  Writer& colour(int index);                  // 0..15
+  Writer& draw(int x, int y);                 // x 0..31999, y 0..24000
+  Writer& draw_up(int x, int y);              // the same draw, second word negative
+  Writer& move(int x, int y);                 // x 0..32000, y 0..24000
+  Writer& character(int x, int y, int code);  // code 32..255
   // Characters side by side from (x, y), one every `step` units across; codes as bytes.
   Writer& text(int x, int y, std::string_view codes, int step = 400);
   // A polyline: a move to the first point, then draws.
   Writer& polyline(std::initializer_list<std::pair<int, int>> points);
 
   // Raw pieces, unchecked.
-  Writer& word(int value);                            // 16-bit, low byte first
+  Writer& word(int value);  // 16-bit, low byte first
   Writer& byte(int value);
   Writer& raw(std::span<const uint8_t> bytes);
 

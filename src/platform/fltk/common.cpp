@@ -354,8 +354,9 @@ std::string fit_text(const std::string& utf8, int width, Cut cut) {
     bool can_tail = cut != Cut::end && t >= head && fits(head, t);
     if (!can_head && !can_tail) break;
     // In the middle cut both ends grow in turn, the shorter one first.
-    bool head_first = cut == Cut::end || (cut == Cut::middle && text_width(utf8, 0, head) <=
-                                                                   text_width(utf8, tail, utf8.size()));
+    bool head_first =
+        cut == Cut::end ||
+        (cut == Cut::middle && text_width(utf8, 0, head) <= text_width(utf8, tail, utf8.size()));
     if (can_head && (head_first || !can_tail)) head = h;
     else tail = t;
   }
@@ -364,7 +365,8 @@ std::string fit_text(const std::string& utf8, int width, Cut cut) {
 
 void place(Fl_Window* w, HWND owner, int x, int y, bool centre) {
   int ox = 0, oy = 0, ow = 0, oh = 0;
-  bool has_owner = owner && host().client_on_screen && host().client_on_screen(owner, &ox, &oy, &ow, &oh);
+  bool has_owner =
+      owner && host().client_on_screen && host().client_on_screen(owner, &ox, &oy, &ow, &oh);
   Area area = usable_area(has_owner ? ox : 0, has_owner ? oy : 0);
   int sx = area.x, sy = area.y, sw = area.w, sh = area.h;
   if (!has_owner) {

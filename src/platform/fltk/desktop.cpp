@@ -44,11 +44,15 @@ WORD virtual_key(int key) {
     case ' ': return 0x20;
     case FL_BackSpace: return VK_BACK;
     case FL_Tab: return 0x09;
-    case FL_Enter: case FL_KP_Enter: return VK_RETURN;
+    case FL_Enter:
+    case FL_KP_Enter: return VK_RETURN;
     case FL_Escape: return VK_ESCAPE;
-    case FL_Shift_L: case FL_Shift_R: return VK_SHIFT;
-    case FL_Control_L: case FL_Control_R: return VK_CONTROL;
-    case FL_Alt_L: case FL_Alt_R: return VK_MENU;
+    case FL_Shift_L:
+    case FL_Shift_R: return VK_SHIFT;
+    case FL_Control_L:
+    case FL_Control_R: return VK_CONTROL;
+    case FL_Alt_L:
+    case FL_Alt_R: return VK_MENU;
     case FL_Page_Up: return 0x21;
     case FL_Page_Down: return 0x22;
     case FL_End: return 0x23;
@@ -113,8 +117,7 @@ class MenuBar final : public Fl_Menu_Bar {
 
 class MainWindow final : public Fl_Double_Window {
  public:
-  MainWindow(HWND hwnd, int cw, int ch)
-      : Fl_Double_Window(cw, ch + kMenuBarHeight), hwnd_(hwnd) {
+  MainWindow(HWND hwnd, int cw, int ch) : Fl_Double_Window(cw, ch + kMenuBarHeight), hwnd_(hwnd) {
     bar_ = new MenuBar(0, 0, cw, kMenuBarHeight);
     bar_->textsize(kMenuTextSize);
     bar_->callback(menu_picked, this);
@@ -147,11 +150,8 @@ class MainWindow final : public Fl_Double_Window {
       // with the paste that follows the release.
       case FL_DND_ENTER:
       case FL_DND_DRAG:
-      case FL_DND_LEAVE:
-        return 1;
-      case FL_DND_RELEASE:
-        dropping_ = true;
-        return 1;
+      case FL_DND_LEAVE: return 1;
+      case FL_DND_RELEASE: dropping_ = true; return 1;
       case FL_PASTE:
         if (dropping_) {
           dropping_ = false;
@@ -165,8 +165,7 @@ class MainWindow final : public Fl_Double_Window {
           return 1;
         }
         break;
-      default:
-        break;
+      default: break;
     }
     return Fl_Double_Window::handle(event);
   }
@@ -292,7 +291,8 @@ class Desktop final : public Backend {
       case SM_CYFULLSCREEN: return h - kCaption;
       case SM_CYCAPTION: return kCaption;
       case SM_CYMENU: return kMenuBarHeight;
-      case SM_CXFRAME: case SM_CYFRAME: return kFrame;
+      case SM_CXFRAME:
+      case SM_CYFRAME: return kFrame;
       default: return 0;
     }
   }
@@ -399,9 +399,9 @@ class Desktop final : public Backend {
   }
 
   void show_message_box(const MessageBoxView& box) override {
-    const char* icon = (box.type & 0xF0) == MB_ICONHAND ? "stop"
+    const char* icon = (box.type & 0xF0) == MB_ICONHAND          ? "stop"
                        : (box.type & 0xF0) == MB_ICONINFORMATION ? "information"
-                                                                  : "none";
+                                                                 : "none";
     Record::line(std::string("box ") + icon + " " + one_line(screen_text(box.caption)) + " | " +
                  one_line(screen_text(box.text)));
     add_modal(make_message_box(box));

@@ -45,8 +45,7 @@ class PushButton final : public Fl_Button {
 // letters drawn over themselves would grow bold).
 class StaticText final : public Fl_Widget {
  public:
-  StaticText(int x, int y, int w, int h, Fl_Align align)
-      : Fl_Widget(x, y, w, h), align_(align) {
+  StaticText(int x, int y, int w, int h, Fl_Align align) : Fl_Widget(x, y, w, h), align_(align) {
     box(FL_FLAT_BOX);
   }
   void set(const std::string& utf8) {
@@ -57,8 +56,8 @@ class StaticText final : public Fl_Widget {
     draw_box();
     fl_font(dialog_font().face, dialog_font().size);
     fl_color(active_r() ? FL_FOREGROUND_COLOR : fl_inactive(FL_FOREGROUND_COLOR));
-    fl_draw(text_.c_str(), x(), y(), w(), h(), align_ | FL_ALIGN_INSIDE | FL_ALIGN_TOP |
-            FL_ALIGN_WRAP | FL_ALIGN_CLIP, nullptr, 0);
+    fl_draw(text_.c_str(), x(), y(), w(), h(),
+            align_ | FL_ALIGN_INSIDE | FL_ALIGN_TOP | FL_ALIGN_WRAP | FL_ALIGN_CLIP, nullptr, 0);
   }
 
  private:
@@ -165,8 +164,7 @@ class DialogWindow final : public Fl_Double_Window, public ModalWindow {
         // Enter on a focused push button presses that one, elsewhere the default one.
         if (auto* b = dynamic_cast<PushButton*>(Fl::focus()); b && b->window() == this)
           input::dialog_button(hwnd_, b->id());
-        else
-          input::dialog_key(hwnd_, VK_RETURN);
+        else input::dialog_key(hwnd_, VK_RETURN);
         host().reported();
         return 1;
       }
@@ -293,8 +291,7 @@ std::string cut_lines(const std::string& text, int lines) {
 
 class MessageWindow final : public Fl_Double_Window, public ModalWindow {
  public:
-  explicit MessageWindow(const MessageBoxView& box)
-      : Fl_Double_Window(100, 100), box_(box.box) {
+  explicit MessageWindow(const MessageBoxView& box) : Fl_Double_Window(100, 100), box_(box.box) {
     const DialogFont& f = dialog_font();
     caption_ = screen_text(box.caption);
     text_ = screen_text(box.text);
@@ -312,7 +309,8 @@ class MessageWindow final : public Fl_Double_Window, public ModalWindow {
                             host().client_on_screen(box.owner, &ox, &oy, &ow, &oh))
       area = usable_area(ox, oy);
     fl_font(f.face, f.size);
-    int max_width = std::max(tx + 40 + margin, std::min(area.w, 90 * f.average_width + tx + margin));
+    int max_width =
+        std::max(tx + 40 + margin, std::min(area.w, 90 * f.average_width + tx + margin));
     int text_room = std::max(40, std::min(area.w * 5 / 8, max_width) - tx - margin);
     text_ = wrap_text(text_, text_room);
     int tw = 0, th = 0;

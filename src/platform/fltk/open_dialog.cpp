@@ -37,7 +37,6 @@ std::string name_on_screen(const std::string& program_name) {
   return cp::valid_utf8(program_name) ? program_name : cp::cp1251_to_utf8(program_name);
 }
 
-
 std::vector<std::string> split_patterns(const std::string& patterns) {
   std::vector<std::string> out;
   size_t start = 0;
@@ -142,7 +141,8 @@ class List final : public Fl_Hold_Browser {
   // The lines as shown, separated by " | ", for the record.
   std::string shown() const {
     std::string out;
-    for (int line = 1; line <= size(); ++line) out += (line > 1 ? " | " : "") + std::string(text(line));
+    for (int line = 1; line <= size(); ++line)
+      out += (line > 1 ? " | " : "") + std::string(text(line));
     return out;
   }
   const std::vector<std::string>& names() const { return names_; }
@@ -205,12 +205,11 @@ class List final : public Fl_Hold_Browser {
   }
 
   bool select_prefix(const std::string& prefix) {
-    int chars = fl_utf_nb_char(reinterpret_cast<const unsigned char*>(prefix.c_str()),
-                               int(prefix.size()));
+    int chars =
+        fl_utf_nb_char(reinterpret_cast<const unsigned char*>(prefix.c_str()), int(prefix.size()));
     for (size_t i = 0; i < names_.size(); ++i) {
       const std::string& n = names_[i];
-      if (fl_utf_nb_char(reinterpret_cast<const unsigned char*>(n.c_str()), int(n.size())) <
-          chars)
+      if (fl_utf_nb_char(reinterpret_cast<const unsigned char*>(n.c_str()), int(n.size())) < chars)
         continue;
       if (fl_utf_strncasecmp(n.c_str(), prefix.c_str(), chars) != 0) continue;
       int line = int(i) + 1;
@@ -370,8 +369,9 @@ class OpenDialog final : public Fl_Double_Window, public ModalWindow {
     folder_->copy_label(shown.c_str());
     folder_->copy_tooltip(full.c_str());
     folder_->redraw();
-    Record::line("open_folder " + shown + " | " + std::to_string(std::lround(fl_width(shown.c_str()))) +
-                 " of " + std::to_string(room) + " | " + full);
+    Record::line("open_folder " + shown + " | " +
+                 std::to_string(std::lround(fl_width(shown.c_str()))) + " of " +
+                 std::to_string(room) + " | " + full);
   }
 
   void refresh() {
@@ -467,11 +467,11 @@ class OpenDialog final : public Fl_Double_Window, public ModalWindow {
     if (finished_) return;
     finished_ = true;
     hide();
-    const char* how = result.outcome == OpenFileResult::Outcome::chosen ? "chosen"
+    const char* how = result.outcome == OpenFileResult::Outcome::chosen   ? "chosen"
                       : result.outcome == OpenFileResult::Outcome::failed ? "failed"
-                                                                           : "cancelled";
-    Record::line(std::string("open_done ") + how + " " + std::to_string(result.filter_index) +
-                 " " + name_on_screen(result.path));
+                                                                          : "cancelled";
+    Record::line(std::string("open_done ") + how + " " + std::to_string(result.filter_index) + " " +
+                 name_on_screen(result.path));
     input::open_dialog_done(request_.dialog, result);
     host().reported();
   }
@@ -490,9 +490,7 @@ class OpenDialog final : public Fl_Double_Window, public ModalWindow {
   }
 
   static void ok_clicked(Fl_Widget*, void* data) { static_cast<OpenDialog*>(data)->accept(); }
-  static void cancel_clicked(Fl_Widget*, void* data) {
-    static_cast<OpenDialog*>(data)->finish({});
-  }
+  static void cancel_clicked(Fl_Widget*, void* data) { static_cast<OpenDialog*>(data)->finish({}); }
 
   OpenFileRequest request_;
   std::vector<FileFilter> filters_;

@@ -95,11 +95,11 @@ std::string menu_text(HMENU menu) {
 struct Headless::Modal {
   enum class Kind { dialog, box, open } kind;
   HWND dialog = 0;
-  int id = 0;          // the box or open dialog
-  size_t record = 0;   // into dialogs_, boxes_ or opens_
+  int id = 0;         // the box or open dialog
+  size_t record = 0;  // into dialogs_, boxes_ or opens_
   bool answered = false;
-  size_t next = 0;     // next step of the script
-  int fallback = 0;    // unanswered closing attempts so far
+  size_t next = 0;   // next step of the script
+  int fallback = 0;  // unanswered closing attempts so far
   DialogScript dialog_script;
   BoxScript box_script;
   OpenScript open_script;
@@ -356,8 +356,10 @@ bool Headless::run_main_step(const MainStep& step) {
     input::key(main_, k->vk, k->modifiers);
   } else if (const auto* m = std::get_if<main_step::Menu>(&step)) {
     const MenuItem* item = alive ? find_menu_item(GetMenu(main_), m->id) : nullptr;
-    std::string why = !alive ? "no window" : !item ? "no such item"
-                      : item->grayed() || item->disabled() ? "disabled" : "";
+    std::string why = !alive                               ? "no window"
+                      : !item                              ? "no such item"
+                      : item->grayed() || item->disabled() ? "disabled"
+                                                           : "";
     if (!why.empty()) {
       refused_.push_back("menu " + std::to_string(m->id) + ": " + why);
       log("refused", refused_.size() - 1, refused_.back());
@@ -489,12 +491,8 @@ void Headless::give_up() {
       log("gave_up");
       input::close(main_);
       break;
-    case 1:
-      DestroyWindow(main_);
-      break;
-    default:
-      PostQuitMessage(0);
-      break;
+    case 1: DestroyWindow(main_); break;
+    default: PostQuitMessage(0); break;
   }
 }
 

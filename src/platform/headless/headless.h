@@ -43,8 +43,12 @@ namespace win {
 // What the user does with the main window while a modal window is up: only the window
 // system's repaint requests reach it then.
 struct Expose {};
-struct Resize { int width = 0, height = 0; };
-struct Snapshot { std::string label; };  // record caption, menu and dialog state now
+struct Resize {
+  int width = 0, height = 0;
+};
+struct Snapshot {
+  std::string label;
+};  // record caption, menu and dialog state now
 
 // The builder every script shares: each call appends one step and returns the script, and
 // the steps any script may hold (repaint requests and snapshots) are written here once.
@@ -69,10 +73,20 @@ class Script {
 
 // The steps of a dialog box's script.
 namespace dialog_step {
-struct Keystroke { int id = 0; char c = 0; };
-struct SetText { int id = 0; std::string text; };
-struct Press { int id = 0; };
-struct Key { WORD vk = 0; };
+struct Keystroke {
+  int id = 0;
+  char c = 0;
+};
+struct SetText {
+  int id = 0;
+  std::string text;
+};
+struct Press {
+  int id = 0;
+};
+struct Key {
+  WORD vk = 0;
+};
 struct Close {};
 using Step = std::variant<Keystroke, SetText, Press, Key, Close, Snapshot, Expose, Resize>;
 }  // namespace dialog_step
@@ -122,10 +136,17 @@ class OpenScript : public Script<OpenScript, SideStep> {
 
 // The steps of the main window's script.
 namespace main_step {
-struct Key { WORD vk = 0; unsigned modifiers = 0; };
-struct Menu { int id = 0; };
+struct Key {
+  WORD vk = 0;
+  unsigned modifiers = 0;
+};
+struct Menu {
+  int id = 0;
+};
 struct Close {};
-struct Drop { std::vector<std::string> paths; };
+struct Drop {
+  std::vector<std::string> paths;
+};
 using Step = std::variant<Key, Menu, Close, Drop, Expose, Resize, Snapshot>;
 }  // namespace main_step
 
@@ -145,7 +166,7 @@ struct BoxRecord {
 
 // The dialog as it was at one moment, in the shape the services keep it.
 struct DialogState : DialogView {
-  std::string label;        // "open" after WM_INITDIALOG, "close" at EndDialog, or a snapshot's
+  std::string label;  // "open" after WM_INITDIALOG, "close" at EndDialog, or a snapshot's
 };
 
 struct DialogRecord {
@@ -177,17 +198,17 @@ struct PaintRecord {
 
 struct SnapshotRecord {
   std::string label;
-  std::string caption;   // of the main window
-  std::string menu;      // menu_text of the main window's menu
-  size_t paints = 0;     // paints so far
+  std::string caption;  // of the main window
+  std::string menu;     // menu_text of the main window's menu
+  size_t paints = 0;    // paints so far
 };
 
 struct Event {
   // Kinds by name: create show destroy caption menu paint cursor beep box /box dialog /dialog
   // open /open snapshot refused unanswered gave_up
   std::string kind;
-  size_t index = 0;      // into the record list of its kind (boxes, dialogs, ...), else 0
-  std::string detail;    // caption text, cursor id, beep type, refused step, ...
+  size_t index = 0;    // into the record list of its kind (boxes, dialogs, ...), else 0
+  std::string detail;  // caption text, cursor id, beep type, refused step, ...
 };
 
 // A readable form of a menu, one line per entry, two blanks of indent per level:
@@ -210,7 +231,7 @@ class Headless final : public Backend,
   static Headless& install();
 
   // -- the screen
-  void set_metric(int index, int value);         // GetSystemMetrics answers
+  void set_metric(int index, int value);  // GetSystemMetrics answers
   void set_display_aspect(int aspectx, int aspecty);
   // Attach a trace device to every paint; each PaintRecord then holds what it drew.
   void trace_paints(bool on = true);
@@ -242,7 +263,7 @@ class Headless final : public Backend,
   const std::vector<int>& cursors() const { return cursors_; }  // cursor ids, as set
   const std::vector<UINT>& beeps() const { return beeps_; }
   const std::vector<std::string>& refused() const { return refused_; }
-  std::string caption() const;  // the main window's caption, now or when it was destroyed
+  std::string caption() const;   // the main window's caption, now or when it was destroyed
   std::string menu_now() const;  // menu_text of the main window's menu, now or at its end
   int menu_changes() const { return menu_changes_; }
   HWND main_window() const { return main_; }
