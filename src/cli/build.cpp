@@ -1,12 +1,12 @@
 // rorezivi-cli build: a picture from its text.
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cli/cli.h"
 #include "cli/cli_files.h"
+#include "cli/file_args.h"
 #include "cli/zo_text.h"
 #include "platform/output_file.h"
 
@@ -31,44 +31,11 @@ void build_usage(FILE* out) {
 }  // namespace
 
 int cli_build(int argc, char** argv) {
-  const char* name = nullptr;
-  const char* output = nullptr;
-  bool options = true;
-  for (int i = 0; i < argc; ++i) {
-    const char* a = argv[i];
-    if (options && a[0] == '-' && a[1] != 0) {
-      if (!std::strcmp(a, "--")) {
-        options = false;
-        continue;
-      }
-      if (!std::strcmp(a, "-h") || !std::strcmp(a, "--help")) {
-        build_usage(stdout);
-        return kExitOk;
-      }
-      if (!std::strcmp(a, "-o")) {
-        if (i + 1 >= argc) {
-          std::fprintf(stderr, "rorezivi-cli build: -o needs a file name\n");
-          return kExitUsage;
-        }
-        output = argv[++i];
-        continue;
-      }
-      std::fprintf(stderr, "rorezivi-cli build: unknown option '%s'\n", a);
-      build_usage(stderr);
-      return kExitUsage;
-    }
-    if (name) {
-      std::fprintf(stderr, "rorezivi-cli build: one text at a time\n");
-      return kExitUsage;
-    }
-    name = a;
-  }
-  if (!name || !output) {
-    std::fprintf(stderr, "rorezivi-cli build: %s\n",
-                 !name ? "no text named" : "no output named (-o FILE.zo)");
-    build_usage(stderr);
-    return kExitUsage;
-  }
+  FileArgs args;
+  const int status = read_file_args({"build", "text", "FILE.zo", build_usage}, argc, argv, &args);
+  if (status >= 0) return status;
+  const char* name = args.input;
+  const char* output = args.output;
   if (same_file(name, output)) {
     std::fprintf(stderr, "rorezivi-cli build: %s is the text itself; choose another output\n",
                  output);

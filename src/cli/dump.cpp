@@ -7,6 +7,7 @@
 
 #include "cli/cli.h"
 #include "cli/cli_files.h"
+#include "cli/file_args.h"
 #include "cli/zo_text.h"
 
 namespace {
@@ -29,34 +30,10 @@ void dump_usage(FILE* out) {
 }  // namespace
 
 int cli_dump(int argc, char** argv) {
-  const char* name = nullptr;
-  bool options = true;
-  for (int i = 0; i < argc; ++i) {
-    const char* a = argv[i];
-    if (options && a[0] == '-' && a[1] != 0) {
-      if (!std::strcmp(a, "--")) {
-        options = false;
-        continue;
-      }
-      if (!std::strcmp(a, "-h") || !std::strcmp(a, "--help")) {
-        dump_usage(stdout);
-        return kExitOk;
-      }
-      std::fprintf(stderr, "rorezivi-cli dump: unknown option '%s'\n", a);
-      dump_usage(stderr);
-      return kExitUsage;
-    }
-    if (name) {
-      std::fprintf(stderr, "rorezivi-cli dump: one file at a time\n");
-      return kExitUsage;
-    }
-    name = a;
-  }
-  if (!name) {
-    std::fprintf(stderr, "rorezivi-cli dump: no file named\n");
-    dump_usage(stderr);
-    return kExitUsage;
-  }
+  FileArgs args;
+  const int status = read_file_args({"dump", "file", nullptr, dump_usage}, argc, argv, &args);
+  if (status >= 0) return status;
+  const char* name = args.input;
   std::vector<uint8_t> bytes;
   std::string error;
   if (!read_input(name, bytes, error)) {

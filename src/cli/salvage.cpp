@@ -1,4 +1,5 @@
 // rorezivi-cli salvage: the largest valid picture that a damaged file still holds.
+#include <strings.h>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -6,6 +7,8 @@
 
 #include "cli/cli.h"
 #include "cli/cli_files.h"
+#include "cli/file_args.h"
+#include "cli/picture_task.h"
 #include "cli/zo_rescue.h"
 #include "platform/output_file.h"
 
@@ -13,7 +16,7 @@ namespace {
 
 void salvage_usage(FILE* out) {
   std::fprintf(out,
-               "usage: rorezivi-cli salvage FILE -o GOOD.zo\n"
+               "usage: rorezivi-cli salvage FILE -o GOOD.zo [--render OUT.png|OUT.svg]\n"
                "\n"
                "Writes to GOOD.zo the largest valid picture that FILE (- for standard input)\n"
                "still holds: its header (made sound, and said how, when it is not) and its\n"
@@ -22,51 +25,50 @@ void salvage_usage(FILE* out) {
                "dropped. GOOD.zo may not be FILE itself, under any name.\n"
                "\n"
                "  -o GOOD.zo  the picture to write (required; - for standard output)\n"
+               "  --render OUT.png|OUT.svg\n"
+               "              also paint the rescued picture as 'rorezivi-cli render GOOD.zo\n"
+               "              -o OUT' does, so that what was saved can be seen at once\n"
                "  -h, --help  show this help\n"
                "\n"
                "exit status: 0 written, 2 bad arguments, a file that cannot be read or written,\n"
                "or an output that is the input\n");
 }
 
+const char* const salvage_options[] = {"--render", nullptr};
+
+// Paints the rescued picture, written to `picture`, into `out` (an SVG drawing when its name
+// ends in .svg, else a PNG image) with the view the viewer starts with.
+int render_rescued(const char* picture, const char* out) {
+  RenderRequest request;
+  request.out = out;
+  const size_t n = request.out.size();
+  request.svg = n >= 4 && strcasecmp(out + n - 4, ".svg") == 0;
+  const JobResult r = render_picture(picture, request);
+  if (outcome_of(r) == Outcome::done) return kExitOk;
+  std::fprintf(stderr, "rorezivi-cli salvage: %s\n", r.text.c_str());
+  return kExitUsage;
+}
+
 }  // namespace
 
 int cli_salvage(int argc, char** argv) {
-  const char* name = nullptr;
-  const char* output = nullptr;
-  bool options = true;
-  for (int i = 0; i < argc; ++i) {
-    const char* a = argv[i];
-    if (options && a[0] == '-' && a[1] != 0) {
-      if (!std::strcmp(a, "--")) {
-        options = false;
-        continue;
-      }
-      if (!std::strcmp(a, "-h") || !std::strcmp(a, "--help")) {
-        salvage_usage(stdout);
-        return kExitOk;
-      }
-      if (!std::strcmp(a, "-o")) {
-        if (i + 1 >= argc) {
-          std::fprintf(stderr, "rorezivi-cli salvage: -o needs a file name\n");
-          return kExitUsage;
-        }
-        output = argv[++i];
-        continue;
-      }
-      std::fprintf(stderr, "rorezivi-cli salvage: unknown option '%s'\n", a);
-      salvage_usage(stderr);
-      return kExitUsage;
-    }
-    if (name) {
-      std::fprintf(stderr, "rorezivi-cli salvage: one file at a time\n");
-      return kExitUsage;
-    }
-    name = a;
+  FileArgs args;
+  const int status = read_file_args({"salvage", "file", "GOOD.zo", salvage_usage, salvage_options},
+                                    argc, argv, &args);
+  if (status >= 0) return status;
+  const char* name = args.input;
+  const char* output = args.output;
+  const char* render_to = args.values[0];
+  if (render_to && !std::strcmp(output, "-")) {
+    std::fprintf(stderr,
+                 "rorezivi-cli salvage: --render needs the picture in a file (-o GOOD.zo)\n");
+    return kExitUsage;
   }
-  if (!name || !output) {
-    std::fprintf(stderr, "rorezivi-cli salvage: %s\n",
-                 !name ? "no file named" : "no output named (-o GOOD.zo)");
-    salvage_usage(stderr);
+  if (render_to && (same_file(name, render_to) || same_file(output, render_to))) {
+    std::fprintf(stderr,
+                 "rorezivi-cli salvage: %s is the damaged file or the rescued picture; choose "
+                 "another name for the painting\n",
+                 render_to);
     return kExitUsage;
   }
   if (same_file(name, output)) {
@@ -101,7 +103,7 @@ int cli_salvage(int argc, char** argv) {
     std::fprintf(report,
                  "%s is a valid picture: copied unchanged (%zu bytes, %ld command%s) to %s\n", name,
                  bytes.size(), long(r.commands), r.commands == 1 ? "" : "s", output);
-    return kExitOk;
+    return render_to ? render_rescued(output, render_to) : kExitOk;
   }
   std::fprintf(report, "%s: not a valid ZO picture: %s\n", name, r.original.text.c_str());
   for (const std::string& repair : r.repairs) std::fprintf(report, "header: %s\n", repair.c_str());
@@ -117,5 +119,5 @@ int cli_salvage(int argc, char** argv) {
       std::fprintf(report, " (the command at the fault and all that follows it)");
   }
   std::fprintf(report, "\nwrote %s (%zu bytes)\n", output, r.bytes.size());
-  return kExitOk;
+  return render_to ? render_rescued(output, render_to) : kExitOk;
 }

@@ -125,6 +125,24 @@ expect 2 "salvage a missing file" "$CLI" salvage "$WORK/missing.zo" -o "$WORK/x.
 expect 2 "salvage without -o" "$CLI" salvage "$WORK/cut.zo"
 expect 0 "salvage --help" "$CLI" salvage --help
 contains "$WORK/out" "usage: rorezivi-cli salvage" "salvage help"
+# rescued and seen in one command: the painting is what render makes of the rescued file
+expect 0 "salvage --render" "$CLI" salvage "$WORK/cut.zo" -o "$WORK/seen.zo" --render "$WORK/seen.png"
+cmp -s "$WORK/seen.png" "$WORK/good.png" || fail "salvage --render paints as render does"
+expect 0 "salvage --render an SVG" "$CLI" salvage "$WORK/cut.zo" -o "$WORK/seen.zo" --render "$WORK/seen.SVG"
+"$CLI" render "$WORK/good.zo" -o "$WORK/good.svg" || fail "render an SVG"
+cmp -s "$WORK/seen.SVG" "$WORK/good.svg" || fail "salvage --render writes SVG for a .svg name"
+expect 0 "salvage --render of a valid file" "$CLI" salvage "$SRC/examples/cga_star.zo" -o "$WORK/star3.zo" --render "$WORK/star3.png"
+[ -s "$WORK/star3.png" ] || fail "a valid file is painted too"
+expect 2 "salvage --render onto the input" "$CLI" salvage "$WORK/cut.zo" -o "$WORK/seen2.zo" --render "$WORK/cut_sym.zo"
+cmp -s "$WORK/cut.zo" "$WORK/cut.orig" || fail "--render never overwrites the input"
+[ -e "$WORK/seen2.zo" ] && fail "nothing is written when the painting would replace the input"
+expect 2 "salvage --render onto the rescued picture" "$CLI" salvage "$WORK/cut.zo" -o "$WORK/seen.zo" --render "$WORK/seen.zo"
+expect 2 "salvage --render with -o -" "$CLI" salvage "$WORK/cut.zo" -o - --render "$WORK/x.png"
+contains "$WORK/err" "--render needs the picture in a file" "--render with standard output"
+expect 2 "salvage --render without a name" "$CLI" salvage "$WORK/cut.zo" -o "$WORK/x.zo" --render
+contains "$WORK/err" "--render needs a file name" "--render without a name told"
+expect 2 "salvage --render into a missing folder" "$CLI" salvage "$WORK/cut.zo" -o "$WORK/seen4.zo" --render "$WORK/none/x.png"
+contains "$WORK/err" "cannot write $WORK/none/x.png" "an unwritable painting is told"
 
 # salvage of a sample cut at many offsets: always a valid picture
 for n in 0 1 2 3 4 5 6 11 12 28 29 30 31 33 34 35 100 101 1000 3081; do
