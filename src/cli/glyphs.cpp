@@ -9,8 +9,9 @@
 #include "picture/picture.h"
 #include "platform/gdi.h"
 #include "platform/png.h"
+#include "render/drawlines.h"
+#include "render/glyphs.h"
 #include "render/paint_state.h"
-#include "render/render.h"
 #include "shell/settings.h"
 
 namespace {

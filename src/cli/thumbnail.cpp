@@ -10,8 +10,8 @@
 #include "offscreen/offscreen.h"
 #include "platform/framebuffer.h"
 #include "platform/png.h"
+#include "render/drawlines.h"
 #include "render/paint_state.h"
-#include "render/render.h"
 
 namespace {
 

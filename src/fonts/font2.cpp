@@ -1,5 +1,5 @@
 // The raster font table, built at compile time from its readable source.
-#include "fonts/fonts.h"
+#include "fonts/font2.h"
 #include "fonts/glyph_source.h"
 #include "fonts/raster_source.h"
 

@@ -1,5 +1,5 @@
 // The stroke font table, built at compile time from its readable source.
-#include "fonts/fonts.h"
+#include "fonts/symbset.h"
 #include "fonts/glyph_source.h"
 #include "fonts/stroke_source.h"
 

@@ -5,7 +5,7 @@
 #include "platform/device.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
-#include "render/render.h"
+#include "render/drawlines.h"
 #include "shell/commands.h"
 #include "shell/radez.h"
 #include "shell/settings.h"

@@ -1,10 +1,12 @@
 // DrawLines: paints the loaded picture into the client area, walking the command stream
 // in place from its first command to the end of the file.
+#include "render/drawlines.h"
+
 #include "picture/picture.h"
 #include "platform/cursor.h"
 #include "platform/gdi.h"
+#include "render/glyphs.h"
 #include "render/paint_state.h"
-#include "render/render.h"
 #include "shell/radez.h"
 #include "shell/settings.h"
 

@@ -1,5 +1,8 @@
 // Glyph drawing: one character command in the raster font font2 or the stroke font symbset.
-#include "fonts/fonts.h"
+#include "render/glyphs.h"
+
+#include "fonts/font2.h"
+#include "fonts/symbset.h"
 #include "picture/picture.h"
 #include "platform/gdi.h"
 #include "render/paint_state.h"

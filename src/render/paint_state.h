@@ -1,6 +1,6 @@
-// The drawing state of one paint, shared by the command walk and glyph drawing. It is made
-// at the start of DrawLines and means nothing outside a paint (tools that draw glyphs on
-// their own set it up themselves).
+// The drawing state of one paint, shared by the command walk and glyph drawing: the render
+// room's internal header, defined in drawlines.cpp. It is made at the start of DrawLines and means
+// nothing outside a paint (tools that draw glyphs on their own set it up themselves).
 #pragma once
 #include <cstdint>
 
@@ -19,7 +19,3 @@ extern int16_t  xx_o, yy_o;  // the pending end point; a negative xx_o means non
 // dy * y / 24000), the quotient truncated toward zero and kept in 16 bits.
 int16_t map_x(int16_t x);
 int16_t map_y(int16_t y);
-
-// One character command: the glyph of `code` (32..255) with its anchor at picture point
-// (x, y), in the raster font when matr is set, else in the stroke font.
-void draw_char(HDC hdc, uint8_t code, int16_t x, int16_t y);

@@ -8,7 +8,7 @@
 #include "platform/bounded.h"
 #include "platform/codepage.h"
 #include "platform/user.h"
-#include "render/render.h"
+#include "render/drawlines.h"
 #include "shell/radez.h"
 #include "shell/settings.h"
 

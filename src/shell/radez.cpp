@@ -9,7 +9,7 @@
 #include "platform/bounded.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
-#include "render/render.h"
+#include "render/drawlines.h"
 #include "resources/resources.h"
 #include "shell/commands.h"
 #include "shell/dialogs.h"

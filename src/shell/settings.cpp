@@ -3,7 +3,7 @@
 
 #include "picture/picture.h"
 #include "platform/user.h"
-#include "render/render.h"
+#include "render/drawlines.h"
 #include "shell/commands.h"
 #include "shell/radez.h"
 

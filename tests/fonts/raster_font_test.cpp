@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "fonts/fonts.h"
+#include "fonts/font2.h"
 #include "fonts/raster_source.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "fonts/fonts.h"
 #include "fonts/glyph_source.h"
 #include "fonts/stroke_source.h"
+#include "fonts/symbset.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "fonts/fonts.h"
 #include "fonts/stroke_source.h"
+#include "fonts/symbset.h"
 
 namespace {
 

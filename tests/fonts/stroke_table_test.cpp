@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "fonts/fonts.h"
+#include "fonts/symbset.h"
 
 namespace {
 

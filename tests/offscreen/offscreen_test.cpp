@@ -11,7 +11,7 @@
 #include "platform/framebuffer.h"
 #include "platform/kernel.h"
 #include "platform/trace.h"
-#include "render/render.h"
+#include "render/drawlines.h"
 #include "shell/radez.h"
 #include "shell/settings.h"
 #include "zowrite.h"

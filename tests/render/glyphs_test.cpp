@@ -2,7 +2,7 @@
 // what a character leaves behind for the rest of the walk.
 #include <gtest/gtest.h>
 
-#include "fonts/fonts.h"
+#include "fonts/font2.h"
 #include "paint_fixture.h"
 #include "platform/framebuffer.h"
 

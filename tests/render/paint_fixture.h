@@ -12,7 +12,7 @@
 #include "picture/picture.h"
 #include "platform/gdi.h"
 #include "platform/trace.h"
-#include "render/render.h"
+#include "render/drawlines.h"
 #include "shell/radez.h"
 #include "shell/settings.h"
 #include "zowrite.h"

@@ -12,7 +12,7 @@
 #include "picture/open.h"
 #include "picture/picture.h"
 #include "platform/gdi.h"
-#include "render/render.h"
+#include "render/drawlines.h"
 #include "shell/radez.h"
 #include "shell/settings.h"
 #include "shell_support.h"

@@ -20,7 +20,7 @@
 #include "platform/gdi.h"
 #include "platform/svg.h"
 #include "platform/trace.h"
-#include "render/render.h"
+#include "render/drawlines.h"
 #include "shell/radez.h"
 #include "shell/settings.h"
 
