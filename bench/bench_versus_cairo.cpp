@@ -23,7 +23,6 @@
 #include "platform/device.h"
 #include "platform/framebuffer.h"
 #include "platform/gdi.h"
-#include "platform/raster.h"
 
 namespace {
 

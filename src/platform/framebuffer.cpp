@@ -30,8 +30,6 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/raster.h"
-
 namespace gdi {
 namespace {
 

@@ -12,7 +12,6 @@
 
 #include "platform/framebuffer.h"
 #include "platform/gdi.h"
-#include "platform/raster.h"
 
 namespace {
 
