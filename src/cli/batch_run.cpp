@@ -1,6 +1,7 @@
 #include "cli/batch_run.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "cli/cli.h"
@@ -26,6 +27,46 @@ bool parse_workers(const char* text, int* workers) {
   if (p == text || *p != 0 || v < 1 || v > 1024) return false;
   *workers = v;
   return true;
+}
+
+int read_batch_args(const BatchCommand& c, int argc, char** argv, BatchArgs* args) {
+  bool options = true;
+  for (int i = 0; i < argc; ++i) {
+    const char* a = argv[i];
+    if (options && a[0] == '-' && a[1] != 0) {
+      if (!std::strcmp(a, "--")) {
+        options = false;
+        continue;
+      }
+      if (!std::strcmp(a, "-h") || !std::strcmp(a, "--help")) {
+        c.usage(stdout);
+        return kExitOk;
+      }
+      if ((c.switch_short && !std::strcmp(a, c.switch_short)) || !std::strcmp(a, c.switch_long)) {
+        args->switch_on = true;
+        continue;
+      }
+      if (!std::strcmp(a, "-j") || !std::strcmp(a, "--jobs")) {
+        if (i + 1 >= argc || !parse_workers(argv[i + 1], &args->workers)) {
+          std::fprintf(stderr, "rorezivi-cli %s: %s wants a number of processes, 1..1024\n", c.name,
+                       a);
+          return kExitUsage;
+        }
+        ++i;
+        continue;
+      }
+      std::fprintf(stderr, "rorezivi-cli %s: unknown option '%s'\n", c.name, a);
+      c.usage(stderr);
+      return kExitUsage;
+    }
+    args->names.push_back(a);
+  }
+  if (args->names.empty()) {
+    std::fprintf(stderr, "rorezivi-cli %s: no file named\n", c.name);
+    c.usage(stderr);
+    return kExitUsage;
+  }
+  return -1;
 }
 
 std::string summary_text(size_t files, size_t done, const char* done_word, size_t invalid,

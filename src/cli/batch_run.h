@@ -2,6 +2,7 @@
 // processes, with the progress line, then every file's output and fault line in list order
 // (whatever order the workers finished in) and a summary line.
 #pragma once
+#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -25,6 +26,26 @@ int run_batch(const std::vector<CollectionEntry>& entries, int workers, const Pi
 
 // The value of -j: a number of worker processes, 1..1024.
 bool parse_workers(const char* text, int* workers);
+
+// The arguments of check and info: FILE|DIR..., -j/--jobs N, one switch of the command's
+// own, -h/--help, "--" to end the options. Faults are told on standard error in the
+// command's own words.
+struct BatchCommand {
+  const char* name;          // "check": messages begin "rorezivi-cli check: "
+  const char* switch_short;  // "-q", or null
+  const char* switch_long;   // "--quiet"
+  void (*usage)(FILE* out);
+};
+
+struct BatchArgs {
+  bool switch_on = false;  // the command's switch was given
+  int workers = 1;         // -j, else as the caller set it
+  std::vector<const char*> names;
+};
+
+// Reads the arguments; -1 to go on with `args`, else the exit status to end with (0 after
+// the help, 2 after a fault).
+int read_batch_args(const BatchCommand& command, int argc, char** argv, BatchArgs* args);
 
 // The summary line, without its newline: "5 files: 3 rendered, 1 not a valid ZO picture,
 // 1 could not be read"; the counts of outputs not written and of jobs lost with their

@@ -1,6 +1,5 @@
 // rorezivi-cli check: validates picture files as the viewer does when it opens them.
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 #include "cli/batch_run.h"
@@ -37,44 +36,14 @@ void check_usage(FILE* out) {
 }  // namespace
 
 int cli_check(int argc, char** argv) {
-  bool quiet = false;
-  int workers = usable_cores();
-  std::vector<const char*> names;
-  bool options = true;
-  for (int i = 0; i < argc; ++i) {
-    const char* a = argv[i];
-    if (options && a[0] == '-' && a[1] != 0) {
-      if (!std::strcmp(a, "--")) {
-        options = false;
-        continue;
-      }
-      if (!std::strcmp(a, "-h") || !std::strcmp(a, "--help")) {
-        check_usage(stdout);
-        return kExitOk;
-      }
-      if (!std::strcmp(a, "-q") || !std::strcmp(a, "--quiet")) {
-        quiet = true;
-        continue;
-      }
-      if (!std::strcmp(a, "-j") || !std::strcmp(a, "--jobs")) {
-        if (i + 1 >= argc || !parse_workers(argv[i + 1], &workers)) {
-          std::fprintf(stderr, "rorezivi-cli check: %s wants a number of processes, 1..1024\n", a);
-          return kExitUsage;
-        }
-        ++i;
-        continue;
-      }
-      std::fprintf(stderr, "rorezivi-cli check: unknown option '%s'\n", a);
-      check_usage(stderr);
-      return kExitUsage;
-    }
-    names.push_back(a);
-  }
-  if (names.empty()) {
-    std::fprintf(stderr, "rorezivi-cli check: no file named\n");
-    check_usage(stderr);
-    return kExitUsage;
-  }
+  BatchArgs args;
+  args.workers = usable_cores();
+  const int status =
+      read_batch_args(BatchCommand{"check", "-q", "--quiet", check_usage}, argc, argv, &args);
+  if (status >= 0) return status;
+  const bool quiet = args.switch_on;
+  const int workers = args.workers;
+  const std::vector<const char*>& names = args.names;
   const std::vector<CollectionEntry> entries = collect_pictures(names);
   BatchReport how;
   how.done_word = "valid";

@@ -1,7 +1,6 @@
 // rorezivi-cli info: the file part of the viewer's information box, or the same summary
 // as one JSON object; one JSON object per line for several files.
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -39,44 +38,14 @@ void info_usage(FILE* out) {
 }  // namespace
 
 int cli_info(int argc, char** argv) {
-  bool json = false;
-  int workers = usable_cores();
-  std::vector<const char*> names;
-  bool options = true;
-  for (int i = 0; i < argc; ++i) {
-    const char* a = argv[i];
-    if (options && a[0] == '-' && a[1] != 0) {
-      if (!std::strcmp(a, "--")) {
-        options = false;
-        continue;
-      }
-      if (!std::strcmp(a, "-h") || !std::strcmp(a, "--help")) {
-        info_usage(stdout);
-        return kExitOk;
-      }
-      if (!std::strcmp(a, "--json")) {
-        json = true;
-        continue;
-      }
-      if (!std::strcmp(a, "-j") || !std::strcmp(a, "--jobs")) {
-        if (i + 1 >= argc || !parse_workers(argv[i + 1], &workers)) {
-          std::fprintf(stderr, "rorezivi-cli info: %s wants a number of processes, 1..1024\n", a);
-          return kExitUsage;
-        }
-        ++i;
-        continue;
-      }
-      std::fprintf(stderr, "rorezivi-cli info: unknown option '%s'\n", a);
-      info_usage(stderr);
-      return kExitUsage;
-    }
-    names.push_back(a);
-  }
-  if (names.empty()) {
-    std::fprintf(stderr, "rorezivi-cli info: no file named\n");
-    info_usage(stderr);
-    return kExitUsage;
-  }
+  BatchArgs args;
+  args.workers = usable_cores();
+  const int status =
+      read_batch_args(BatchCommand{"info", nullptr, "--json", info_usage}, argc, argv, &args);
+  if (status >= 0) return status;
+  const bool json = args.switch_on;
+  const int workers = args.workers;
+  const std::vector<const char*>& names = args.names;
   const std::vector<CollectionEntry> entries = collect_pictures(names);
   // One named file is described as it always was; anything more names each file.
   const bool many = names.size() > 1 || entries.size() != 1 || entries[0].from_folder;
