@@ -16,13 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "picture/picture.h"
+#include "offscreen/offscreen.h"
 #include "platform/gdi.h"
 #include "platform/svg.h"
 #include "platform/trace.h"
-#include "render/drawlines.h"
 #include "shell/radez.h"
-#include "shell/settings.h"
 
 namespace {
 
@@ -519,10 +517,8 @@ void from_svg(const std::vector<Element>& elements, std::vector<Line>* lines,
 
 class SamplePaint : public ::testing::Test {
  protected:
-  void TearDown() override {
-    FileSize = 0;
-    Buffer = nullptr;
-  }
+  void SetUp() override { reset_program(); }
+  void TearDown() override { offscreen::unload(); }
 };
 
 TEST_F(SamplePaint, DrawingHoldsEveryLineAndPixelOfTheTrace) {
@@ -544,25 +540,15 @@ TEST_F(SamplePaint, DrawingHoldsEveryLineAndPixelOfTheTrace) {
     std::ifstream in(path, std::ios::binary);
     std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
                                std::istreambuf_iterator<char>()};
-    FileSize = uint32_t(bytes.size());
-    Buffer = bytes.data();
-    ASSERT_EQ(tstZo(), 1) << path;
+    ASSERT_EQ(offscreen::load(bytes), offscreen::Load::loaded) << path;
     for (const View& v : views) {
       const std::string what = path.filename().string() + ", " + v.what;
-      cxClient = int16_t(v.cx);
-      cyClient = int16_t(v.cy);
-      aspx = aspy = 1;
-      propor = int16_t(v.propor);
-      invers = int16_t(v.invers);
-      t_lin = int16_t(v.t_lin);
-      matr = 0;
+      offscreen::ViewOptions view;
+      view.width = v.cx, view.height = v.cy;
+      view.propor = v.propor, view.invers = v.invers, view.t_lin = v.t_lin;
       gdi::TraceDevice trace;
       gdi::SvgDevice svg(v.cx, v.cy);
-      svg.fill(RGB(128, 128, 128));
-      HDC dc = gdi::create_dc({&trace, &svg});
-      SetMapMode(dc, MM_TEXT);
-      DrawLines(dc);
-      gdi::release_dc(dc);
+      offscreen::paint(view, offscreen::Targets{nullptr, &svg, {&trace}});
 
       std::vector<Element> elements;
       std::string why;
