@@ -12,37 +12,6 @@ namespace {
 
 constexpr char32_t kNoCharacter = 0xFFFD;
 
-// Decodes one UTF-8 sequence at s[i] and steps over it; a malformed one gives -1 and
-// steps one byte.
-long next_code_point(std::string_view s, size_t& i) {
-  unsigned char b = static_cast<unsigned char>(s[i]);
-  if (b < 0x80) {
-    ++i;
-    return b;
-  }
-  int extra = (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
-  if (extra < 0 || i + size_t(extra) >= s.size()) {
-    ++i;
-    return -1;
-  }
-  char32_t c = b & (0x3F >> extra);
-  for (int k = 1; k <= extra; ++k) {
-    unsigned char t = static_cast<unsigned char>(s[i + size_t(k)]);
-    if ((t & 0xC0) != 0x80) {
-      ++i;
-      return -1;
-    }
-    c = (c << 6) | (t & 0x3F);
-  }
-  static constexpr char32_t least[] = {0, 0x80, 0x800, 0x10000};
-  if (c < least[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-    ++i;
-    return -1;
-  }
-  i += size_t(extra) + 1;
-  return long(c);
-}
-
 // The characters of the 256 bytes of a code page, taken from the platform's conversion;
 // kNoCharacter where the code page has none.
 struct CodePage {
@@ -51,7 +20,7 @@ struct CodePage {
     for (int b = 0; b < 256; ++b) {
       std::string u = to_utf8(std::string(1, char(b)));
       size_t i = 0;
-      long c = next_code_point(u, i);
+      long c = cp::decode_utf8(u, i);
       of_byte[size_t(b)] = c < 0 ? kNoCharacter : char32_t(c);
     }
   }
@@ -75,24 +44,6 @@ const CodePage& oem_page() {
   return page;
 }
 
-void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += char(c);
-  } else if (c < 0x800) {
-    out += char(0xC0 | (c >> 6));
-    out += char(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += char(0xE0 | (c >> 12));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  } else {
-    out += char(0xF0 | (c >> 18));
-    out += char(0x80 | ((c >> 12) & 0x3F));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  }
-}
-
 // ---------------------------------------------------------------- printing
 
 // Bytes as readable text between `quote`s: each byte as its character, except the quote,
@@ -111,7 +62,7 @@ std::string quoted(std::string_view bytes, const CodePage& page, char quote) {
       std::snprintf(esc, sizeof esc, "\\x%02x", b);
       out += esc;
     } else {
-      append_utf8(out, c);
+      cp::append_utf8(out, c);
     }
   }
   out += quote;
@@ -197,9 +148,9 @@ class Line {
     std::string shown;
     size_t j = i_;
     for (int n = 0; j < s_.size() && s_[j] != ' ' && s_[j] != '\t' && n < 24; ++n) {
-      long c = next_code_point(s_, j);
+      long c = cp::decode_utf8(s_, j);
       if (c < 0x20 || c == 0x7F) shown += '?';
-      else append_utf8(shown, char32_t(c));
+      else cp::append_utf8(shown, char32_t(c));
     }
     return "'" + shown + "'";
   }
@@ -314,7 +265,7 @@ class Line {
   // The character at the cursor as one byte of the code page.
   void encode_one(const CodePage& page, std::string& bytes, const char* what) {
     size_t start = i_;
-    long c = next_code_point(s_, i_);
+    long c = cp::decode_utf8(s_, i_);
     if (c < 0) {
       i_ = start;
       fail("the text is not UTF-8 here");
@@ -323,7 +274,7 @@ class Line {
     if (b < 0) {
       i_ = start;
       std::string shown;
-      append_utf8(shown, char32_t(c));
+      cp::append_utf8(shown, char32_t(c));
       fail("'" + shown + "' has no code in the code page of the " + what +
            " (write its byte as \\xHH)");
     }

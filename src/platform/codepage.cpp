@@ -71,20 +71,28 @@ int byte_1251_of(char32_t c) {
   return -1;
 }
 
+}  // namespace
+
+namespace cp {
+
 void append_utf8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out += char(c);
   } else if (c < 0x800) {
     out += char(0xC0 | (c >> 6));
     out += char(0x80 | (c & 0x3F));
-  } else {
+  } else if (c < 0x10000) {
     out += char(0xE0 | (c >> 12));
+    out += char(0x80 | ((c >> 6) & 0x3F));
+    out += char(0x80 | (c & 0x3F));
+  } else {
+    out += char(0xF0 | (c >> 18));
+    out += char(0x80 | ((c >> 12) & 0x3F));
     out += char(0x80 | ((c >> 6) & 0x3F));
     out += char(0x80 | (c & 0x3F));
   }
 }
 
-// Decodes one UTF-8 sequence at s[i]; on a malformed sequence gives -1 and steps one byte.
 long decode_utf8(std::string_view s, size_t& i) {
   unsigned char b = static_cast<unsigned char>(s[i]);
   int extra;
@@ -126,10 +134,6 @@ long decode_utf8(std::string_view s, size_t& i) {
   i += size_t(extra) + 1;
   return long(c);
 }
-
-}  // namespace
-
-namespace cp {
 
 std::string cp1251_to_utf8(std::string_view s) {
   std::string out;

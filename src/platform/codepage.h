@@ -73,6 +73,11 @@ std::string cp1251_to_utf8(std::string_view s);
 std::string utf8_to_cp1251(std::string_view s);
 // UTF-8 text of a code page 866 string (picture names as stored in files).
 std::string cp866_to_utf8(std::string_view s);
+// Appends the UTF-8 sequence of the code point c.
+void append_utf8(std::string& out, char32_t c);
+// Decodes one UTF-8 sequence at s[i] and steps over it; a malformed one (stray, overlong,
+// surrogate, cut short) gives -1 and steps one byte.
+long decode_utf8(std::string_view s, size_t& i);
 // Whether s is well-formed UTF-8 (no stray, overlong or surrogate sequences).
 bool valid_utf8(std::string_view s);
 
