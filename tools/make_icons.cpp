@@ -7,11 +7,13 @@
 // The design lives only in the resources; every size is computed from it here.
 #include <png.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/output_file.h"
@@ -46,12 +48,38 @@ COLORREF icon_colour(const res::Icon& icon, int x, int y) {
   return icon.palette[palette_index(icon.rows[size_t(y)][x]) & 15];
 }
 
-// The icon's cells drawn `scale` pixels each with its top-left corner at (left, top).
+// The icon's background: the cells of the corner's colour that reach the edge through cells
+// of that colour. The program shows the icon on its grey dialogs, where these cells vanish;
+// on a desktop's menus and panels they are left transparent, so that the drawing stands on
+// whatever lies behind it rather than on a grey square.
+std::vector<bool> icon_background(const res::Icon& icon) {
+  const int w = icon.width, h = icon.height;
+  std::vector<bool> background(size_t(w) * h, false);
+  const COLORREF colour = icon_colour(icon, 0, 0);
+  std::vector<std::pair<int, int>> todo;
+  for (int x = 0; x < w; ++x) todo.insert(todo.end(), {{x, 0}, {x, h - 1}});
+  for (int y = 0; y < h; ++y) todo.insert(todo.end(), {{0, y}, {w - 1, y}});
+  while (!todo.empty()) {
+    const auto [x, y] = todo.back();
+    todo.pop_back();
+    if (x < 0 || y < 0 || x >= w || y >= h) continue;
+    const size_t at = size_t(y) * w + x;
+    if (background[at] || icon_colour(icon, x, y) != colour) continue;
+    background[at] = true;
+    todo.insert(todo.end(), {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}});
+  }
+  return background;
+}
+
+// The icon's cells drawn `scale` pixels each with its top-left corner at (left, top); the
+// background cells are left as they are (transparent on a new image).
 void draw_icon(Image& img, const res::Icon& icon, int left, int top, int scale) {
+  const std::vector<bool> background = icon_background(icon);
   for (int y = 0; y < icon.height; ++y)
     for (int x = 0; x < icon.width; ++x)
-      img.fill_rect(left + x * scale, top + y * scale, left + (x + 1) * scale,
-                    top + (y + 1) * scale, icon_colour(icon, x, y));
+      if (!background[size_t(y) * icon.width + x])
+        img.fill_rect(left + x * scale, top + y * scale, left + (x + 1) * scale,
+                      top + (y + 1) * scale, icon_colour(icon, x, y));
 }
 
 // Resampled to size x size: every target pixel is the average of the source area it covers
@@ -138,14 +166,24 @@ std::string hex(COLORREF c) {
   return s;
 }
 
-// The icon's cells as rectangles, one per run of one colour in a row, in icon units.
+// The icon's cells as rectangles, one per run of one colour in a row, in icon units; the
+// background is left out.
 std::string icon_rects(const res::Icon& icon) {
+  const std::vector<bool> background = icon_background(icon);
+  auto cell = [&](int x, int y) { return background[size_t(y) * icon.width + x]; };
   std::ostringstream s;
   for (int y = 0; y < icon.height; ++y)
     for (int x = 0; x < icon.width;) {
       const COLORREF c = icon_colour(icon, x, y);
+      const bool clear = cell(x, y);
       int run = 1;
-      while (x + run < icon.width && icon_colour(icon, x + run, y) == c) ++run;
+      while (x + run < icon.width && cell(x + run, y) == clear &&
+             (clear || icon_colour(icon, x + run, y) == c))
+        ++run;
+      if (clear) {
+        x += run;
+        continue;
+      }
       s << "<rect x=\"" << x << "\" y=\"" << y << "\" width=\"" << run << "\" height=\"1\" fill=\""
         << hex(c) << "\"/>\n";
       x += run;
@@ -208,11 +246,12 @@ Image document_image(const res::Icon& icon) {
   Image picture(icon.width * 9, icon.height * 9);
   draw_icon(picture, icon, 0, 0, 9);
   Image half = resample(picture, kPictureCells * u);
+  // Laid over the paper: where the icon is transparent the sheet shows.
   for (int y = 0; y < half.height; ++y)
     for (int x = 0; x < half.width; ++x) {
       const uint8_t* p = half.at(x, y);
       uint8_t* q = img.at(kPictureLeft * u + x, kPictureTop * u + y);
-      for (int c = 0; c < 4; ++c) q[c] = p[c];
+      for (int c = 0; c < 3; ++c) q[c] = uint8_t((p[c] * p[3] + q[c] * (255 - p[3]) + 127) / 255);
     }
   return img;
 }

@@ -39,6 +39,16 @@ for size in 16 24 32 48 64 128 256; do
     got=$(identify -format '%wx%h' "$usr/share/icons/hicolor/${size}x$size/$icon.png" 2>/dev/null)
     [ "$got" = "${size}x$size" ] || fail "icon $icon at $size: $got"
   done
+  # The program's icon stands on whatever lies behind it: its bottom-left corner is
+  # transparent, its screen opaque; on the document icon the sheet shows around it.
+  png="$usr/share/icons/hicolor/${size}x$size/apps/$app.png"
+  corner=$(convert "$png" -format '%[fx:int(255*p{0,h-1}.a)]' info: 2>/dev/null)
+  centre=$(convert "$png" -format '%[fx:int(255*p{w/2,h/2}.a)]' info: 2>/dev/null)
+  [ "$corner" = 0 ] && [ "$centre" = 255 ] ||
+    fail "icon apps/$app at $size: corner alpha $corner, centre alpha $centre (want 0 and 255)"
+  png="$usr/share/icons/hicolor/${size}x$size/mimetypes/image-x-zo.png"
+  below=$(convert "$png" -format '%[fx:int(255*p{int(w*7.3/32),int(h*27.7/32)}.r)]' info: 2>/dev/null)
+  [ "$below" = 255 ] || fail "document icon at $size: red $below at the picture's bottom-left corner, not the white sheet"
 done
 for icon in apps/$app mimetypes/image-x-zo; do
   head -c 300 "$usr/share/icons/hicolor/scalable/$icon.svg" | grep -q '<svg ' || fail "$icon.svg is no SVG"
