@@ -48,6 +48,19 @@ wm_name() { xprop -id "$WID" -notype _NET_WM_NAME | sed -n 's/^_NET_WM_NAME = "\
 [ "$(wm_name)" = "RoRezivi" ] && ok "the frame's name is the caption RoRezivi" || fail "_NET_WM_NAME '$(wm_name)'"
 title_shot "$WORK/title-1.png"
 
+# The window's icon for the title bar and task bars: the program's icon, the grey around its
+# drawing transparent (its bottom-left corner), the drawing opaque (the screen's middle).
+icon=$(xprop -id "$WID" -notype 32c _NET_WM_ICON | sed -n 's/^_NET_WM_ICON = //p' | tr -d ' ')
+IFS=, read -r -a argb <<<"$icon"
+if [ "${#argb[@]}" -lt 2 ] || [ "$((${argb[0]} * ${argb[1]} + 2))" -gt "${#argb[@]}" ]; then
+  fail "the window has no icon: '${icon:0:80}'"
+else
+  iw=${argb[0]} ih=${argb[1]}
+  corner=$((${argb[2 + (ih - 1) * iw]} >> 24)) middle=$((${argb[2 + ih / 2 * iw + iw / 2]} >> 24))
+  [ "$corner" = 0 ] && [ "$middle" = 255 ] && ok "the window's ${iw}x$ih icon stands clear of its grey" \
+    || fail "window icon: corner alpha $corner, middle alpha $middle (want 0 and 255)"
+fi
+
 # A picture opened: the caption names it, and the title bar shows something else.
 press ctrl+o
 wait_for '^open_dialog '

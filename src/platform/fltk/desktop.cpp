@@ -302,7 +302,7 @@ class Desktop final : public Backend {
     window->fl = std::make_unique<MainWindow>(view.hwnd, view.client_width, view.client_height);
     window->caption = screen_text(view.caption);
     window->fl->label(window->caption.c_str());
-    window->icon = icon_image(icon_resource(view.icon));
+    window->icon = icon_image(icon_resource(view.icon), true);
     if (window->icon) {
       window->fl->icon(window->icon.get());
       // The modal windows over it wear the program's icon too (FLTK copies the image).

@@ -58,8 +58,9 @@ struct DialogFont {
 const DialogFont& dialog_font();
 void measure_dialog_font();
 
-// An icon resource as an image; null for none.
-std::unique_ptr<Fl_RGB_Image> icon_image(const res::Icon* icon);
+// An icon resource as an image; null for none. With clear_background the grey around the
+// drawing is transparent (for the window manager's title bars and task bars).
+std::unique_ptr<Fl_RGB_Image> icon_image(const res::Icon* icon, bool clear_background);
 
 // Where the main window's client area is on the screen (for placing modal windows), and
 // reporting that the person did something (wait_input may return).

@@ -197,7 +197,7 @@ class DialogWindow final : public Fl_Double_Window, public ModalWindow {
       widget = e;
       focus_order_.push_back(e);
     } else if (c.class_name == "STATIC" && (c.style & 0x0F) == SS_ICON) {
-      widget = new IconControl(x, y, icon_image(icon_resource(c.text.c_str())));
+      widget = new IconControl(x, y, icon_image(icon_resource(c.text.c_str()), false));
     } else {
       Fl_Align align = (c.style & 0x0F) == SS_RIGHT ? FL_ALIGN_RIGHT : FL_ALIGN_LEFT;
       auto* s = new StaticText(x, y, w, h, align);
