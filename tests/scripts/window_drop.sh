@@ -56,6 +56,12 @@ w=$(sed -n 's/^create \([0-9]*\) \([0-9]*\) .*/\1/p' "$RECORD" | head -1)
 h=$(sed -n 's/^create \([0-9]*\) \([0-9]*\) .*/\2/p' "$RECORD" | head -1)
 check_client dropped "$w" "$h" "$SRC/examples/vga_showcase.zo"
 
+# Some file managers name this machine in the URI (file://HOST/path): the same file.
+cp "$SRC/examples/ega_palette.zo" "$WORK/host.zo"
+drag "file://$(hostname)$WORK/host.zo"$'\r'
+wait_for '^caption RoRezivi - host\.zo$' 1 10
+ok "a URI naming this machine opens the file"
+
 printf 'not a picture' >"$WORK/bad.zo"
 drag "$(uri_of "$WORK/bad.zo")"$'\r'
 wait_for '^box stop ' 1 10

@@ -5,6 +5,7 @@
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
 #include <FL/x.H>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -170,6 +171,13 @@ bool percent_decoded(std::string_view in, std::string* out) {
   return true;
 }
 
+// This machine's name, as some file managers write it into their file: URIs.
+std::string this_host() {
+  char name[256] = {};
+  if (gethostname(name, sizeof name - 1) != 0) return {};
+  return name;
+}
+
 }  // namespace
 
 std::vector<std::string> dropped_files(std::string_view text) {
@@ -186,7 +194,8 @@ std::vector<std::string> dropped_files(std::string_view text) {
       size_t slash = rest.find('/');
       if (slash == std::string_view::npos) continue;
       std::string_view host = rest.substr(0, slash);
-      if (!host.empty() && host != "localhost") continue;  // another machine's file
+      if (!host.empty() && host != "localhost" && host != this_host())
+        continue;  // another machine's
       if (!percent_decoded(rest.substr(slash), &path)) continue;
     } else if (line[0] == '/') {
       path = std::string(line);
