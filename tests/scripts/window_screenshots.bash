@@ -47,8 +47,11 @@ xdotool mousemove $((X + 140)) $((Y + 57)) click 1; sleep 0.5   # Пропорц
 wait_for '^present ' 4
 sleep 0.3
 screen_part "$OUT/proportional.png"
-# Wider than 4:3 at a height where the raster font does not fit: its item is greyed.
-xdotool windowsize "$WID" 760 $((440 + CLIENT_TOP)); wait_for '^present 760 440$'; sleep 0.3
+# Wider than 4:3 at a height where the raster font does not fit: its item is greyed. On a
+# small screen a size that stays on it.
+wide_w=760 wide_h=440
+[ "$SCREEN_W" -le 800 ] && wide_w=560 wide_h=300
+xdotool windowsize "$WID" $wide_w $((wide_h + CLIENT_TOP)); wait_for "^present $wide_w $wide_h\$"; sleep 0.3
 window_geometry "$WID"
 menu 117; screen_part "$OUT/menu-greyed.png"; press Escape; sleep 0.3
 xdotool windowsize "$WID" "$client_w" $((client_h + CLIENT_TOP))
