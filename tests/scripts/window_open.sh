@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The open dialog in a real window: its Russian labels and the program's filter texts, the
 # end of a long current folder with an ellipsis, long file names cut in the middle, and a
-# file chosen with the keyboard alone (Tab, Backspace, type-ahead, Enter); a double-click
-# enters a folder and opens a file.
+# file chosen with the keyboard alone (Tab, Backspace, type-ahead, Enter; Home, End and the
+# page keys in a long list); a double-click enters a folder and opens a file.
 source "$(dirname "$0")/lib.bash"
 
 start_x
@@ -77,6 +77,7 @@ press Escape
 wait_for '^open_done cancelled' 1
 ok "Escape in the file list cancels"
 
+
 # The mouse: a double-click on a folder enters it, on a file opens it. The lists' places
 # come from the dialog's window and the record of the lines.
 press ctrl+o
@@ -94,6 +95,42 @@ wait_for '^open_folder ' $((n + 1))
 xdotool mousemove $((X + fx + 20)) $((Y + fy + line_h / 2)) click --repeat 2 --delay 80 1
 wait_for '^open_done chosen' 2
 expect_line "a double-click opens the file" "^open_done chosen 1 $deep/inner/roses\\.zo\$"
+
+# A folder of more names than the list shows: Page Down goes a page on, End to the last,
+# Home back to the first; Enter opens the line the key went to.
+many="$WORK/many"
+mkdir -p "$many"
+for i in $(seq -w 0 39); do cp "$SRC/examples/cga_star.zo" "$many/p$i.zo"; done
+# GOT: the name of the file the last dialog opened.
+opened_name() { last_line 'open_done chosen' | sed 's|.*/||'; }
+open_by_keys() {  # open_by_keys KEY...: Ctrl+O, Tab to the files, the keys, Enter; sets GOT
+  local dialogs chosen
+  dialogs=$(count '^open_dialog ') chosen=$(count '^open_done chosen')
+  press ctrl+o
+  wait_for '^open_dialog ' $((dialogs + 1))
+  press Tab "$@" Return
+  wait_for '^open_done chosen' $((chosen + 1))
+  GOT=$(opened_name)
+}
+# The folder typed into the name box; the next dialogs start where the file was opened.
+dialogs=$(count '^open_dialog ') chosen=$(count '^open_done chosen')
+press ctrl+o
+wait_for '^open_dialog ' $((dialogs + 1))
+press ctrl+a
+xdotool type --delay 10 "$many"
+press Return
+wait_for "^open_folder .* \\| $many\$"
+press Tab Next Return
+wait_for '^open_done chosen' $((chosen + 1))
+GOT=$(opened_name)
+case "$GOT" in
+  p0[2-9].zo | p[12][0-9].zo) ok "Page Down goes a page on ($GOT)" ;;
+  *) fail "Page Down then Enter opened '$GOT'" ;;
+esac
+open_by_keys End
+[ "$GOT" = p39.zo ] && ok "End goes to the last name" || fail "End then Enter opened '$GOT'"
+open_by_keys End Prior Home
+[ "$GOT" = p00.zo ] && ok "Home goes to the first name" || fail "Home then Enter opened '$GOT'"
 
 press F10
 viewer_exit

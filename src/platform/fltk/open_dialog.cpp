@@ -109,10 +109,11 @@ class Button final : public Fl_Button {
   bool default_;
 };
 
-// A list of names for the keyboard as for the mouse: arrows move, typing a name's first
-// letters selects the first name that starts with them, Enter and a double-click open the
-// selected line, Backspace calls on_back. The lines show the names fitted to the width,
-// with "…" in the middle of a name too long for it; names() keeps them whole.
+// A list of names for the keyboard as for the mouse: arrows, Home, End and the page keys
+// move, typing a name's first letters selects the first name that starts with them, Enter
+// and a double-click open the selected line, Backspace calls on_back. The lines show the
+// names fitted to the width, with "…" in the middle of a name too long for it; names()
+// keeps them whole.
 class List final : public Fl_Hold_Browser {
  public:
   List(int x, int y, int w, int h) : Fl_Hold_Browser(x, y, w, h) {
@@ -167,6 +168,13 @@ class List final : public Fl_Hold_Browser {
         on_back();
         return 1;
       }
+      // Home and End go to the first and the last line, Page Up and Page Down a page of
+      // lines up or down, as in any list.
+      if ((key == FL_Home || key == FL_End || key == FL_Page_Up || key == FL_Page_Down) &&
+          !(Fl::event_state() & (FL_SHIFT | FL_CTRL | FL_ALT | FL_META))) {
+        if (size() > 0) select_line(line_for_key(key));
+        return 1;
+      }
       const char* typed = Fl::event_text();
       if (!(Fl::event_state() & (FL_CTRL | FL_ALT | FL_META)) && Fl::event_length() > 0 &&
           static_cast<unsigned char>(typed[0]) > ' ' && typed[0] != 0x7F) {
@@ -194,6 +202,26 @@ class List final : public Fl_Hold_Browser {
       prefix_ = typed;
       select_prefix(prefix_);
     }
+  }
+
+  int line_for_key(int key) const {
+    const int height = line_height();
+    const int page = std::max(1, height > 0 ? (h() - Fl::box_dh(box())) / height - 1 : 1);
+    const int at = std::max(1, value());
+    switch (key) {
+      case FL_Home: return 1;
+      case FL_End: return size();
+      case FL_Page_Up: return std::max(1, at - page);
+      default: return std::min(size(), value() == 0 ? 1 : at + page);
+    }
+  }
+
+  void select_line(int line) {
+    if (value() != line) {
+      value(line);
+      do_callback();
+    }
+    make_visible(line);
   }
 
   void select_first() {
