@@ -1,4 +1,5 @@
-// rorezivi-cli: one routine per subcommand, each given the arguments after its name.
+// rorezivi-cli: one routine per subcommand, each given the arguments after its name; each is
+// defined in the file of its command's name (cli_check in check.cpp, and so on).
 #pragma once
 
 int cli_check(int argc, char** argv);

@@ -1,6 +1,7 @@
 // The device side of the drawing services: what a drawing device implements (a framebuffer,
 // the tracing device, the SVG drawing, a desktop window's surface), device contexts over
-// such devices, and the counts of drawing objects that tests read.
+// such devices, and the counts of drawing objects that tests read. It is defined in gdi.cpp,
+// beside the drawing calls, which share its table of contexts and objects.
 #pragma once
 #include <vector>
 
