@@ -126,15 +126,23 @@ bool write_direct(int fd, const std::string& path, std::span<const uint8_t> byte
 bool write_whole_file(const std::string& path, std::span<const uint8_t> bytes, std::string* error) {
   if (path == "-") return write_direct(STDOUT_FILENO, "standard output", bytes, error, false);
 
+  struct stat st {};
+  // A device, FIFO or pipe, however it is named: written in place, never replaced or
+  // removed. It is opened by the name given, since a name like /dev/stdout leads through
+  // links (to "pipe:[...]") that name nothing in the file tree.
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return fail(error, path, errno);
+    return write_direct(fd, path, bytes, error, true);
+  }
+
   std::string target;
   int code = 0;
   if (!follow_links(path, &target, &code)) return fail(error, path, code);
 
-  struct stat st {};
   const bool exists = ::stat(target.c_str(), &st) == 0;
   if (exists && S_ISDIR(st.st_mode)) return fail(error, path, EISDIR);
   if (exists && !S_ISREG(st.st_mode)) {
-    // A device or FIFO: written in place, never replaced or removed.
     int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return fail(error, path, errno);
     return write_direct(fd, path, bytes, error, true);

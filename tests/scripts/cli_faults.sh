@@ -214,6 +214,20 @@ statuses=("${PIPESTATUS[@]}")
 [ "${statuses[0]}" = 2 ] || fail "closed pipe: exit ${statuses[0]}, expected 2"
 [ -s "$WORK/err" ] && fail "closed pipe: told something: $(cat "$WORK/err")"
 
+# An output named through the links to standard output, into a pipe: written to the pipe
+# as "-" writes it.
+"$CLI" render "$sample" -o - >"$WORK/piped.png" || fail "render -o - failed"
+printf 'format new\nheight 479\nmove 1 2\n' >"$WORK/tiny.txt"
+"$CLI" build "$WORK/tiny.txt" -o - >"$WORK/piped.zo" || fail "build -o - failed"
+for name in /dev/stdout /proc/self/fd/1; do
+  "$CLI" render "$sample" -o "$name" 2>"$WORK/err" | cat >"$WORK/out.png"
+  [ "${PIPESTATUS[0]}" = 0 ] || fail "render -o $name into a pipe: $(cat "$WORK/err")"
+  cmp -s "$WORK/out.png" "$WORK/piped.png" || fail "render -o $name into a pipe: not the picture"
+  "$CLI" build "$WORK/tiny.txt" -o "$name" 2>"$WORK/err" | cat >"$WORK/out.zo"
+  [ "${PIPESTATUS[0]}" = 0 ] || fail "build -o $name into a pipe: $(cat "$WORK/err")"
+  cmp -s "$WORK/out.zo" "$WORK/piped.zo" || fail "build -o $name into a pipe: not the picture"
+done
+
 # Nothing here touched the devices it wrote to.
 for dev in /dev/null /dev/full; do
   [ -e "$dev" ] && ! [ -c "$dev" ] && fail "$dev is no longer a character device"
