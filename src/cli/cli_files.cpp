@@ -10,6 +10,11 @@ bool read_input(const char* name, std::vector<uint8_t>& bytes, std::string& erro
   return read_whole_file(name, bytes, error);
 }
 
+bool read_picture_input(const char* name, std::vector<uint8_t>& bytes, uint64_t* length,
+                        std::string& error) {
+  return read_until_decided(name, bytes, length, error);
+}
+
 bool same_file(const char* input, const char* output) {
   if (!std::strcmp(output, "-")) return false;  // standard output is never an input file
   struct stat in {

@@ -35,13 +35,14 @@ int cli_dump(int argc, char** argv) {
   if (status >= 0) return status;
   const char* name = args.input;
   std::vector<uint8_t> bytes;
+  uint64_t length = 0;
   std::string error;
-  if (!read_input(name, bytes, error)) {
+  if (!read_picture_input(name, bytes, &length, error)) {
     std::fprintf(stderr, "%s: cannot read: %s\n", name, error.c_str());
     return kExitUsage;
   }
   ZoVerdict verdict = validate_zo(bytes);
-  std::string text = zo_dump_text(bytes, verdict);
+  std::string text = zo_dump_text(bytes, verdict, length);
   std::fwrite(text.data(), 1, text.size(), stdout);
   if (std::fflush(stdout) != 0) {
     std::fprintf(stderr, "rorezivi-cli dump: cannot write the text: %s\n", std::strerror(errno));

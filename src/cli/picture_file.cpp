@@ -10,6 +10,7 @@
 #include <new>
 #include <vector>
 
+#include "cli/zo_validate.h"
 #include "picture/picture.h"
 #include "platform/kernel.h"
 
@@ -77,8 +78,8 @@ bool read_up_to(int fd, std::vector<uint8_t>& bytes, uint64_t limit, bool* ended
 
 // A fault that validation finds in the first part of a file and the rest cannot change:
 // any but those that say the bytes ended too early.
-bool decided_by_first_part() {
-  switch (zo_fault) {
+bool decided_by_first_part(ZoFault fault) {
+  switch (fault) {
     case ZoFault::none:
     case ZoFault::no_buffer:
     case ZoFault::header_cut:
@@ -115,7 +116,7 @@ bool read_picture(const char* name, size_t first_part, std::vector<uint8_t>& byt
     return false;
   if (ended) return true;
   // More is to come: judge the first part alone first.
-  if (offscreen::load(bytes, name) == offscreen::Load::invalid && decided_by_first_part()) {
+  if (offscreen::load(bytes, name) == offscreen::Load::invalid && decided_by_first_part(zo_fault)) {
     *refused = true;
     return true;
   }
@@ -134,6 +135,49 @@ bool read_whole_file(const char* name, std::vector<uint8_t>& bytes, std::string&
     if (!open_source(name, d, st, error)) return false;
     if (S_ISREG(st.st_mode)) bytes.reserve(size_t(st.st_size));
     if (read_rest(d.fd, bytes, error)) return true;
+  } catch (const std::bad_alloc&) {
+    error = std::strerror(ENOMEM);
+  }
+  bytes.clear();
+  bytes.shrink_to_fit();
+  return false;
+}
+
+bool read_until_decided(const char* name, std::vector<uint8_t>& bytes, uint64_t* length,
+                        std::string& error, size_t first_part) {
+  bytes.clear();
+  try {
+    Descriptor d;
+    struct stat st {};
+    bool ended = false;
+    if (!open_source(name, d, st, error) || !read_up_to(d.fd, bytes, first_part, &ended, error))
+      return false;
+    if (!ended) {
+      const ZoVerdict start = validate_zo(bytes);
+      if (!start.valid && decided_by_first_part(start.fault)) {
+        // The rest is only counted: a pipe is read to its end, as a whole read would.
+        uint64_t total = bytes.size();
+        if (S_ISREG(st.st_mode)) total = uint64_t(st.st_size);
+        else {
+          std::vector<uint8_t> rest;
+          while (!ended) {
+            rest.clear();
+            if (!read_up_to(d.fd, rest, 1 << 20, &ended, error)) return false;
+            total += rest.size();
+            if (total > kLongest) {
+              error = std::string(std::strerror(EFBIG)) + ": more than 4294967295 bytes" + kTooLong;
+              return false;
+            }
+          }
+        }
+        *length = total;
+        return true;
+      }
+      if (S_ISREG(st.st_mode)) bytes.reserve(size_t(st.st_size));
+      if (!read_rest(d.fd, bytes, error)) return false;
+    }
+    *length = bytes.size();
+    return true;
   } catch (const std::bad_alloc&) {
     error = std::strerror(ENOMEM);
   }
@@ -163,7 +207,7 @@ offscreen::Load load_regular(const char* name, size_t first_part) {
     std::vector<uint8_t> start(first_part);
     if (::pread(d.fd, start.data(), start.size(), 0) != ssize_t(start.size()))
       return offscreen::Load::unreadable;
-    if (offscreen::load(start, name) == offscreen::Load::invalid && decided_by_first_part())
+    if (offscreen::load(start, name) == offscreen::Load::invalid && decided_by_first_part(zo_fault))
       return offscreen::Load::invalid;
     offscreen::unload();
   }

@@ -18,6 +18,12 @@ bool read_whole_file(const char* name, std::vector<uint8_t>& bytes, std::string&
 // of it.
 constexpr size_t kFirstPart = 65536;
 
+// Reads the file as read_whole_file does, but stops after the first `first_part` bytes
+// when they already show a fault the rest cannot mend; *length is the whole file's length
+// all the same (a pipe's rest is read and counted, not held).
+bool read_until_decided(const char* name, std::vector<uint8_t>& bytes, uint64_t* length,
+                        std::string& error, size_t first_part = kFirstPart);
+
 // Reads the file (a regular file, a FIFO, a pipe or "-" for standard input) and loads it as
 // an opener does. Reading stops early when the first `first_part` bytes already show a
 // fault the rest cannot mend. `message` says what went wrong, if anything: "cannot read: "

@@ -316,7 +316,11 @@ std::string name_value(Line& l, const CodePage& page, const char* what, size_t l
 }  // namespace
 
 std::string zo_dump_text(std::span<const uint8_t> b, const ZoVerdict& v) {
-  std::string out = "# ZO picture of " + std::to_string(b.size()) + " bytes\n";
+  return zo_dump_text(b, v, b.size());
+}
+
+std::string zo_dump_text(std::span<const uint8_t> b, const ZoVerdict& v, uint64_t file_length) {
+  std::string out = "# ZO picture of " + std::to_string(file_length) + " bytes\n";
   int items = sound_header_items(v);
   if (items > 0) {
     bool new_format = word_at(b, 0) == 0;

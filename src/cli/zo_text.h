@@ -27,6 +27,10 @@
 // line "fault at offset N: ...". Every line of a header item or a command ends with a
 // comment that gives its byte offset.
 std::string zo_dump_text(std::span<const uint8_t> bytes, const ZoVerdict& verdict);
+// The same for the first part of a file of `file_length` bytes, when the verdict on that
+// part is already the verdict on the whole.
+std::string zo_dump_text(std::span<const uint8_t> bytes, const ZoVerdict& verdict,
+                         uint64_t file_length);
 
 struct ZoTextError {
   int line = 0;    // 1-based

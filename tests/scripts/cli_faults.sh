@@ -101,13 +101,22 @@ got=$?
 # answer needs no more, and the memory limit shows that no more was held.
 cp "$sample" "$WORK/over2g.zo"
 truncate -s 2200M "$WORK/over2g.zo"
-if [ $memory_cases = 1 ]; then
-  expect 1 "sparse file over 2 GiB" bash -c "ulimit -v $mem_limit; exec \"\$@\"" - "$CLI" check "$WORK/over2g.zo"
-else
-  expect 1 "sparse file over 2 GiB" "$CLI" check "$WORK/over2g.zo"
-fi
-contains "$WORK/out" "$WORK/over2g.zo: not a valid ZO picture: the first word of the command at offset 1241 is 0" "sparse file over 2 GiB"
+limited=()
+[ $memory_cases = 1 ] && limited=(bash -c "ulimit -v $mem_limit; exec \"\$@\"" -)
+expect 1 "check of a sparse file over 2 GiB" "${limited[@]}" "$CLI" check "$WORK/over2g.zo"
+contains "$WORK/out" "$WORK/over2g.zo: not a valid ZO picture: the first word of the command at offset 1241 is 0" "check of a sparse file over 2 GiB"
+# dump prints the commands before the fault, and the file's length all the same.
+expect 1 "dump of a sparse file over 2 GiB" "${limited[@]}" "$CLI" dump "$WORK/over2g.zo"
+contains "$WORK/out" "# ZO picture of 2306867200 bytes" "dump of a sparse file over 2 GiB"
+contains "$WORK/out" "fault at offset 1241: the first word of the command at offset 1241 is 0" "dump of a sparse file over 2 GiB"
+[ "$(grep -c '^\(draw\|move\|colour\|char\) ' "$WORK/out")" = 336 ] || fail "dump of a sparse file over 2 GiB: not the 336 commands"
 rm -f "$WORK/over2g.zo" "$big5"
+# An endless pipe whose start is already wrong: dump counts the rest for the file's length
+# only up to the longest that a picture may have.
+timeout 60 bash -c 'cat /dev/zero | "$1" dump -' - "$CLI" >"$WORK/out" 2>"$WORK/err"
+got=$?
+[ "$got" = 2 ] || fail "dump of an endless pipe: exit $got, expected 2"
+contains "$WORK/err" "-: cannot read: File too large: more than 4294967295 bytes" "dump of an endless pipe"
 
 # --- Memory: a file or a paint too big for the memory there is, told, and check goes on.
 if [ $memory_cases = 1 ]; then
