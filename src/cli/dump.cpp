@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -41,8 +42,15 @@ int cli_dump(int argc, char** argv) {
     std::fprintf(stderr, "%s: cannot read: %s\n", name, error.c_str());
     return kExitUsage;
   }
-  ZoVerdict verdict = validate_zo(bytes);
-  std::string text = zo_dump_text(bytes, verdict, length);
+  ZoVerdict verdict;
+  std::string text;
+  try {
+    verdict = validate_zo(bytes);
+    text = zo_dump_text(bytes, verdict, length);
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "rorezivi-cli dump: %s: %s\n", name, std::strerror(ENOMEM));
+    return kExitUsage;
+  }
   std::fwrite(text.data(), 1, text.size(), stdout);
   if (std::fflush(stdout) != 0) {
     std::fprintf(stderr, "rorezivi-cli dump: cannot write the text: %s\n", std::strerror(errno));

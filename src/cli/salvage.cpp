@@ -1,7 +1,9 @@
 // rorezivi-cli salvage: the largest valid picture that a damaged file still holds.
 #include <strings.h>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -84,8 +86,15 @@ int cli_salvage(int argc, char** argv) {
     std::fprintf(stderr, "%s: cannot read: %s\n", name, error.c_str());
     return kExitUsage;
   }
-  ZoRescue r = zo_rescue(bytes);
-  ZoVerdict check = validate_zo(r.bytes);
+  ZoRescue r;
+  ZoVerdict check;
+  try {
+    r = zo_rescue(bytes);
+    check = validate_zo(r.bytes);
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "rorezivi-cli salvage: %s: %s\n", name, std::strerror(ENOMEM));
+    return kExitUsage;
+  }
   if (!check.valid) {
     std::fprintf(stderr,
                  "rorezivi-cli salvage: no valid picture could be made of %s; nothing "
