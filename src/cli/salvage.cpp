@@ -1,5 +1,6 @@
 // rorezivi-cli salvage: the largest valid picture that a damaged file still holds.
 #include <strings.h>
+#include <sys/stat.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -30,6 +31,7 @@ void salvage_usage(FILE* out) {
                "  --render OUT.png|OUT.svg\n"
                "              also paint the rescued picture as 'rorezivi-cli render GOOD.zo\n"
                "              -o OUT' does, so that what was saved can be seen at once\n"
+               "              (GOOD.zo must be a file then, not a device or a FIFO)\n"
                "  -h, --help  show this help\n"
                "\n"
                "exit status: 0 written, 2 bad arguments, a file that cannot be read or written,\n"
@@ -61,7 +63,11 @@ int cli_salvage(int argc, char** argv) {
   const char* name = args.input;
   const char* output = args.output;
   const char* render_to = args.values[0];
-  if (render_to && !std::strcmp(output, "-")) {
+  // The painting reads the rescued picture back from its file: a device or a FIFO would
+  // give nothing back, or wait for ever.
+  struct stat out_st {};
+  if (render_to &&
+      (!std::strcmp(output, "-") || (::stat(output, &out_st) == 0 && !S_ISREG(out_st.st_mode)))) {
     std::fprintf(stderr,
                  "rorezivi-cli salvage: --render needs the picture in a file (-o GOOD.zo)\n");
     return kExitUsage;

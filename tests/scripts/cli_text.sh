@@ -139,6 +139,13 @@ cmp -s "$WORK/cut.zo" "$WORK/cut.orig" || fail "--render never overwrites the in
 expect 2 "salvage --render onto the rescued picture" "$CLI" salvage "$WORK/cut.zo" -o "$WORK/seen.zo" --render "$WORK/seen.zo"
 expect 2 "salvage --render with -o -" "$CLI" salvage "$WORK/cut.zo" -o - --render "$WORK/x.png"
 contains "$WORK/err" "--render needs the picture in a file" "--render with standard output"
+# Nor into a device or a FIFO, which cannot be read back (a FIFO would wait for ever).
+mkfifo "$WORK/rescue.fifo"
+for target in /dev/null "$WORK/rescue.fifo"; do
+  expect 2 "salvage --render with -o $target" "$CLI" salvage "$WORK/cut.zo" -o "$target" --render "$WORK/x.png"
+  contains "$WORK/err" "--render needs the picture in a file" "--render with -o $target"
+done
+[ -e "$WORK/x.png" ] && fail "--render without a file made a painting"
 expect 2 "salvage --render without a name" "$CLI" salvage "$WORK/cut.zo" -o "$WORK/x.zo" --render
 contains "$WORK/err" "--render needs a file name" "--render without a name told"
 expect 2 "salvage --render into a missing folder" "$CLI" salvage "$WORK/cut.zo" -o "$WORK/seen4.zo" --render "$WORK/none/x.png"
