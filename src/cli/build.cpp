@@ -1,5 +1,6 @@
 // rorezivi-cli build: a picture from its text.
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "cli/cli.h"
 #include "cli/cli_files.h"
 #include "cli/file_args.h"
+#include "cli/standard_output.h"
 #include "cli/zo_text.h"
 #include "platform/output_file.h"
 
@@ -65,7 +67,8 @@ int cli_build(int argc, char** argv) {
     return kExitInvalid;
   }
   if (!out::write_whole_file(output, bytes, &error)) {
-    std::fprintf(stderr, "rorezivi-cli build: %s\n", error.c_str());
+    if (!(std::strcmp(output, "-") == 0 && stdout_reader_gone()))
+      std::fprintf(stderr, "rorezivi-cli build: %s\n", error.c_str());
     return kExitUsage;
   }
   return kExitOk;

@@ -188,7 +188,8 @@ int cli_render(int argc, char** argv) {
       if (trace) std::fwrite(calls.data(), 1, calls.size(), stdout);
       std::fflush(stdout);
       stdout_note();
-      std::fprintf(stderr, "rorezivi-cli render: %s\n", r.text.c_str());  // names the file
+      if (!(request.out == "-" && stdout_reader_gone()))
+        std::fprintf(stderr, "rorezivi-cli render: %s\n", r.text.c_str());  // names the file
       return kExitUsage;
     case Outcome::done: break;
   }

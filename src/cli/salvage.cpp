@@ -12,6 +12,7 @@
 #include "cli/cli_files.h"
 #include "cli/file_args.h"
 #include "cli/picture_task.h"
+#include "cli/standard_output.h"
 #include "cli/zo_rescue.h"
 #include "platform/output_file.h"
 
@@ -109,7 +110,8 @@ int cli_salvage(int argc, char** argv) {
     return kExitUsage;
   }
   if (!out::write_whole_file(output, r.bytes, &error)) {
-    std::fprintf(stderr, "rorezivi-cli salvage: %s\n", error.c_str());
+    if (!(std::strcmp(output, "-") == 0 && stdout_reader_gone()))
+      std::fprintf(stderr, "rorezivi-cli salvage: %s\n", error.c_str());
     return kExitUsage;
   }
   // Reports go to standard error when the picture itself goes to standard output.

@@ -1,5 +1,9 @@
 #include "cli/standard_output.h"
 
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -34,4 +38,12 @@ int stdout_finish(int status) {
     std::fprintf(stderr, "rorezivi-cli: cannot write standard output: %s\n",
                  std::strerror(first_cause));
   return kExitUsage;
+}
+
+bool stdout_reader_gone() {
+  struct stat st {};
+  if (::fstat(STDOUT_FILENO, &st) != 0 || !S_ISFIFO(st.st_mode)) return false;
+  // The writing end of a pipe without a reader polls as an error.
+  pollfd p{STDOUT_FILENO, POLLOUT, 0};
+  return ::poll(&p, 1, 0) == 1 && (p.revents & POLLERR) != 0;
 }

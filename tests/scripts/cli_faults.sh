@@ -236,11 +236,21 @@ fi
 statuses=("${PIPESTATUS[@]}")
 [ "${statuses[0]}" = 2 ] || fail "closed pipe: exit ${statuses[0]}, expected 2"
 [ -s "$WORK/err" ] && fail "closed pipe: told something: $(cat "$WORK/err")"
+# Likewise a picture written to "-" when the reader has already left.
+printf 'format new\nheight 479\nmove 1 2\n' >"$WORK/tiny.txt"
+for cmd in "render $SRC/examples/vga_showcase.zo --size 2000x2000 -o -" "build $WORK/tiny.txt -o -" \
+  "salvage $broken -o -"; do
+  # shellcheck disable=SC2086
+  "$CLI" $cmd 2>"$WORK/err" | (exec 0<&-; sleep 0.5)
+  statuses=("${PIPESTATUS[@]}")
+  [ "${statuses[0]}" = 2 ] || fail "$cmd into a closed pipe: exit ${statuses[0]}, expected 2"
+  [ -s "$WORK/err" ] && grep -v 'not a valid\|^kept\|^wrote' "$WORK/err" >/dev/null &&
+    fail "$cmd into a closed pipe: told something: $(cat "$WORK/err")"
+done
 
 # An output named through the links to standard output, into a pipe: written to the pipe
 # as "-" writes it.
 "$CLI" render "$sample" -o - >"$WORK/piped.png" || fail "render -o - failed"
-printf 'format new\nheight 479\nmove 1 2\n' >"$WORK/tiny.txt"
 "$CLI" build "$WORK/tiny.txt" -o - >"$WORK/piped.zo" || fail "build -o - failed"
 for name in /dev/stdout /proc/self/fd/1; do
   "$CLI" render "$sample" -o "$name" 2>"$WORK/err" | cat >"$WORK/out.png"
