@@ -23,3 +23,8 @@ bool same_file(const char* input, const char* output) {
   if (!in_ok || ::stat(output, &out) != 0) return false;
   return in.st_dev == out.st_dev && in.st_ino == out.st_ino;
 }
+
+bool replaces_input(const char* input, const char* output) {
+  struct stat out {};
+  return same_file(input, output) && ::stat(output, &out) == 0 && S_ISREG(out.st_mode);
+}

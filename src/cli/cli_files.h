@@ -16,3 +16,7 @@ bool read_picture_input(const char* name, std::vector<uint8_t>& bytes, uint64_t*
 // Whether writing `output` would write over the file `input` names (the same device and
 // inode, however either is named; "-" as input is standard input).
 bool same_file(const char* input, const char* output);
+
+// Whether writing `output` would replace the picture file `input` itself: same_file, and the
+// output a regular file (a device named twice, say /dev/null, loses nothing).
+bool replaces_input(const char* input, const char* output);

@@ -15,6 +15,7 @@
 
 #include "cli/batch_run.h"
 #include "cli/cli.h"
+#include "cli/cli_files.h"
 #include "cli/collection_walk.h"
 #include "cli/job_runner.h"
 #include "cli/picture_task.h"
@@ -169,6 +170,13 @@ int cli_render(int argc, char** argv) {
   const Format kind = format ? (!std::strcmp(format, "svg") ? Format::svg : Format::png)
                              : (out && names_svg(out) ? Format::svg : Format::png);
 
+  if (out && replaces_input(file, out)) {
+    std::fprintf(stderr,
+                 "rorezivi-cli render: %s is the picture itself; it is never overwritten: choose "
+                 "another output\n",
+                 out);
+    return kExitUsage;
+  }
   RenderRequest request;
   request.view = view;
   request.out = out ? out : "";

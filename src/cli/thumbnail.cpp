@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/cli.h"
+#include "cli/cli_files.h"
 #include "cli/picture_file.h"
 #include "offscreen/offscreen.h"
 #include "platform/framebuffer.h"
@@ -109,6 +110,12 @@ int cli_thumbnail(int argc, char** argv) {
   }
   if (count < 2) return bad_usage("give the picture file and the output OUT.png", nullptr);
 
+  if (replaces_input(names[0], names[1])) {
+    std::fprintf(stderr,
+                 "rorezivi-cli thumbnail: %s is the picture itself; it is never overwritten\n",
+                 names[1]);
+    return kExitUsage;
+  }
   std::string message;
   const int status = write_thumbnail(names[0], names[1], size, &message);
   if (status != kExitOk) std::fprintf(stderr, "rorezivi-cli thumbnail: %s\n", message.c_str());

@@ -194,6 +194,23 @@ for delay in 0.2 0.5 0.9 1.2; do
   done
 done
 
+# The picture itself named as the output, under its own name or another: refused, never
+# overwritten.
+cp "$sample" "$old/self.zo"
+ln -s self.zo "$old/self_link.zo"
+for target in "$old/self.zo" "$old/self_link.zo" "$old/../$(basename "$old")/self.zo"; do
+  for command in render thumbnail; do
+    if [ "$command" = render ]; then
+      expect 2 "render onto its picture ($target)" "$CLI" render "$old/self.zo" -o "$target"
+    else
+      expect 2 "thumbnail onto its picture ($target)" "$CLI" thumbnail "$old/self.zo" "$target"
+    fi
+    contains "$WORK/err" "is the picture itself" "$command onto its picture"
+    cmp -s "$old/self.zo" "$sample" || fail "$command overwrote its picture through $target"
+  done
+done
+rm "$old/self.zo" "$old/self_link.zo"
+
 # A folder that is missing, or that the user may not write in.
 expect 2 "output into a missing folder" "$CLI" render "$sample" -o "$WORK/nowhere/out.png"
 contains "$WORK/err" "cannot write $WORK/nowhere/out.png: No such file or directory" "missing folder"
