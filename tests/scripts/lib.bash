@@ -268,3 +268,17 @@ finish() {
   fi
   echo "all passed"
 }
+
+# How many pixels of a colour a window shows: takes screenshots into FILE until at least
+# ENOUGH pixels have the colour or 3 s have passed, and prints the last count.
+colour_pixels() {  # colour_pixels WINDOW FILE COLOUR ENOUGH
+  local n=0 i
+  for i in $(seq 30); do
+    shot "$1" "$2"
+    n=$("$CONVERT" "$2" -fill black +opaque "$3" -fill white -opaque "$3" \
+        -format '%[fx:round(mean*w*h)]' info:)
+    [ "$n" -ge "$4" ] && break
+    sleep 0.1
+  done
+  echo "$n"
+}

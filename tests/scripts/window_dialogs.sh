@@ -24,10 +24,9 @@ for part in 'Размеры внутренней области окна - 640\*
   echo "$box" | grep -q -E -- "$part" && ok "F2: '$part'" || fail "F2: no '$part' in '$box'"
 done
 id=$(window_named "$caption") || die "F2: no window titled '$caption'"
-shot "$id" "$WORK/info-box.png"
-# The box shows its blue sign: some pixels of that colour are there.
-blue=$("$CONVERT" "$WORK/info-box.png" -fill black +opaque 'rgb(20,70,200)' -fill white -opaque 'rgb(20,70,200)' \
-       -format '%[fx:round(mean*w*h)]' info:)
+# The box shows its blue sign: some pixels of that colour are there (looked for again for a
+# moment, since a box may be on the screen before its first paint).
+blue=$(colour_pixels "$id" "$WORK/info-box.png" 'rgb(20,70,200)' 200)
 [ "$blue" -gt 200 ] && ok "F2: the information sign is drawn" || fail "F2: only $blue sign pixels"
 press Return
 wait_for '^box_closed$'
@@ -133,9 +132,7 @@ expect_line "error box text" '^box stop RoRezivi: Ошибка \| Файл\\nbro
 grep -B3 '^box stop ' "$RECORD" | grep -q '^beep 16$' && ok "a beep before the error box" \
   || fail "no beep before the error box"
 id=$(window_named 'RoRezivi: Ошибка') || die "no error box window"
-shot "$id" "$WORK/error-box.png"
-red=$("$CONVERT" "$WORK/error-box.png" -fill black +opaque 'rgb(200,0,0)' -fill white -opaque 'rgb(200,0,0)' \
-      -format '%[fx:round(mean*w*h)]' info:)
+red=$(colour_pixels "$id" "$WORK/error-box.png" 'rgb(200,0,0)' 200)
 [ "$red" -gt 200 ] && ok "the stop sign is drawn" || fail "only $red stop sign pixels"
 press Return
 wait_for '^box_closed$' 2
