@@ -257,8 +257,10 @@ statuses=("${PIPESTATUS[@]}")
 printf 'format new\nheight 479\nmove 1 2\n' >"$WORK/tiny.txt"
 for cmd in "render $SRC/examples/vga_showcase.zo --size 2000x2000 -o -" "build $WORK/tiny.txt -o -" \
   "salvage $broken -o -"; do
+  # The reader leaves first; the tool starts only once it has gone, so even a write small
+  # enough for the pipe's buffer finds no reader.
   # shellcheck disable=SC2086
-  "$CLI" $cmd 2>"$WORK/err" | (exec 0<&-; sleep 0.5)
+  (sleep 0.3; exec "$CLI" $cmd 2>"$WORK/err") | (exec 0<&-; sleep 1)
   statuses=("${PIPESTATUS[@]}")
   [ "${statuses[0]}" = 2 ] || fail "$cmd into a closed pipe: exit ${statuses[0]}, expected 2"
   [ -s "$WORK/err" ] && grep -v 'not a valid\|^kept\|^wrote' "$WORK/err" >/dev/null &&
