@@ -42,34 +42,8 @@ struct Image {
   }
 };
 
-int palette_index(char ch) { return ch >= 'a' ? ch - 'a' + 10 : ch - '0'; }
-
-COLORREF icon_colour(const res::Icon& icon, int x, int y) {
-  return icon.palette[palette_index(icon.rows[size_t(y)][x]) & 15];
-}
-
-// The icon's background: the cells of the corner's colour that reach the edge through cells
-// of that colour. The program shows the icon on its grey dialogs, where these cells vanish;
-// on a desktop's menus and panels they are left transparent, so that the drawing stands on
-// whatever lies behind it rather than on a grey square.
-std::vector<bool> icon_background(const res::Icon& icon) {
-  const int w = icon.width, h = icon.height;
-  std::vector<bool> background(size_t(w) * h, false);
-  const COLORREF colour = icon_colour(icon, 0, 0);
-  std::vector<std::pair<int, int>> todo;
-  for (int x = 0; x < w; ++x) todo.insert(todo.end(), {{x, 0}, {x, h - 1}});
-  for (int y = 0; y < h; ++y) todo.insert(todo.end(), {{0, y}, {w - 1, y}});
-  while (!todo.empty()) {
-    const auto [x, y] = todo.back();
-    todo.pop_back();
-    if (x < 0 || y < 0 || x >= w || y >= h) continue;
-    const size_t at = size_t(y) * w + x;
-    if (background[at] || icon_colour(icon, x, y) != colour) continue;
-    background[at] = true;
-    todo.insert(todo.end(), {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}});
-  }
-  return background;
-}
+using res::icon_background;
+using res::icon_colour;
 
 // The icon's cells drawn `scale` pixels each with its top-left corner at (left, top); the
 // background cells are left as they are (transparent on a new image).

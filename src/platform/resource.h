@@ -2,6 +2,7 @@
 // dialog templates and icons, registered as data at start.
 #pragma once
 #include <span>
+#include <vector>
 
 #include "platform/message_loop.h"
 
@@ -63,6 +64,15 @@ struct Resources {
 };
 
 void register_resources(const Resources& r);
+
+// The colour of an icon's cell (x, y): its palette entry by the cell's hex digit; the first
+// entry for a cell its row does not reach.
+COLORREF icon_colour(const Icon& icon, int x, int y);
+// The icon's background, row by row: the cells of the corner's colour that reach the edge
+// through cells of that colour. The program shows the icon on grey dialogs, where they
+// vanish; a desktop's title bar, menu or panel leaves them transparent instead, so that the
+// drawing does not stand on a grey square.
+std::vector<bool> icon_background(const Icon& icon);
 
 }  // namespace res
 

@@ -245,38 +245,16 @@ void measure_dialog_font() {
 std::unique_ptr<Fl_RGB_Image> icon_image(const res::Icon* icon, bool clear_background) {
   if (!icon || icon->width <= 0 || icon->height <= 0) return nullptr;
   const int w = icon->width, h = icon->height, depth = clear_background ? 4 : 3;
-  auto index_at = [&](int x, int y) {
-    const char* row = y < int(icon->rows.size()) ? icon->rows[size_t(y)] : nullptr;
-    if (!row || int(std::strlen(row)) <= x) return 0;
-    char c = row[x];
-    return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : 0;
-  };
-  // The background: the cells of the corner's colour that reach the edge through cells of
-  // that colour. On a grey dialog they vanish anyway; on a title bar or a task bar they are
-  // left transparent rather than making a grey square.
-  std::vector<bool> background(size_t(w) * size_t(h), false);
-  if (clear_background) {
-    const int corner = index_at(0, 0);
-    std::vector<std::pair<int, int>> todo;
-    for (int x = 0; x < w; ++x) todo.insert(todo.end(), {{x, 0}, {x, h - 1}});
-    for (int y = 0; y < h; ++y) todo.insert(todo.end(), {{0, y}, {w - 1, y}});
-    while (!todo.empty()) {
-      const auto [x, y] = todo.back();
-      todo.pop_back();
-      if (x < 0 || y < 0 || x >= w || y >= h) continue;
-      const size_t at = size_t(y) * size_t(w) + size_t(x);
-      if (background[at] || icon->palette[index_at(x, y)] != icon->palette[corner]) continue;
-      background[at] = true;
-      todo.insert(todo.end(), {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}});
-    }
-  }
+  // On a grey dialog the background vanishes anyway; elsewhere it is left transparent.
+  const std::vector<bool> background =
+      clear_background ? res::icon_background(*icon) : std::vector<bool>(size_t(w) * h, false);
   // The image keeps a pointer to its pixels: it owns them.
   auto* data = new uchar[size_t(w) * size_t(h) * size_t(depth)]();
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       const size_t at = size_t(y) * size_t(w) + size_t(x);
       if (background[at]) continue;  // all four bytes stay zero: transparent
-      COLORREF colour = icon->palette[index_at(x, y)];
+      COLORREF colour = res::icon_colour(*icon, x, y);
       uchar* p = &data[at * size_t(depth)];
       p[0] = uchar(GetRValue(colour));
       p[1] = uchar(GetGValue(colour));
