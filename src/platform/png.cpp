@@ -2,10 +2,13 @@
 //
 // Pictures have few colours, so a framebuffer of at most 256 colours is written with a
 // palette, in as few bits a pixel as its colours need (1, 2, 4 or 8), rows unfiltered, at a
-// fast zlib level. A framebuffer of more colours is written as 8-bit RGB.
+// fast zlib level. Its image data is packed and compressed here, a large image in strips on
+// several cores, and handed to libpng as finished chunks. A framebuffer of more colours is
+// written by libpng as 8-bit RGB.
 #include "platform/png.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -14,6 +17,9 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <system_error>
+#include <thread>
+#include <unordered_map>
 
 #include "platform/output_file.h"
 
@@ -46,68 +52,244 @@ void on_png_write(png_structp png, png_bytep data, png_size_t length) {
 
 void on_png_flush(png_structp) {}
 
-// The framebuffer's colours in order of first appearance, and each pixel as its index;
-// false when it has more than 256 colours.
-struct Indexed {
-  std::vector<png_color> palette;
-  std::vector<uint8_t> index;  // one byte a pixel, rows top to bottom
+// Pixels are indexed, packed and compressed in horizontal strips, one thread a strip; a
+// small image is one strip, since starting threads would cost more than they save.
+constexpr int kMaxStrips = 16;
+constexpr size_t kPixelsPerStrip = 64 * 1024;  // the least worth a thread of its own
+constexpr size_t kMaxIdatChunk = size_t(1) << 20;
+constexpr int kZlibLevel = 3;
+
+// Runs job(0) .. job(count - 1), each on its own thread but the first, on this one; a thread
+// the system refuses is run here instead.
+template <typename Job>
+void run_parallel(int count, const Job& job) {
+  std::vector<std::thread> threads;
+  std::vector<int> inline_jobs;
+  for (int i = 1; i < count; ++i) {
+    try {
+      threads.emplace_back(job, i);
+    } catch (const std::system_error&) {
+      inline_jobs.push_back(i);
+    }
+  }
+  job(0);
+  for (int i : inline_jobs) job(i);
+  for (std::thread& t : threads) t.join();
+}
+
+// One strip's rows [first_row, end_row): its own colours in order of first appearance and
+// each pixel as an index into them, then the packed rows compressed as a piece of one raw
+// deflate stream.
+struct Strip {
+  int first_row = 0, end_row = 0;
+  std::vector<uint32_t> colours;  // 0xRRGGBB
+  bool too_many = false;          // more than 256 colours
+  std::vector<uint8_t> index;     // one byte a pixel
+  uint8_t to_palette[256] = {};   // the strip's colour number -> the image's palette index
+  std::vector<uint8_t> deflated;
+  uLong adler = 1;  // Adler-32 of the strip's packed rows
+  size_t raw_size = 0;
+  bool failed = false;
 };
 
-bool index_colours(const Framebuffer& fb, Indexed* out) {
+// Indexes the strip's pixels into its own colours. Runs of one colour are the rule in
+// pictures, so the last colour is remembered before the table is asked.
+void index_strip(const Framebuffer& fb, Strip* strip) {
   // Open addressing over 1024 slots: the table never fills past a quarter.
   constexpr uint32_t kSlots = 1024, kEmpty = 0xFFFF'FFFF;
   uint32_t keys[kSlots];
   uint8_t values[kSlots];
   std::fill(std::begin(keys), std::end(keys), kEmpty);
-  const auto px = fb.pixels();
-  const size_t n = px.size() / 3;
-  out->index.resize(n);
+  const size_t width = size_t(fb.width());
+  const size_t n = size_t(strip->end_row - strip->first_row) * width;
+  const uint8_t* px = fb.pixels().data() + size_t(strip->first_row) * width * 3;
+  strip->index.resize(n);
+  uint8_t* index = strip->index.data();
   uint32_t last_key = kEmpty;
   uint8_t last_value = 0;
-  for (size_t i = 0; i < n; ++i) {
-    const uint8_t* q = px.data() + i * 3;
-    const uint32_t key = uint32_t(q[0]) << 16 | uint32_t(q[1]) << 8 | q[2];
+  for (size_t i = 0; i < n; ++i, px += 3) {
+    const uint32_t key = uint32_t(px[0]) << 16 | uint32_t(px[1]) << 8 | px[2];
     if (key != last_key) {
       // A multiplicative hash: the product modulo 2^32, its top bits the slot.
       uint32_t slot = uint32_t((uint64_t(key) * 2654435761u) & 0xFFFFFFFFu) >> 22;
       while (keys[slot] != key && keys[slot] != kEmpty) slot = (slot + 1) & (kSlots - 1);
       if (keys[slot] == kEmpty) {
-        if (out->palette.size() == 256) return false;
+        if (strip->colours.size() == 256) {
+          strip->too_many = true;
+          return;
+        }
         keys[slot] = key;
-        values[slot] = uint8_t(out->palette.size());
-        out->palette.push_back(png_color{q[0], q[1], q[2]});
+        values[slot] = uint8_t(strip->colours.size());
+        strip->colours.push_back(key);
       }
       last_key = key;
       last_value = values[slot];
     }
-    out->index[i] = last_value;
+    index[i] = last_value;
+  }
+}
+
+// The image's palette: every strip's colours, in order of first appearance over the image,
+// and each strip's map to it. False when the image has more than 256 colours.
+bool merge_palettes(std::vector<Strip>& strips, std::vector<png_color>* palette) {
+  std::unordered_map<uint32_t, uint8_t> seen;
+  for (Strip& strip : strips) {
+    if (strip.too_many) return false;
+    for (size_t c = 0; c < strip.colours.size(); ++c) {
+      const uint32_t key = strip.colours[c];
+      auto [it, added] = seen.try_emplace(key, uint8_t(palette->size()));
+      if (added) {
+        if (palette->size() == 256) return false;
+        palette->push_back(png_color{uint8_t(key >> 16), uint8_t(key >> 8), uint8_t(key)});
+      }
+      strip.to_palette[c] = it->second;
+    }
   }
   return true;
 }
 
 int bits_for(size_t colours) { return colours <= 2 ? 1 : colours <= 4 ? 2 : colours <= 16 ? 4 : 8; }
 
-bool write_rows(Writer& w, std::vector<uint8_t>* out, const Framebuffer& fb,
-                const Indexed* indexed) {
+// Packs the strip's rows [from, to) (of the image) as the image data wants them: each row
+// its filter byte, none, then the palette indexes at `bits` a pixel, the first in the high
+// bits, the last byte of a row zero-filled.
+std::vector<uint8_t> pack_rows(const Framebuffer& fb, int bits, const Strip& strip, int from,
+                               int to) {
+  const size_t width = size_t(fb.width());
+  const size_t row_bytes = 1 + (width * size_t(bits) + 7) / 8;
+  std::vector<uint8_t> raw(size_t(to - from) * row_bytes, 0);
+  const uint8_t* map = strip.to_palette;
+  const int per_byte = 8 / bits;
+  for (int y = from; y < to; ++y) {
+    uint8_t* out = raw.data() + size_t(y - from) * row_bytes + 1;
+    const uint8_t* in = strip.index.data() + size_t(y - strip.first_row) * width;
+    if (bits == 8) {
+      for (size_t x = 0; x < width; ++x) out[x] = map[in[x]];
+      continue;
+    }
+    size_t x = 0;
+    for (; x + size_t(per_byte) <= width; x += size_t(per_byte)) {
+      unsigned byte = 0;
+      for (int k = 0; k < per_byte; ++k) byte = byte << bits | map[in[x + size_t(k)]];
+      *out++ = uint8_t(byte);
+    }
+    if (x < width) {
+      unsigned byte = 0;
+      int k = 0;
+      for (; x < width; ++x, ++k) byte = byte << bits | map[in[x]];
+      *out = uint8_t(byte << (bits * (per_byte - k)));
+    }
+  }
+  return raw;
+}
+
+// Packs a strip's rows and compresses them as one piece of a raw deflate stream. A piece
+// starts with the previous strip's last 32 KiB of packed rows as its dictionary, so matches
+// reach back across strips as in one stream, and ends with a sync flush (byte-aligned, so
+// that the pieces join end to end) or, for the last strip, the stream's end.
+void pack_and_deflate(const Framebuffer& fb, int bits, const Strip* previous, bool last,
+                      Strip* strip) {
+  constexpr size_t kWindow = 32 * 1024;
+  std::vector<uint8_t> raw = pack_rows(fb, bits, *strip, strip->first_row, strip->end_row);
+  strip->raw_size = raw.size();
+  strip->adler = adler32(adler32(0, nullptr, 0), raw.data(), uInt(raw.size()));
+  std::vector<uint8_t> dictionary;
+  if (previous) {
+    const size_t row_bytes = 1 + (size_t(fb.width()) * size_t(bits) + 7) / 8;
+    const int rows = int(std::min((kWindow + row_bytes - 1) / row_bytes,
+                                  size_t(previous->end_row - previous->first_row)));
+    dictionary = pack_rows(fb, bits, *previous, previous->end_row - rows, previous->end_row);
+  }
+
+  z_stream z{};
+  if (deflateInit2(&z, kZlibLevel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+    strip->failed = true;
+    return;
+  }
+  if (!dictionary.empty()) {
+    const size_t keep = std::min(kWindow, dictionary.size());
+    if (deflateSetDictionary(&z, dictionary.data() + dictionary.size() - keep, uInt(keep)) !=
+        Z_OK) {
+      strip->failed = true;
+      deflateEnd(&z);
+      return;
+    }
+  }
+  // deflateBound allows for the stream's end; a sync flush adds at most a few bytes more.
+  strip->deflated.resize(deflateBound(&z, uLong(raw.size())) + 16);
+  z.next_in = raw.data();
+  z.avail_in = uInt(raw.size());
+  const int flush = last ? Z_FINISH : Z_SYNC_FLUSH;
+  for (;;) {
+    const size_t done = z.total_out;
+    z.next_out = strip->deflated.data() + done;
+    z.avail_out = uInt(strip->deflated.size() - done);
+    const int status = deflate(&z, flush);
+    if (status == Z_STREAM_ERROR) {
+      strip->failed = true;
+      break;
+    }
+    const bool finished = last ? status == Z_STREAM_END : z.avail_in == 0 && z.avail_out > 0;
+    if (finished) break;
+    strip->deflated.resize(strip->deflated.size() * 2);
+  }
+  strip->deflated.resize(z.total_out);
+  deflateEnd(&z);
+}
+
+// The image data of a palette image: a zlib stream of the strips' pieces behind its header
+// (deflate, 32K window, a fast level), and the Adler-32 of all the packed rows.
+std::vector<uint8_t> zlib_stream(const std::vector<Strip>& strips) {
+  size_t total = 2 + 4;
+  for (const Strip& strip : strips) total += strip.deflated.size();
+  std::vector<uint8_t> data;
+  data.reserve(total);
+  data.push_back(0x78);
+  data.push_back(0x5E);  // the fast levels' flag, with the check bits that make it a multiple of 31
+  uLong adler = adler32(0, nullptr, 0);
+  for (const Strip& strip : strips) {
+    data.insert(data.end(), strip.deflated.begin(), strip.deflated.end());
+    adler = adler32_combine(adler, strip.adler, z_off_t(strip.raw_size));
+  }
+  for (int shift = 24; shift >= 0; shift -= 8) data.push_back(uint8_t(adler >> shift));
+  return data;
+}
+
+// The strips to cut a framebuffer into: about one for every kPixelsPerStrip pixels, at most
+// one a core and kMaxStrips, never more than its rows.
+int strips_for(const Framebuffer& fb) {
+  const size_t pixels = size_t(fb.width()) * size_t(fb.height());
+  const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const size_t wanted = std::min({pixels / kPixelsPerStrip, cores, size_t(kMaxStrips)});
+  return int(std::max<size_t>(1, wanted));
+}
+
+bool write_palette(Writer& w, std::vector<uint8_t>* out, const Framebuffer& fb,
+                   const std::vector<png_color>& palette, const std::vector<uint8_t>& data) {
   if (setjmp(png_jmpbuf(w.png))) return false;
   png_set_write_fn(w.png, out, on_png_write, on_png_flush);
-  if (indexed) {
-    png_set_IHDR(w.png, w.info, png_uint_32(fb.width()), png_uint_32(fb.height()),
-                 bits_for(indexed->palette.size()), PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_PLTE(w.png, w.info, indexed->palette.data(), int(indexed->palette.size()));
-    // Filters do little for packed indexes; zlib's level 3 keeps every sample picture
-    // smaller than the RGB files of libpng's defaults, at a fraction of their time.
-    png_set_filter(w.png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-    png_set_compression_level(w.png, 3);
-  } else {
-    // Rare here (the program paints in a few colours): libpng's defaults.
-    png_set_IHDR(w.png, w.info, png_uint_32(fb.width()), png_uint_32(fb.height()), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-  }
+  png_set_IHDR(w.png, w.info, png_uint_32(fb.width()), png_uint_32(fb.height()),
+               bits_for(palette.size()), PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_PLTE(w.png, w.info, palette.data(), int(palette.size()));
   png_write_info(w.png, w.info);
-  if (indexed) png_set_packing(w.png);  // rows hold a byte a pixel; libpng packs the bits
+  // The image data is ours, already compressed: libpng writes it as chunks, and the end
+  // chunk after it (its png_write_end would want to write image data of its own).
+  for (size_t at = 0; at < data.size(); at += kMaxIdatChunk)
+    png_write_chunk(w.png, reinterpret_cast<png_const_bytep>("IDAT"), data.data() + at,
+                    std::min(kMaxIdatChunk, data.size() - at));
+  png_write_chunk(w.png, reinterpret_cast<png_const_bytep>("IEND"), nullptr, 0);
+  return true;
+}
+
+// Rare here (the program paints in a few colours): libpng's defaults, 8-bit RGB.
+bool write_rgb(Writer& w, std::vector<uint8_t>* out, const Framebuffer& fb) {
+  if (setjmp(png_jmpbuf(w.png))) return false;
+  png_set_write_fn(w.png, out, on_png_write, on_png_flush);
+  png_set_IHDR(w.png, w.info, png_uint_32(fb.width()), png_uint_32(fb.height()), 8,
+               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(w.png, w.info);
   png_write_image(w.png, w.rows.data());
   png_write_end(w.png, nullptr);
   return true;
@@ -116,6 +298,11 @@ bool write_rows(Writer& w, std::vector<uint8_t>* out, const Framebuffer& fb,
 }  // namespace
 
 bool encode_png(const Framebuffer& fb, std::vector<uint8_t>* out, std::string* error) {
+  return encode_png(fb, out, error, strips_for(fb));
+}
+
+bool encode_png(const Framebuffer& fb, std::vector<uint8_t>* out, std::string* error,
+                int strip_count) {
   auto fail = [&](const std::string& message) {
     if (error) *error = message;
     out->clear();
@@ -129,15 +316,34 @@ bool encode_png(const Framebuffer& fb, std::vector<uint8_t>* out, std::string* e
   if (w.png) w.info = png_create_info_struct(w.png);
   if (!w.png || !w.info) return fail("out of memory");
 
-  Indexed indexed;
-  const bool few = index_colours(fb, &indexed);
+  // Strips of whole rows, as even as the rows allow.
+  const int count = std::clamp(strip_count, 1, fb.height());
+  std::vector<Strip> strips(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    strips[size_t(i)].first_row = int(int64_t(fb.height()) * i / count);
+    strips[size_t(i)].end_row = int(int64_t(fb.height()) * (i + 1) / count);
+  }
+  run_parallel(count, [&](int i) { index_strip(fb, &strips[size_t(i)]); });
+  std::vector<png_color> palette;
+  if (merge_palettes(strips, &palette)) {
+    const int bits = bits_for(palette.size());
+    run_parallel(count, [&](int i) {
+      const Strip* previous = i > 0 ? &strips[size_t(i) - 1] : nullptr;
+      pack_and_deflate(fb, bits, previous, i == count - 1, &strips[size_t(i)]);
+    });
+    for (const Strip& strip : strips)
+      if (strip.failed) return fail("cannot compress the image");
+    const std::vector<uint8_t> data = zlib_stream(strips);
+    strips.clear();
+    if (!write_palette(w, out, fb, palette, data)) return fail(w.message);
+    return true;
+  }
+  strips.clear();
   // libpng takes non-const row pointers but only reads through them when writing.
-  const size_t stride = size_t(fb.width()) * (few ? 1 : 3);
-  auto* base = few ? indexed.index.data() : const_cast<png_bytep>(fb.pixels().data());
+  auto* base = const_cast<png_bytep>(fb.pixels().data());
   w.rows.resize(size_t(fb.height()));
-  for (size_t y = 0; y < w.rows.size(); ++y) w.rows[y] = base + y * stride;
-
-  if (!write_rows(w, out, fb, few ? &indexed : nullptr)) return fail(w.message);
+  for (size_t y = 0; y < w.rows.size(); ++y) w.rows[y] = base + y * size_t(fb.width()) * 3;
+  if (!write_rgb(w, out, fb)) return fail(w.message);
   return true;
 }
 
