@@ -11,15 +11,17 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
+#include <barrier>
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <system_error>
 #include <thread>
-#include <unordered_map>
 
 #include "platform/output_file.h"
 
@@ -59,23 +61,21 @@ constexpr size_t kPixelsPerStrip = 64 * 1024;  // the least worth a thread of it
 constexpr size_t kMaxIdatChunk = size_t(1) << 20;
 constexpr int kZlibLevel = 3;
 
-// Runs job(0) .. job(count - 1), each on its own thread but the first, on this one; a thread
-// the system refuses is run here instead.
-template <typename Job>
-void run_parallel(int count, const Job& job) {
-  std::vector<std::thread> threads;
-  std::vector<int> inline_jobs;
-  for (int i = 1; i < count; ++i) {
-    try {
-      threads.emplace_back(job, i);
-    } catch (const std::system_error&) {
-      inline_jobs.push_back(i);
-    }
+// Colours (0xRRGGBB) to numbers below 256, by open addressing over 1024 slots: the table is
+// never filled past a quarter.
+struct ColourTable {
+  static constexpr uint32_t kSlots = 1024, kEmpty = 0xFFFF'FFFF;
+  uint32_t keys[kSlots];
+  uint8_t values[kSlots];
+  ColourTable() { std::fill(std::begin(keys), std::end(keys), kEmpty); }
+  // The slot holding key, or the empty one where it goes. A multiplicative hash: the product
+  // modulo 2^32, its top bits the slot.
+  uint32_t slot_of(uint32_t key) const {
+    uint32_t slot = uint32_t((uint64_t(key) * 2654435761u) & 0xFFFFFFFFu) >> 22;
+    while (keys[slot] != key && keys[slot] != kEmpty) slot = (slot + 1) & (kSlots - 1);
+    return slot;
   }
-  job(0);
-  for (int i : inline_jobs) job(i);
-  for (std::thread& t : threads) t.join();
-}
+};
 
 // One strip's rows [first_row, end_row): its own colours in order of first appearance and
 // each pixel as an index into them, then the packed rows compressed as a piece of one raw
@@ -95,57 +95,63 @@ struct Strip {
 // Indexes the strip's pixels into its own colours. Runs of one colour are the rule in
 // pictures, so the last colour is remembered before the table is asked.
 void index_strip(const Framebuffer& fb, Strip* strip) {
-  // Open addressing over 1024 slots: the table never fills past a quarter.
-  constexpr uint32_t kSlots = 1024, kEmpty = 0xFFFF'FFFF;
-  uint32_t keys[kSlots];
-  uint8_t values[kSlots];
-  std::fill(std::begin(keys), std::end(keys), kEmpty);
+  ColourTable table;
   const size_t width = size_t(fb.width());
   const size_t n = size_t(strip->end_row - strip->first_row) * width;
   const uint8_t* px = fb.pixels().data() + size_t(strip->first_row) * width * 3;
+  strip->colours.reserve(256);
   strip->index.resize(n);
   uint8_t* index = strip->index.data();
-  uint32_t last_key = kEmpty;
+  uint32_t last_key = ColourTable::kEmpty;
   uint8_t last_value = 0;
   for (size_t i = 0; i < n; ++i, px += 3) {
     const uint32_t key = uint32_t(px[0]) << 16 | uint32_t(px[1]) << 8 | px[2];
     if (key != last_key) {
-      // A multiplicative hash: the product modulo 2^32, its top bits the slot.
-      uint32_t slot = uint32_t((uint64_t(key) * 2654435761u) & 0xFFFFFFFFu) >> 22;
-      while (keys[slot] != key && keys[slot] != kEmpty) slot = (slot + 1) & (kSlots - 1);
-      if (keys[slot] == kEmpty) {
+      const uint32_t slot = table.slot_of(key);
+      if (table.keys[slot] == ColourTable::kEmpty) {
         if (strip->colours.size() == 256) {
           strip->too_many = true;
           return;
         }
-        keys[slot] = key;
-        values[slot] = uint8_t(strip->colours.size());
+        table.keys[slot] = key;
+        table.values[slot] = uint8_t(strip->colours.size());
         strip->colours.push_back(key);
       }
       last_key = key;
-      last_value = values[slot];
+      last_value = table.values[slot];
     }
     index[i] = last_value;
   }
 }
 
+struct Palette {
+  png_color colours[256];
+  int size = 0;  // 0 when the image has more than 256 colours
+};
+
 // The image's palette: every strip's colours, in order of first appearance over the image,
-// and each strip's map to it. False when the image has more than 256 colours.
-bool merge_palettes(std::vector<Strip>& strips, std::vector<png_color>* palette) {
-  std::unordered_map<uint32_t, uint8_t> seen;
+// and each strip's map to it. Allocates nothing, so that it cannot fail.
+void merge_palettes(std::vector<Strip>& strips, Palette* palette) noexcept {
+  ColourTable table;
+  palette->size = 0;
   for (Strip& strip : strips) {
-    if (strip.too_many) return false;
+    if (strip.too_many) return;
     for (size_t c = 0; c < strip.colours.size(); ++c) {
       const uint32_t key = strip.colours[c];
-      auto [it, added] = seen.try_emplace(key, uint8_t(palette->size()));
-      if (added) {
-        if (palette->size() == 256) return false;
-        palette->push_back(png_color{uint8_t(key >> 16), uint8_t(key >> 8), uint8_t(key)});
+      const uint32_t slot = table.slot_of(key);
+      if (table.keys[slot] == ColourTable::kEmpty) {
+        if (palette->size == 256) {
+          palette->size = 0;
+          return;
+        }
+        table.keys[slot] = key;
+        table.values[slot] = uint8_t(palette->size);
+        palette->colours[palette->size++] =
+            png_color{uint8_t(key >> 16), uint8_t(key >> 8), uint8_t(key)};
       }
-      strip.to_palette[c] = it->second;
+      strip.to_palette[c] = table.values[slot];
     }
   }
-  return true;
 }
 
 int bits_for(size_t colours) { return colours <= 2 ? 1 : colours <= 4 ? 2 : colours <= 16 ? 4 : 8; }
@@ -264,14 +270,56 @@ int strips_for(const Framebuffer& fb) {
   return int(std::max<size_t>(1, wanted));
 }
 
+// Indexes every strip, then, once the palette is merged from theirs, packs and compresses
+// them: on as many threads as strips, this one among them, each taking the next strip in
+// turn. A thread the system refuses leaves its share to the others. A strip that runs out of
+// memory is marked failed.
+void encode_strips(const Framebuffer& fb, std::vector<Strip>& strips, Palette* palette) {
+  const int count = int(strips.size());
+  std::atomic<int> next_to_index{0}, next_to_pack{0};
+  auto merge = [&]() noexcept { merge_palettes(strips, palette); };
+  std::barrier sync(count, merge);
+  auto work = [&] {
+    for (int i; (i = next_to_index++) < count;) {
+      try {
+        index_strip(fb, &strips[size_t(i)]);
+      } catch (const std::bad_alloc&) {
+        strips[size_t(i)].failed = true;
+      }
+    }
+    sync.arrive_and_wait();
+    if (palette->size == 0) return;
+    const int bits = bits_for(size_t(palette->size));
+    for (int i; (i = next_to_pack++) < count;) {
+      const Strip* previous = i > 0 ? &strips[size_t(i) - 1] : nullptr;
+      try {
+        pack_and_deflate(fb, bits, previous, i == count - 1, &strips[size_t(i)]);
+      } catch (const std::bad_alloc&) {
+        strips[size_t(i)].failed = true;
+      }
+    }
+  };
+  std::vector<std::thread> threads;
+  threads.reserve(size_t(count));
+  for (int t = 1; t < count; ++t) {
+    try {
+      threads.emplace_back(work);
+    } catch (const std::system_error&) {
+      sync.arrive_and_drop();
+    }
+  }
+  work();
+  for (std::thread& t : threads) t.join();
+}
+
 bool write_palette(Writer& w, std::vector<uint8_t>* out, const Framebuffer& fb,
-                   const std::vector<png_color>& palette, const std::vector<uint8_t>& data) {
+                   const Palette& palette, const std::vector<uint8_t>& data) {
   if (setjmp(png_jmpbuf(w.png))) return false;
   png_set_write_fn(w.png, out, on_png_write, on_png_flush);
   png_set_IHDR(w.png, w.info, png_uint_32(fb.width()), png_uint_32(fb.height()),
-               bits_for(palette.size()), PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+               bits_for(size_t(palette.size)), PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_set_PLTE(w.png, w.info, palette.data(), int(palette.size()));
+  png_set_PLTE(w.png, w.info, palette.colours, palette.size);
   png_write_info(w.png, w.info);
   // The image data is ours, already compressed: libpng writes it as chunks, and the end
   // chunk after it (its png_write_end would want to write image data of its own).
@@ -323,16 +371,11 @@ bool encode_png(const Framebuffer& fb, std::vector<uint8_t>* out, std::string* e
     strips[size_t(i)].first_row = int(int64_t(fb.height()) * i / count);
     strips[size_t(i)].end_row = int(int64_t(fb.height()) * (i + 1) / count);
   }
-  run_parallel(count, [&](int i) { index_strip(fb, &strips[size_t(i)]); });
-  std::vector<png_color> palette;
-  if (merge_palettes(strips, &palette)) {
-    const int bits = bits_for(palette.size());
-    run_parallel(count, [&](int i) {
-      const Strip* previous = i > 0 ? &strips[size_t(i) - 1] : nullptr;
-      pack_and_deflate(fb, bits, previous, i == count - 1, &strips[size_t(i)]);
-    });
-    for (const Strip& strip : strips)
-      if (strip.failed) return fail("cannot compress the image");
+  Palette palette;
+  encode_strips(fb, strips, &palette);
+  for (const Strip& strip : strips)
+    if (strip.failed) return fail("out of memory");
+  if (palette.size > 0) {
     const std::vector<uint8_t> data = zlib_stream(strips);
     strips.clear();
     if (!write_palette(w, out, fb, palette, data)) return fail(w.message);
