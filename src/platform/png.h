@@ -13,8 +13,7 @@ namespace gdi {
 bool encode_png(const Framebuffer& fb, std::vector<uint8_t>* out, std::string* error);
 // The same, a palette image's data packed and compressed in `strips` strips of rows at once
 // (clamped to 1 .. its height); the overload above chooses by size and cores. For tests.
-bool encode_png(const Framebuffer& fb, std::vector<uint8_t>* out, std::string* error,
-                int strips);
+bool encode_png(const Framebuffer& fb, std::vector<uint8_t>* out, std::string* error, int strips);
 // Writes it as a PNG file, whole or not at all; returns false and sets *error on failure.
 bool write_png(const Framebuffer& fb, const std::string& path, std::string* error);
 

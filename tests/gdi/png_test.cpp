@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <unistd.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -118,6 +120,74 @@ TEST(Png, ColourCountsChooseTheFormatAndKeepEveryPixel) {
     EXPECT_EQ(img.colour_type, c.colour_type) << c.colours << " colours";
     EXPECT_TRUE(same_pixels(fb, img)) << c.colours << " colours";
   }
+}
+
+// Walks the chunks behind the signature: every CRC right, the image data in chunks of at
+// most 1 MiB, and the end chunk, empty, last. Returns the chunk names in order, or "" when
+// the layout is broken.
+std::string chunk_layout(const std::vector<uint8_t>& png) {
+  auto u32 = [&](size_t at) {
+    return uint32_t(png[at]) << 24 | uint32_t(png[at + 1]) << 16 | uint32_t(png[at + 2]) << 8 |
+           png[at + 3];
+  };
+  std::string names;
+  size_t at = 8;
+  while (at + 12 <= png.size()) {
+    const uint32_t length = u32(at);
+    if (at + 12 + length > png.size()) return "";
+    const std::string name(png.begin() + long(at) + 4, png.begin() + long(at) + 8);
+    const uLong crc = crc32(crc32(0, nullptr, 0), png.data() + at + 4, length + 4);
+    if (crc != u32(at + 8 + length)) return "";
+    if (name == "IDAT" && length > (1u << 20)) return "";
+    if (names.empty() || names.substr(names.size() - 5) != name + " ") names += name + " ";
+    at += 12 + length;
+    if (name == "IEND") return length == 0 && at == png.size() ? names : "";
+  }
+  return "";
+}
+
+// Palette images of every bit depth and row widths around a byte's edge, from one row to a
+// full screen, of runs and of noise, encoded in one strip and in several (more strips than
+// rows among them): each decodes to exactly its framebuffer, its image data well formed.
+TEST(Png, PaletteImagesInStripsKeepEveryPixel) {
+  for (int colours : {1, 2, 3, 4, 5, 16, 17, 256})
+    for (int width : {1, 7, 8, 9, 1920})
+      for (int height : {1, 2, 1080}) {
+        for (bool noise : {false, true}) {
+          gdi::Framebuffer fb(width, height);
+          const int pixels = width * height;
+          const int present = std::min(colours, pixels);
+          uint32_t random = 1;
+          for (int i = 0; i < pixels; ++i) {
+            // Every colour once first, then runs of three in no simple order, or noise, which
+            // compresses so badly that a full screen of it needs several image data chunks.
+            random = random * 1103515245u + 12345u;
+            const int k = i < present ? i
+                          : noise     ? int(random >> 16) % present
+                                      : (i / 3 * 7 + i / width) % present;
+            fb.set_pixel(i % width, i / width, RGB(k, (k * 37) & 0xFF, 255 - k));
+          }
+          const int bits = present <= 2 ? 1 : present <= 4 ? 2 : present <= 16 ? 4 : 8;
+          for (int strips : {1, 3, 16}) {
+            const std::string what = std::to_string(colours) + " colours " +
+                                     (noise ? "noise " : "") + std::to_string(width) + "x" +
+                                     std::to_string(height) + " in " + std::to_string(strips) +
+                                     " strips";
+            std::vector<uint8_t> png;
+            std::string error;
+            ASSERT_TRUE(gdi::encode_png(fb, &png, &error, strips)) << error << " " << what;
+            Image img;
+            ASSERT_TRUE(decode_png(png, &img)) << what;
+            EXPECT_EQ(img.bit_depth, bits) << what;
+            EXPECT_EQ(img.colour_type, PNG_COLOR_TYPE_PALETTE) << what;
+            EXPECT_TRUE(same_pixels(fb, img)) << what;
+            EXPECT_EQ(chunk_layout(png), "IHDR PLTE IDAT IEND ") << what;
+            if (noise && colours == 256 && width == 1920 && height == 1080) {
+              EXPECT_GT(png.size(), 1u << 20) << "more than one image data chunk: " << what;
+            }
+          }
+        }
+      }
 }
 
 // The sample pictures painted as the program paints them, at two sizes and two pen widths,
