@@ -57,7 +57,7 @@ void on_png_flush(png_structp) {}
 // Pixels are indexed, packed and compressed in horizontal strips, one thread a strip; a
 // small image is one strip, since starting threads would cost more than they save.
 constexpr int kMaxStrips = 16;
-constexpr size_t kPixelsPerStrip = 64 * 1024;  // the least worth a thread of its own
+constexpr size_t kPixelsPerStrip = size_t(64) * 1024;  // the least worth a thread of its own
 constexpr size_t kMaxIdatChunk = size_t(1) << 20;
 constexpr int kZlibLevel = 3;
 
@@ -195,7 +195,7 @@ std::vector<uint8_t> pack_rows(const Framebuffer& fb, int bits, const Strip& str
 // that the pieces join end to end) or, for the last strip, the stream's end.
 void pack_and_deflate(const Framebuffer& fb, int bits, const Strip* previous, bool last,
                       Strip* strip) {
-  constexpr size_t kWindow = 32 * 1024;
+  constexpr size_t kWindow = size_t(32) * 1024;
   std::vector<uint8_t> raw = pack_rows(fb, bits, *strip, strip->first_row, strip->end_row);
   strip->raw_size = raw.size();
   strip->adler = adler32(adler32(0, nullptr, 0), raw.data(), uInt(raw.size()));
