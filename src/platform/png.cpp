@@ -56,7 +56,7 @@ void on_png_flush(png_structp) {}
 
 // Pixels are indexed, packed and compressed in horizontal strips, one thread a strip; a
 // small image is one strip, since starting threads would cost more than they save.
-constexpr int kMaxStrips = 16;
+constexpr int kMaxStrips = 12;
 constexpr size_t kPixelsPerStrip = size_t(64) * 1024;  // the least worth a thread of its own
 constexpr size_t kMaxIdatChunk = size_t(1) << 20;
 constexpr int kZlibLevel = 3;
@@ -262,23 +262,25 @@ std::vector<uint8_t> zlib_stream(const std::vector<Strip>& strips) {
 }
 
 // The strips to cut a framebuffer into: about one for every kPixelsPerStrip pixels, at most
-// one a core and kMaxStrips, never more than its rows.
+// kMaxStrips, never more than its rows. The count depends on the image alone, never on the
+// machine, so that a picture gives the same bytes wherever and however it is written.
 int strips_for(const Framebuffer& fb) {
   const size_t pixels = size_t(fb.width()) * size_t(fb.height());
-  const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-  const size_t wanted = std::min({pixels / kPixelsPerStrip, cores, size_t(kMaxStrips)});
+  const size_t wanted = std::min(pixels / kPixelsPerStrip, size_t(kMaxStrips));
   return int(std::max<size_t>(1, wanted));
 }
 
 // Indexes every strip, then, once the palette is merged from theirs, packs and compresses
-// them: on as many threads as strips, this one among them, each taking the next strip in
-// turn. A thread the system refuses leaves its share to the others. A strip that runs out of
-// memory is marked failed.
+// them: on as many threads as strips but at most one a core, this one among them, each
+// taking the next strip in turn. A thread the system refuses leaves its share to the others. A
+// strip that runs out of memory is marked failed.
 void encode_strips(const Framebuffer& fb, std::vector<Strip>& strips, Palette* palette) {
   const int count = int(strips.size());
+  const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+  const int workers = std::min(count, cores);
   std::atomic<int> next_to_index{0}, next_to_pack{0};
   auto merge = [&]() noexcept { merge_palettes(strips, palette); };
-  std::barrier sync(count, merge);
+  std::barrier sync(workers, merge);
   auto work = [&] {
     for (int i; (i = next_to_index++) < count;) {
       try {
@@ -300,8 +302,8 @@ void encode_strips(const Framebuffer& fb, std::vector<Strip>& strips, Palette* p
     }
   };
   std::vector<std::thread> threads;
-  threads.reserve(size_t(count));
-  for (int t = 1; t < count; ++t) {
+  threads.reserve(size_t(workers));
+  for (int t = 1; t < workers; ++t) {
     try {
       threads.emplace_back(work);
     } catch (const std::system_error&) {
