@@ -161,7 +161,7 @@ TEST(Png, PaletteImagesInStripsKeepEveryPixel) {
           for (int i = 0; i < pixels; ++i) {
             // Every colour once first, then runs of three in no simple order, or noise, which
             // compresses so badly that a full screen of it needs several image data chunks.
-            random = random * 1103515245u + 12345u;
+            random = uint32_t((uint64_t(random) * 1103515245u + 12345u) & 0xFFFFFFFFu);
             const int k = i < present ? i
                           : noise     ? int(random >> 16) % present
                                       : (i / 3 * 7 + i / width) % present;
