@@ -2,8 +2,8 @@
 // lines whose ends lie far off the surface.
 #include <benchmark/benchmark.h>
 
-#include "platform/framebuffer.h"
-#include "platform/gdi.h"
+#include "platform/gdi/framebuffer.h"
+#include "platform/gdi/gdi.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "offscreen/offscreen.h"
 #include "picture/picture.h"
-#include "platform/framebuffer.h"
-#include "platform/gdi.h"
+#include "platform/gdi/framebuffer.h"
+#include "platform/gdi/gdi.h"
 
 namespace {
 

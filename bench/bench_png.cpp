@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "offscreen/offscreen.h"
-#include "platform/framebuffer.h"
-#include "platform/png.h"
+#include "platform/gdi/framebuffer.h"
+#include "platform/output/png.h"
 #include "zowrite.h"
 
 namespace {

@@ -9,11 +9,11 @@
 #include <filesystem>
 #include <string>
 
+#include "cli/commands/thumbnail.h"
 #include "cli/picture_file.h"
-#include "cli/thumbnail.h"
 #include "offscreen/offscreen.h"
-#include "platform/framebuffer.h"
-#include "platform/png.h"
+#include "platform/gdi/framebuffer.h"
+#include "platform/output/png.h"
 #include "zowrite.h"
 
 namespace {

@@ -20,9 +20,9 @@
 #include <random>
 #include <vector>
 
-#include "platform/device.h"
-#include "platform/framebuffer.h"
-#include "platform/gdi.h"
+#include "platform/gdi/device.h"
+#include "platform/gdi/framebuffer.h"
+#include "platform/gdi/gdi.h"
 
 namespace {
 

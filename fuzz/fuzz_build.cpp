@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/zo_text.h"
-#include "cli/zo_validate.h"
+#include "zotext/zo_text.h"
+#include "zotext/zo_validate.h"
 
 namespace {
 

@@ -19,10 +19,10 @@
 #include "cli/picture_file.h"
 #include "offscreen/offscreen.h"
 #include "picture/picture.h"
-#include "platform/framebuffer.h"
-#include "platform/png.h"
-#include "platform/svg.h"
-#include "platform/trace.h"
+#include "platform/gdi/framebuffer.h"
+#include "platform/output/png.h"
+#include "platform/output/svg.h"
+#include "platform/output/trace.h"
 
 namespace {
 

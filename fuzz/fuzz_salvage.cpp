@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/zo_rescue.h"
-#include "cli/zo_text.h"
-#include "cli/zo_validate.h"
+#include "zotext/zo_rescue.h"
+#include "zotext/zo_text.h"
+#include "zotext/zo_validate.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/output_file.h"
-#include "platform/user.h"
+#include "platform/output/output_file.h"
+#include "platform/user/user.h"
 #include "resources/resources.h"
 
 namespace fs = std::filesystem;

@@ -10,9 +10,9 @@
 #include <new>
 #include <vector>
 
-#include "cli/zo_validate.h"
 #include "picture/picture.h"
 #include "platform/kernel.h"
+#include "zotext/zo_validate.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include "cli/picture_file.h"
 #include "picture/picture.h"
 #include "platform/codepage.h"
-#include "platform/framebuffer.h"
-#include "platform/png.h"
-#include "platform/svg.h"
-#include "platform/trace.h"
+#include "platform/gdi/framebuffer.h"
+#include "platform/output/png.h"
+#include "platform/output/svg.h"
+#include "platform/output/trace.h"
 #include "shell/dialogs.h"
 
 namespace {

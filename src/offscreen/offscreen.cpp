@@ -2,9 +2,9 @@
 
 #include "picture/open.h"
 #include "picture/picture.h"
-#include "platform/device.h"
-#include "platform/gdi.h"
-#include "platform/user.h"
+#include "platform/gdi/device.h"
+#include "platform/gdi/gdi.h"
+#include "platform/user/user.h"
 #include "render/drawlines.h"
 #include "shell/commands.h"
 #include "shell/radez.h"

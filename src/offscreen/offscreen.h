@@ -7,8 +7,8 @@
 #include <span>
 #include <vector>
 
-#include "platform/framebuffer.h"
-#include "platform/svg.h"
+#include "platform/gdi/framebuffer.h"
+#include "platform/output/svg.h"
 
 namespace offscreen {
 

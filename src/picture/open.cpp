@@ -10,10 +10,10 @@
 #include "picture/picture.h"
 #include "platform/bounded.h"
 #include "platform/codepage.h"
-#include "platform/commdlg.h"
-#include "platform/gdi.h"
+#include "platform/gdi/gdi.h"
 #include "platform/kernel.h"
-#include "platform/user.h"
+#include "platform/user/commdlg.h"
+#include "platform/user/user.h"
 #include "shell/radez.h"
 
 char     Filepath_[256] = "";

@@ -4,8 +4,8 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/shellapi.h"
 #include "platform/types.h"
+#include "platform/user/shellapi.h"
 
 extern char              Filepath_[256];  // full path of the last file chosen in the dialog
 extern char              File_[256];      // its title, the name without directory

@@ -3,8 +3,8 @@
 #include "render/drawlines.h"
 
 #include "picture/picture.h"
-#include "platform/cursor.h"
-#include "platform/gdi.h"
+#include "platform/gdi/gdi.h"
+#include "platform/user/cursor.h"
 #include "render/glyphs.h"
 #include "render/paint_state.h"
 #include "shell/radez.h"

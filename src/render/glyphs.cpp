@@ -4,7 +4,7 @@
 #include "fonts/font2.h"
 #include "fonts/symbset.h"
 #include "picture/picture.h"
-#include "platform/gdi.h"
+#include "platform/gdi/gdi.h"
 #include "render/paint_state.h"
 #include "shell/radez.h"
 #include "shell/settings.h"

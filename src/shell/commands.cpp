@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "picture/open.h"
-#include "platform/user.h"
+#include "platform/user/user.h"
 #include "shell/dialogs.h"
 #include "shell/radez.h"
 #include "shell/settings.h"

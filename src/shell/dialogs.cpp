@@ -7,7 +7,7 @@
 #include "picture/picture.h"
 #include "platform/bounded.h"
 #include "platform/codepage.h"
-#include "platform/user.h"
+#include "platform/user/user.h"
 #include "render/drawlines.h"
 #include "shell/radez.h"
 #include "shell/settings.h"

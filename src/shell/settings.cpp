@@ -2,7 +2,7 @@
 #include "shell/settings.h"
 
 #include "picture/picture.h"
-#include "platform/user.h"
+#include "platform/user/user.h"
 #include "render/drawlines.h"
 #include "shell/commands.h"
 #include "shell/radez.h"

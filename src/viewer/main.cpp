@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/backends/fltk/desktop.h"
 #include "platform/codepage.h"
-#include "platform/desktop.h"
-#include "platform/user.h"
+#include "platform/user/user.h"
 #include "shell/radez.h"
 
 namespace {

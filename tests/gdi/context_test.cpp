@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/cursor.h"
-#include "platform/framebuffer.h"
-#include "platform/gdi.h"
-#include "platform/trace.h"
+#include "platform/gdi/framebuffer.h"
+#include "platform/gdi/gdi.h"
+#include "platform/output/trace.h"
+#include "platform/user/cursor.h"
 
 namespace {
 

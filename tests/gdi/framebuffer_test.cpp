@@ -9,8 +9,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/framebuffer.h"
-#include "platform/gdi.h"
+#include "platform/gdi/framebuffer.h"
+#include "platform/gdi/gdi.h"
 
 namespace {
 

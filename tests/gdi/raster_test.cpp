@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/framebuffer.h"
-#include "platform/gdi.h"
+#include "platform/gdi/framebuffer.h"
+#include "platform/gdi/gdi.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 
 #include "offscreen/offscreen.h"
 #include "picture/picture.h"
-#include "platform/framebuffer.h"
+#include "platform/gdi/framebuffer.h"
 #include "platform/kernel.h"
-#include "platform/trace.h"
+#include "platform/output/trace.h"
 #include "render/drawlines.h"
 #include "shell/radez.h"
 #include "shell/settings.h"

@@ -1,5 +1,5 @@
 // Writing outputs whole or not at all: what a failed write leaves, and what is never replaced.
-#include "platform/output_file.h"
+#include "platform/output/output_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

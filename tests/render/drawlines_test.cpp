@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "paint_fixture.h"
-#include "platform/cursor.h"
-#include "platform/framebuffer.h"
+#include "platform/gdi/framebuffer.h"
+#include "platform/user/cursor.h"
 
 namespace rendertest {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "fonts/font2.h"
 #include "paint_fixture.h"
-#include "platform/framebuffer.h"
+#include "platform/gdi/framebuffer.h"
 
 namespace rendertest {
 namespace {

@@ -10,8 +10,8 @@
 
 #include "offscreen/offscreen.h"
 #include "picture/picture.h"
-#include "platform/gdi.h"
-#include "platform/trace.h"
+#include "platform/gdi/gdi.h"
+#include "platform/output/trace.h"
 #include "render/drawlines.h"
 #include "shell/radez.h"
 #include "shell/settings.h"

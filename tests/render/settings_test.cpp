@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "paint_fixture.h"
-#include "platform/menu.h"
-#include "platform/user.h"
+#include "platform/user/menu.h"
+#include "platform/user/user.h"
 #include "shell/commands.h"
 
 namespace rendertest {

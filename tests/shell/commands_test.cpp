@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "picture/picture.h"
-#include "platform/user.h"
+#include "platform/user/user.h"
 #include "resources/resources.h"
 #include "shell/radez.h"
 #include "shell/settings.h"

@@ -9,7 +9,7 @@
 
 #include "picture/open.h"
 #include "picture/picture.h"
-#include "platform/commdlg.h"
+#include "platform/user/commdlg.h"
 #include "shell_support.h"
 
 namespace {

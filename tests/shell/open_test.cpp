@@ -10,10 +10,10 @@
 
 #include "picture/open.h"
 #include "picture/picture.h"
-#include "platform/commdlg.h"
-#include "platform/cursor.h"
-#include "platform/gdi.h"
+#include "platform/gdi/gdi.h"
 #include "platform/kernel.h"
+#include "platform/user/commdlg.h"
+#include "platform/user/cursor.h"
 #include "shell_support.h"
 
 namespace {

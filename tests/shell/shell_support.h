@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/backends/headless/headless.h"
 #include "platform/codepage.h"
-#include "platform/headless/headless.h"
 #include "zowrite.h"
 
 // The program's own reset (every program-wide variable back to its start value, the block of

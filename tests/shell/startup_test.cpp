@@ -11,7 +11,7 @@
 
 #include "picture/open.h"
 #include "picture/picture.h"
-#include "platform/gdi.h"
+#include "platform/gdi/gdi.h"
 #include "render/drawlines.h"
 #include "shell/radez.h"
 #include "shell/settings.h"

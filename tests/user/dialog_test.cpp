@@ -2,8 +2,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/commdlg.h"
-#include "platform/cursor.h"
+#include "platform/user/commdlg.h"
+#include "platform/user/cursor.h"
 #include "user_fixture.h"
 
 namespace usertest {

@@ -1,6 +1,6 @@
 // Files dropped on a window: only a window that accepts them gets WM_DROPFILES, and the drop
 // handle gives the count, the lengths and the names within the caller's buffer.
-#include "platform/shellapi.h"
+#include "platform/user/shellapi.h"
 #include "user_fixture.h"
 
 namespace usertest {

@@ -8,11 +8,11 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/backends/headless/headless.h"
 #include "platform/codepage.h"
-#include "platform/gdi.h"
-#include "platform/headless/headless.h"
-#include "platform/menu.h"
-#include "platform/user.h"
+#include "platform/gdi/gdi.h"
+#include "platform/user/menu.h"
+#include "platform/user/user.h"
 
 // A list compared element by element with the values given.
 #define EXPECT_ELEMENTS(list, ...) \

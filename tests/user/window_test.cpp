@@ -1,6 +1,6 @@
 // Window life, the message queue, repaint, accelerators and menus.
-#include "platform/cursor.h"
-#include "platform/framebuffer.h"
+#include "platform/gdi/framebuffer.h"
+#include "platform/user/cursor.h"
 #include "user_fixture.h"
 
 namespace usertest {

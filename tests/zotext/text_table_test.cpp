@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/zo_text.h"
-#include "cli/zo_validate.h"
+#include "zotext/zo_text.h"
+#include "zotext/zo_validate.h"
 #include "zowrite.h"
 
 namespace {

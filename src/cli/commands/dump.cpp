@@ -1,0 +1,64 @@
+// rorezivi-cli dump: a picture as text, one line per header item and per command.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "cli/cli.h"
+#include "cli/cli_files.h"
+#include "cli/file_args.h"
+#include "zotext/zo_text.h"
+
+namespace {
+
+void dump_usage(FILE* out) {
+  std::fprintf(out,
+               "usage: rorezivi-cli dump FILE\n"
+               "\n"
+               "Prints the picture FILE (- for standard input) as text that 'rorezivi-cli build'\n"
+               "turns back into the same bytes: the header, then one line per command, each\n"
+               "with its byte offset in a comment. For a file that is not a valid picture it\n"
+               "prints everything before the fault, then a line naming the fault and its offset.\n"
+               "\n"
+               "  -h, --help  show this help\n"
+               "\n"
+               "exit status: 0 a valid picture, 1 not a valid picture, 2 bad arguments or a file\n"
+               "that cannot be read\n");
+}
+
+}  // namespace
+
+int cli_dump(int argc, char** argv) {
+  FileArgs args;
+  const int status = read_file_args({"dump", "file", nullptr, dump_usage}, argc, argv, &args);
+  if (status >= 0) return status;
+  const char* name = args.input;
+  std::vector<uint8_t> bytes;
+  uint64_t length = 0;
+  std::string error;
+  if (!read_picture_input(name, bytes, &length, error)) {
+    std::fprintf(stderr, "%s: cannot read: %s\n", name, error.c_str());
+    return kExitUsage;
+  }
+  ZoVerdict verdict;
+  std::string text;
+  try {
+    verdict = validate_zo(bytes);
+    text = zo_dump_text(bytes, verdict, length);
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "rorezivi-cli dump: %s: %s\n", name, std::strerror(ENOMEM));
+    return kExitUsage;
+  }
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  if (std::fflush(stdout) != 0) {
+    std::fprintf(stderr, "rorezivi-cli dump: cannot write the text: %s\n", std::strerror(errno));
+    return kExitUsage;
+  }
+  if (!verdict.valid) {
+    std::fprintf(stderr, "%s: not a valid ZO picture: %s\n", name, verdict.text.c_str());
+    return kExitInvalid;
+  }
+  return kExitOk;
+}

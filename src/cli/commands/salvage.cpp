@@ -1,0 +1,140 @@
+// rorezivi-cli salvage: the largest valid picture that a damaged file still holds.
+#include <strings.h>
+#include <sys/stat.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "cli/cli.h"
+#include "cli/cli_files.h"
+#include "cli/file_args.h"
+#include "cli/picture_task.h"
+#include "cli/standard_output.h"
+#include "platform/output/output_file.h"
+#include "zotext/zo_rescue.h"
+
+namespace {
+
+void salvage_usage(FILE* out) {
+  std::fprintf(out,
+               "usage: rorezivi-cli salvage FILE -o GOOD.zo [--render OUT.png|OUT.svg]\n"
+               "\n"
+               "Writes to GOOD.zo the largest valid picture that FILE (- for standard input)\n"
+               "still holds: its header (made sound, and said how, when it is not) and its\n"
+               "commands up to the last complete valid one before the first fault. A valid\n"
+               "FILE is copied unchanged. Tells on standard output what was kept and what was\n"
+               "dropped. GOOD.zo may not be FILE itself, under any name.\n"
+               "\n"
+               "  -o GOOD.zo  the picture to write (required; - for standard output)\n"
+               "  --render OUT.png|OUT.svg\n"
+               "              also paint the rescued picture as 'rorezivi-cli render GOOD.zo\n"
+               "              -o OUT' does, so that what was saved can be seen at once\n"
+               "              (GOOD.zo must be a file then, not a device or a FIFO)\n"
+               "  -h, --help  show this help\n"
+               "\n"
+               "exit status: 0 written, 2 bad arguments, a file that cannot be read or written,\n"
+               "or an output that is the input\n");
+}
+
+const char* const salvage_options[] = {"--render", nullptr};
+
+// Paints the rescued picture, written to `picture`, into `out` (an SVG drawing when its name
+// ends in .svg, else a PNG image) with the view the viewer starts with.
+int render_rescued(const char* picture, const char* out) {
+  RenderRequest request;
+  request.out = out;
+  const size_t n = request.out.size();
+  request.svg = n >= 4 && strcasecmp(out + n - 4, ".svg") == 0;
+  const JobResult r = render_picture(picture, request);
+  if (outcome_of(r) == Outcome::done) return kExitOk;
+  std::fprintf(stderr, "rorezivi-cli salvage: %s\n", r.text.c_str());
+  return kExitUsage;
+}
+
+}  // namespace
+
+int cli_salvage(int argc, char** argv) {
+  FileArgs args;
+  const int status = read_file_args({"salvage", "file", "GOOD.zo", salvage_usage, salvage_options},
+                                    argc, argv, &args);
+  if (status >= 0) return status;
+  const char* name = args.input;
+  const char* output = args.output;
+  const char* render_to = args.values[0];
+  // The painting reads the rescued picture back from its file: a device or a FIFO would
+  // give nothing back, or wait for ever.
+  struct stat out_st {};
+  if (render_to &&
+      (!std::strcmp(output, "-") || (::stat(output, &out_st) == 0 && !S_ISREG(out_st.st_mode)))) {
+    std::fprintf(stderr,
+                 "rorezivi-cli salvage: --render needs the picture in a file (-o GOOD.zo)\n");
+    return kExitUsage;
+  }
+  if (render_to && (same_file(name, render_to) || same_file(output, render_to))) {
+    std::fprintf(stderr,
+                 "rorezivi-cli salvage: %s is the damaged file or the rescued picture; choose "
+                 "another name for the painting\n",
+                 render_to);
+    return kExitUsage;
+  }
+  if (same_file(name, output)) {
+    std::fprintf(stderr,
+                 "rorezivi-cli salvage: %s is the damaged file itself; it is never "
+                 "overwritten: choose another output\n",
+                 output);
+    return kExitUsage;
+  }
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (!read_input(name, bytes, error)) {
+    std::fprintf(stderr, "%s: cannot read: %s\n", name, error.c_str());
+    return kExitUsage;
+  }
+  ZoRescue r;
+  ZoVerdict check;
+  try {
+    r = zo_rescue(bytes);
+    check = validate_zo(r.bytes);
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "rorezivi-cli salvage: %s: %s\n", name, std::strerror(ENOMEM));
+    return kExitUsage;
+  }
+  if (!check.valid) {
+    std::fprintf(stderr,
+                 "rorezivi-cli salvage: no valid picture could be made of %s; nothing "
+                 "written\n",
+                 name);
+    return kExitUsage;
+  }
+  if (!out::write_whole_file(output, r.bytes, &error)) {
+    if (!(std::strcmp(output, "-") == 0 && stdout_reader_gone()))
+      std::fprintf(stderr, "rorezivi-cli salvage: %s\n", error.c_str());
+    return kExitUsage;
+  }
+  // Reports go to standard error when the picture itself goes to standard output.
+  FILE* report = std::strcmp(output, "-") ? stdout : stderr;
+  if (r.original.valid) {
+    std::fprintf(report,
+                 "%s is a valid picture: copied unchanged (%zu bytes, %ld command%s) to %s\n", name,
+                 bytes.size(), long(r.commands), r.commands == 1 ? "" : "s", output);
+    return render_to ? render_rescued(output, render_to) : kExitOk;
+  }
+  std::fprintf(report, "%s: not a valid ZO picture: %s\n", name, r.original.text.c_str());
+  for (const std::string& repair : r.repairs) std::fprintf(report, "header: %s\n", repair.c_str());
+  std::fprintf(report, "kept %lu of %zu bytes in place", static_cast<unsigned long>(r.kept),
+               bytes.size());
+  if (r.changed)
+    std::fprintf(report, " (%lu of them changed)", static_cast<unsigned long>(r.changed));
+  std::fprintf(report, " and %ld command%s; dropped %zu bytes", long(r.commands),
+               r.commands == 1 ? "" : "s", bytes.size() - r.kept);
+  if (r.kept < bytes.size()) {
+    std::fprintf(report, " from offset %lu", static_cast<unsigned long>(r.kept));
+    if (zo_stream_fault(r.original.fault) && r.repairs.empty())
+      std::fprintf(report, " (the command at the fault and all that follows it)");
+  }
+  std::fprintf(report, "\nwrote %s (%zu bytes)\n", output, r.bytes.size());
+  return render_to ? render_rescued(output, render_to) : kExitOk;
+}

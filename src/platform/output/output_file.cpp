@@ -1,0 +1,214 @@
+// Writing an output file whole or not at all: a temporary file beside the target, renamed
+// into place once complete and on the disk.
+#include "platform/output/output_file.h"
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <optional>
+#include <vector>
+
+namespace out {
+namespace {
+
+// The temporary file being written, for the signal handler to remove: a kill by SIGINT,
+// SIGTERM or SIGHUP in mid-write leaves neither a cut-off target nor a stray temporary.
+std::atomic<const char*> pending_temp{nullptr};
+
+constexpr int kCleanedSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+extern "C" void remove_pending_temp(int sig) {
+  if (const char* name = pending_temp.load()) ::unlink(name);
+  ::signal(sig, SIG_DFL);
+  ::raise(sig);
+}
+
+// While it lives, the cleaned signals remove `name` before they end the process; the
+// handlers that were there before come back after.
+class TempGuard {
+ public:
+  explicit TempGuard(const char* name) {
+    pending_temp.store(name);
+    struct sigaction act {};
+    act.sa_handler = remove_pending_temp;
+    sigemptyset(&act.sa_mask);
+    for (size_t i = 0; i < std::size(kCleanedSignals); ++i) {
+      ::sigaction(kCleanedSignals[i], nullptr, &old_[i]);
+      // A signal the caller ignores stays ignored.
+      if (old_[i].sa_handler != SIG_IGN) ::sigaction(kCleanedSignals[i], &act, nullptr);
+    }
+  }
+  ~TempGuard() {
+    for (size_t i = 0; i < std::size(kCleanedSignals); ++i)
+      ::sigaction(kCleanedSignals[i], &old_[i], nullptr);
+    pending_temp.store(nullptr);
+  }
+  TempGuard(const TempGuard&) = delete;
+  TempGuard& operator=(const TempGuard&) = delete;
+
+ private:
+  struct sigaction old_[std::size(kCleanedSignals)]{};
+};
+
+bool fail(std::string* error, const std::string& path, int code) {
+  if (error) *error = "cannot write " + path + ": " + std::strerror(code);
+  return false;
+}
+
+// Writes every byte to an open descriptor; false with errno set on failure. A device that
+// takes no more bytes (a full disk) is told as ENOSPC rather than a silent short write.
+bool write_all(int fd, std::span<const uint8_t> bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) {
+      errno = ENOSPC;
+      return false;
+    }
+    done += size_t(n);
+  }
+  return true;
+}
+
+// The name a symbolic link finally names (the path itself when it is no link). A link to a
+// name that does not exist yet resolves to that name, so the file is made where it points.
+bool follow_links(const std::string& path, std::string* target, int* code) {
+  std::string name = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (::lstat(name.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+      *target = name;
+      return true;
+    }
+    std::vector<char> link(size_t(st.st_size > 0 ? st.st_size : PATH_MAX) + 1);
+    ssize_t n = ::readlink(name.c_str(), link.data(), link.size() - 1);
+    if (n < 0) {
+      *code = errno;
+      return false;
+    }
+    std::string next(link.data(), size_t(n));
+    if (next.empty() || next[0] != '/') {
+      size_t slash = name.rfind('/');
+      if (slash != std::string::npos) next.insert(0, name, 0, slash + 1);
+    }
+    name = next;
+  }
+  *code = ELOOP;
+  return false;
+}
+
+bool write_direct(int fd, const std::string& path, std::span<const uint8_t> bytes,
+                  std::string* error, bool close_it) {
+  bool ok = write_all(fd, bytes);
+  int code = errno;
+  if (close_it && ::close(fd) != 0 && ok) {
+    ok = false;
+    code = errno;
+  }
+  return ok ? true : fail(error, path, code);
+}
+
+}  // namespace
+
+bool write_whole_file(const std::string& path, std::span<const uint8_t> bytes, std::string* error) {
+  if (path == "-") return write_direct(STDOUT_FILENO, "standard output", bytes, error, false);
+
+  struct stat st {};
+  // A device, FIFO or pipe, however it is named: written in place, never replaced or
+  // removed. It is opened by the name given, since a name like /dev/stdout leads through
+  // links (to "pipe:[...]") that name nothing in the file tree.
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return fail(error, path, errno);
+    return write_direct(fd, path, bytes, error, true);
+  }
+
+  std::string target;
+  int code = 0;
+  if (!follow_links(path, &target, &code)) return fail(error, path, code);
+
+  const bool exists = ::stat(target.c_str(), &st) == 0;
+  if (exists && S_ISDIR(st.st_mode)) return fail(error, path, EISDIR);
+  if (exists && !S_ISREG(st.st_mode)) {
+    int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return fail(error, path, errno);
+    return write_direct(fd, path, bytes, error, true);
+  }
+
+  // The file's own permission holds: a file that may not be written is not replaced.
+  if (exists && ::access(target.c_str(), W_OK) != 0) return fail(error, path, errno);
+
+  const size_t slash = target.rfind('/');
+  const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+  std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  // The temporary's name must fit where the target's does, with its dot and suffix.
+  if (base.size() > 200) base.resize(200);
+  std::string temp = folder + "." + base + ".XXXXXX";
+  std::vector<char> name(temp.begin(), temp.end());
+  name.push_back(0);
+  // The cleaned signals wait while the temporary file is made and its name handed to the
+  // handler, so that no signal falls between the two.
+  sigset_t cleaned, before;
+  sigemptyset(&cleaned);
+  for (int sig : kCleanedSignals) sigaddset(&cleaned, sig);
+  ::pthread_sigmask(SIG_BLOCK, &cleaned, &before);
+  int fd = ::mkstemp(name.data());
+  const int made = errno;
+  std::optional<TempGuard> guard;
+  if (fd >= 0) guard.emplace(name.data());
+  ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  if (fd < 0) return fail(error, path, made);
+  temp = name.data();
+
+  // An existing file keeps its permissions; a new one gets the usual 0666 less the umask.
+  mode_t mode;
+  if (exists) {
+    mode = st.st_mode & 07777;
+  } else {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  bool ok = ::fchmod(fd, mode) == 0 && write_all(fd, bytes) && ::fsync(fd) == 0;
+  code = errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    code = errno;
+  }
+  if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
+    ok = false;
+    code = errno;
+  }
+  if (!ok) {
+    ::unlink(temp.c_str());
+    return fail(error, path, code);
+  }
+  // The rename itself on the disk too; a folder that cannot be synced does not undo it.
+  int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return true;
+}
+
+bool write_whole_file(const std::string& path, std::string_view text, std::string* error) {
+  return write_whole_file(
+      path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
+      error);
+}
+
+}  // namespace out

@@ -1,0 +1,20 @@
+// PNG images of framebuffers.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/framebuffer.h"
+
+namespace gdi {
+
+// Encodes a framebuffer as a PNG in memory: with a palette when it has at most 256 colours,
+// else as 8-bit RGB; the image decodes to exactly its pixels. False and *error on failure.
+bool encode_png(const Framebuffer& fb, std::vector<uint8_t>* out, std::string* error);
+// The same, a palette image's data packed and compressed in `strips` strips of rows at once
+// (clamped to 1 .. its height); the overload above chooses by size and cores. For tests.
+bool encode_png(const Framebuffer& fb, std::vector<uint8_t>* out, std::string* error, int strips);
+// Writes it as a PNG file, whole or not at all; returns false and sets *error on failure.
+bool write_png(const Framebuffer& fb, const std::string& path, std::string* error);
+
+}  // namespace gdi
