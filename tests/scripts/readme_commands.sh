@@ -65,8 +65,8 @@ check_shown() {
   current=""
 }
 
-run_line() {  # run_line LINE COMMAND: runs it in the scratch folder; sets STATUS
-  (cd "$RUN" && PATH="$WORK/bin:$PATH" timeout 60 bash -c "$2") >"$WORK/printed" 2>&1 </dev/null
+run_line() {  # run_line COMMAND: runs it in the scratch folder; sets STATUS
+  (cd "$RUN" && PATH="$WORK/bin:$PATH" timeout 60 bash -c "$1") >"$WORK/printed" 2>&1 </dev/null
   STATUS=$?
 }
 
@@ -80,7 +80,7 @@ while IFS=$'\t' read -r kind at text; do
   if [[ "$text" =~ (^|[|;\&\(][[:space:]]*)(build/release/)?rorezivi-cli([[:space:]]|$) ]]; then
     want=0
     [[ "$text" =~ \#[[:space:]]*exit[[:space:]]+([0-9]+)[[:space:]]*$ ]] && want=${BASH_REMATCH[1]}
-    run_line "$at" "$text"
+    run_line "$text"
     TOOL_LINES=$((TOOL_LINES + 1))
     if [ "$STATUS" = "$want" ]; then
       ok "README line $at: $text"
@@ -93,7 +93,7 @@ while IFS=$'\t' read -r kind at text; do
   fi
   case $first in
     printf | head | mkdir | cp | ls)
-      run_line "$at" "$text"
+      run_line "$text"
       [ "$STATUS" = 0 ] || fail "README line $at: preparation '$text' failed: $(head -c 300 "$WORK/printed")"
       ;;
     rorezivi | build/release/rorezivi)
