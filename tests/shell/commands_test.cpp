@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "case_name.h"
 #include "picture/picture.h"
 #include "platform/user/user.h"
 #include "resources/resources.h"
@@ -108,7 +109,7 @@ TEST_P(Command, SettingsMarksAndRepaints) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, Command, ::testing::ValuesIn(command_cases),
-                         [](const auto& info) { return "case" + std::to_string(info.index); });
+                         testnames::ByWhat());
 
 // The accelerator keys give the commands of their menu items.
 struct KeyCase {
@@ -144,8 +145,7 @@ TEST_P(Key, GivesItsCommand) {
   EXPECT_EQ(user->gave_up(), !c.ends);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, Key, ::testing::ValuesIn(key_cases),
-                         [](const auto& info) { return "case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Keys, Key, ::testing::ValuesIn(key_cases), testnames::ByWhat());
 
 // Commands that have no menu item and no key reach the window only as messages; the window
 // is made as WinMain makes it, they are sent, and its loop then runs to the end.

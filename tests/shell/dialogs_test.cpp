@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "picture/picture.h"
 #include "platform/user/user.h"
 #include "resources/resources.h"
@@ -141,8 +142,7 @@ TEST_P(PenWidthEnd, SetsTheWidthOnlyOnOk) {
   EXPECT_EQ(user->snapshots()[1].paints, user->snapshots()[0].paints + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ends, PenWidthEnd, ::testing::ValuesIn(end_cases),
-                         [](const auto& info) { return "case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Ends, PenWidthEnd, ::testing::ValuesIn(end_cases), testnames::ByWhat());
 
 TEST_F(PenWidth, MarkMovesBeforeTheDialogOpens) {
   user->menu(310);
@@ -182,6 +182,16 @@ struct ClampCase {
   const char* text;
   int t_lin;
 };
+void PrintTo(const ClampCase& c, std::ostream* os) {
+  *os << '"' << c.text << "\" gives " << c.t_lin;
+}
+
+// "-3" and "3" apart: "minus_3_gives_1".
+std::string clamp_name(const ::testing::TestParamInfo<ClampCase>& info) {
+  std::string text = info.param.text;
+  if (text.starts_with('-')) text.replace(0, 1, "minus ");
+  return testnames::case_name(text + " gives " + std::to_string(info.param.t_lin));
+}
 
 class PenWidthClamp : public ShellTest, public ::testing::WithParamInterface<ClampCase> {};
 
@@ -199,7 +209,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, PenWidthClamp,
                                            ClampCase{"99999999999", 200},
                                            ClampCase{"-99999999999", 1},
                                            ClampCase{"abc", 7},  // no number: the last reading
-                                           ClampCase{"42", 42}));
+                                           ClampCase{"42", 42}),
+                         clamp_name);
 
 // Inside the dialog: other notices of the edit box are answered and change nothing; other
 // command identifiers and other messages are left to the dialog.
@@ -252,6 +263,7 @@ struct AboutCase {
   const char* what;
   int how;  // 0: OK, 1: Escape, 2: close box
 };
+void PrintTo(const AboutCase& c, std::ostream* os) { *os << c.what; }
 
 class About : public ShellTest, public ::testing::WithParamInterface<AboutCase> {};
 
@@ -282,7 +294,8 @@ TEST_P(About, ClosesAndChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, About,
                          ::testing::Values(AboutCase{"OK", 0}, AboutCase{"Escape", 1},
-                                           AboutCase{"close box", 2}));
+                                           AboutCase{"close box", 2}),
+                         testnames::ByWhat());
 
 // ---- information box -----------------------------------------------------------------------
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "picture/open.h"
 #include "picture/picture.h"
 #include "platform/user/commdlg.h"
@@ -31,6 +32,7 @@ struct DropCase {
   const char* bytes;  // null: no file at all
   size_t length;
 };
+void PrintTo(const DropCase& c, std::ostream* os) { *os << c.what; }
 
 const DropCase drop_cases[] = {
     {"valid picture", nullptr, 0},  // written with the writer library below
@@ -92,8 +94,7 @@ TEST_P(Drop, OpensAsTheOpenDialogDoes) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, Drop, ::testing::ValuesIn(drop_cases),
-                         [](const auto& info) { return "case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Files, Drop, ::testing::ValuesIn(drop_cases), testnames::ByWhat());
 
 class DropOnWindow : public ShellTest {};
 

@@ -5,9 +5,11 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
+#include "case_name.h"
 #include "picture/open.h"
 #include "picture/picture.h"
 #include "platform/gdi/gdi.h"
@@ -204,8 +206,7 @@ TEST_P(Opening, ThroughTheDialogOverAnotherPicture) {
   EXPECT_EQ(drew_picture(last), c.record != Record::empty);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, Opening, ::testing::ValuesIn(file_cases),
-                         [](const auto& info) { return "case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Files, Opening, ::testing::ValuesIn(file_cases), testnames::ByWhat());
 
 using OpenDialog = ShellTest;
 
@@ -273,6 +274,7 @@ struct ErrorCase {
   DWORD code;
   const char* text;
 };
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.text; }
 
 class DialogError : public ShellTest, public ::testing::WithParamInterface<ErrorCase> {};
 
@@ -309,7 +311,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ErrorCase{0x3003, "GetOpenFileName returned Error 0x3003"},
                       ErrorCase{0xFFFF, "GetOpenFileName returned Error 0xFFFF"},
                       ErrorCase{0x2, "GetOpenFileName returned Error 0x2"},
-                      ErrorCase{0xABCDEF01, "GetOpenFileName returned Error 0xABCDEF01"}));
+                      ErrorCase{0xABCDEF01, "GetOpenFileName returned Error 0xABCDEF01"}),
+    // Short names: the test's folder is named after the test, and the picture's path in it
+    // must fit the program's command line of 128 characters.
+    [](const auto& info) {
+      char name[24];
+      std::snprintf(name, sizeof name, "code_0x%X", unsigned(info.param.code));
+      return std::string(name);
+    });
 
 TEST_F(OpenDialog, HourglassWhileLoadingThenTheArrow) {
   std::string a = write("a.zo", sample_picture(zo::kEga));

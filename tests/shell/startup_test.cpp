@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "case_name.h"
 #include "picture/open.h"
 #include "picture/picture.h"
 #include "platform/gdi/gdi.h"
@@ -66,6 +67,9 @@ struct SizeCase {
   int cy_fullscreen;
   int width, height;
 };
+void PrintTo(const SizeCase& c, std::ostream* os) {
+  *os << "height " << c.cy_fullscreen << " gives " << c.width << "x" << c.height;
+}
 
 class WindowSize : public ShellTest, public ::testing::WithParamInterface<SizeCase> {};
 
@@ -87,7 +91,8 @@ TEST_P(WindowSize, ClientAreaFollowsTheScreenHeight) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, WindowSize,
                          ::testing::Values(SizeCase{474, 320, 240}, SizeCase{475, 640, 480},
-                                           SizeCase{300, 320, 240}, SizeCase{748, 640, 480}));
+                                           SizeCase{300, 320, 240}, SizeCase{748, 640, 480}),
+                         testnames::ByPrinted());
 
 TEST_F(StartUp, NonSquarePixelsRemoveTheRasterFontItem) {
   user->set_display_aspect(100, 83);
@@ -154,8 +159,7 @@ TEST_P(CommandLine, NameAndPreset) {
   EXPECT_EQ(user->paints().size(), c.preset ? 2u : 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, CommandLine, ::testing::ValuesIn(line_cases),
-                         [](const auto& info) { return "case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Lines, CommandLine, ::testing::ValuesIn(line_cases), testnames::ByWhat());
 
 TEST_F(StartUp, MissingFileWithAnOptionWordStillGetsThePreset) {
   enter_folder();
@@ -185,6 +189,9 @@ struct PresetCase {
   int cy_fullscreen;
   int matr_after;
 };
+void PrintTo(const PresetCase& c, std::ostream* os) {
+  *os << "height " << c.cy_fullscreen << " matr " << c.matr_after;
+}
 
 class PresetAtStart : public ShellTest, public ::testing::WithParamInterface<PresetCase> {};
 
@@ -214,7 +221,8 @@ TEST_P(PresetAtStart, FirstPaintPlainThenThePreset) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, PresetAtStart,
-                         ::testing::Values(PresetCase{748, 1}, PresetCase{474, 0}));
+                         ::testing::Values(PresetCase{748, 1}, PresetCase{474, 0}),
+                         testnames::ByPrinted());
 
 TEST_F(StartUp, ValidFileOnTheCommandLineIsPainted) {
   user->trace_paints();
@@ -253,7 +261,8 @@ TEST_P(Exit, EndsWithZeroAndFreesTheIcon) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, Exit,
                          ::testing::Values(ExitCase{"F10", 0}, ExitCase{"menu", 1},
-                                           ExitCase{"close box", 2}));
+                                           ExitCase{"close box", 2}),
+                         testnames::ByWhat());
 
 TEST_F(StartUp, ClassIconIsTheProgramsIcon) {
   run("");

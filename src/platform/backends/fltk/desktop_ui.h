@@ -1,5 +1,8 @@
-// The pieces of the desktop back end: the record of what was shown, the label drawing
-// shared by menus and controls, icons as images, and the modal windows.
+// The pieces of the desktop back end: the record of what was shown (record.cpp), the label
+// drawing shared by menus and controls and the dialog font (labels.cpp), icons as images
+// (icons.cpp), texts fitted to the screen (text_fit.cpp), where windows go (placement.cpp),
+// and the modal windows (dialogs.cpp, open_dialog.cpp). The names of dropped and chosen
+// files come from the toolkit-free desktop_names.h.
 #pragma once
 #include <FL/Enumerations.H>
 
@@ -10,6 +13,7 @@
 #include <vector>
 
 #include "platform/user/backend.h"
+#include "platform/user/desktop_names.h"
 
 class Fl_RGB_Image;
 class Fl_Window;
@@ -26,14 +30,6 @@ class Record {
   static void line(std::string_view text);
 };
 
-// Texts reach the screen as UTF-8; literal line breaks are kept.
-std::string screen_text(const std::string& cp1251);
-// A file name of the file system (UTF-8) as the program holds it: code page 1251 when 1251
-// can hold it whole, else the UTF-8 bytes, which the file services take unchanged.
-std::string name_for_program(const std::string& utf8);
-// The local files named by dropped text: a text/uri-list of file: URIs (percent-encoded,
-// with an empty or "localhost" host) or plain absolute paths, one a line. Others are left out.
-std::vector<std::string> dropped_files(std::string_view text);
 // The text with its line breaks written as the two characters "\n", for the record.
 std::string one_line(std::string_view text);
 
@@ -90,6 +86,8 @@ struct Area {
 };
 Area usable_area(int near_x, int near_y);
 
+// Texts reach the screen as UTF-8; literal line breaks are kept.
+std::string screen_text(const std::string& cp1251);
 // The text broken into lines no wider than `width` pixels in the current font: between
 // words where it can, inside a word longer than a line (a path, say) where it must, after
 // a slash or a hyphen if the line holds one. The

@@ -92,18 +92,19 @@ std::string menu_text(HMENU menu) {
 
 // ---- the back end --------------------------------------------------------------------------
 
-struct Headless::Modal {
-  enum class Kind { dialog, box, open } kind;
-  HWND dialog = 0;
-  int id = 0;         // the box or open dialog
-  size_t record = 0;  // into dialogs_, boxes_ or opens_
-  bool answered = false;
-  size_t next = 0;   // next step of the script
-  int fallback = 0;  // unanswered closing attempts so far
-  DialogScript dialog_script;
-  BoxScript box_script;
-  OpenScript open_script;
-};
+const char* Headless::Modal::name() const {
+  switch (kind) {
+    case Kind::dialog: return "dialog";
+    case Kind::box: return "box";
+    case Kind::open: return "open";
+  }
+  return "";
+}
+
+const std::vector<SideStep>& Headless::Modal::side_steps() const {
+  if (const auto* box = std::get_if<BoxScript>(&script)) return box->steps;
+  return std::get<OpenScript>(script).steps;
+}
 
 Headless::Headless() : metrics_(64, 0) {
   // A 1024 × 768 screen: a maximised window's client area could be 748 rows high.
@@ -245,6 +246,22 @@ void Headless::beep(UINT type) {
   log("beep", beeps_.size() - 1, std::to_string(type));
 }
 
+// The modal window takes the next script of its kind, if one was written, and goes on top.
+template <class S>
+Headless::Modal& Headless::open_modal(std::deque<S>& scripts, Modal::Kind kind, size_t record) {
+  auto m = std::make_unique<Modal>();
+  m->kind = kind;
+  m->record = record;
+  if (scripts.empty()) {
+    m->script = S{};
+  } else {
+    m->script = std::move(scripts.front());
+    scripts.pop_front();
+    m->answered = true;
+  }
+  return *modals_.emplace_back(std::move(m));
+}
+
 void Headless::show_dialog(const DialogView& dialog) {
   DialogRecord r;
   r.template_id = dialog.template_id;
@@ -252,18 +269,10 @@ void Headless::show_dialog(const DialogView& dialog) {
   r.caption = dialog.caption;
   r.states.push_back(state_of(dialog, "open"));
   dialogs_.push_back(std::move(r));
-  auto m = std::make_unique<Modal>();
-  m->kind = Modal::Kind::dialog;
-  m->dialog = dialog.hwnd;
-  m->record = dialogs_.size() - 1;
-  if (!dialog_scripts_.empty()) {
-    m->dialog_script = std::move(dialog_scripts_.front());
-    dialog_scripts_.pop_front();
-    m->answered = true;
-  }
-  dialogs_.back().answered = m->answered;
-  modals_.push_back(std::move(m));
-  log("dialog", dialogs_.size() - 1, dialog.caption);
+  Modal& m = open_modal(dialog_scripts_, Modal::Kind::dialog, dialogs_.size() - 1);
+  m.dialog = dialog.hwnd;
+  dialogs_.back().answered = m.answered;
+  log("dialog", m.record, dialog.caption);
 }
 
 void Headless::dialog_changed(const DialogView&) {}
@@ -292,18 +301,10 @@ void Headless::show_message_box(const MessageBoxView& box) {
     break;
   }
   boxes_.push_back(std::move(r));
-  auto m = std::make_unique<Modal>();
-  m->kind = Modal::Kind::box;
-  m->id = box.box;
-  m->record = boxes_.size() - 1;
-  if (!box_scripts_.empty()) {
-    m->box_script = std::move(box_scripts_.front());
-    box_scripts_.pop_front();
-    m->answered = true;
-  }
-  boxes_.back().answered = m->answered;
-  modals_.push_back(std::move(m));
-  log("box", boxes_.size() - 1, box.text);
+  Modal& m = open_modal(box_scripts_, Modal::Kind::box, boxes_.size() - 1);
+  m.id = box.box;
+  boxes_.back().answered = m.answered;
+  log("box", m.record, box.text);
 }
 
 void Headless::begin_open_dialog(const OpenFileRequest& request) {
@@ -316,18 +317,10 @@ void Headless::begin_open_dialog(const OpenFileRequest& request) {
   r.title = request.title;
   r.flags = request.flags;
   opens_.push_back(std::move(r));
-  auto m = std::make_unique<Modal>();
-  m->kind = Modal::Kind::open;
-  m->id = request.dialog;
-  m->record = opens_.size() - 1;
-  if (!open_scripts_.empty()) {
-    m->open_script = std::move(open_scripts_.front());
-    open_scripts_.pop_front();
-    m->answered = true;
-  }
-  opens_.back().answered = m->answered;
-  modals_.push_back(std::move(m));
-  log("open", opens_.size() - 1);
+  Modal& m = open_modal(open_scripts_, Modal::Kind::open, opens_.size() - 1);
+  m.id = request.dialog;
+  opens_.back().answered = m.answered;
+  log("open", m.record);
 }
 
 void Headless::wait_input() {
@@ -390,58 +383,18 @@ void Headless::run_side_step(const SideStep& step) {
   }
 }
 
+// The next step of the innermost modal window's script. Without one (none was written, or
+// it ran out with the window still up) a dialog gets Escape, then its close box, and if its
+// procedure ignores both it is ended for it; a message box gets OK, an open dialog the
+// script's outcome (cancel when there is no script).
 void Headless::run_modal_step(Modal& m) {
   switch (m.kind) {
     case Modal::Kind::dialog: {
-      auto& steps = m.dialog_script.steps;
-      if (m.answered && m.next < steps.size()) {
-        const DialogScript::Step& step = steps[m.next++];
-        static const DialogView gone;
-        const DialogView* shown = dialog_view(m.dialog);
-        const DialogView& view = shown ? *shown : gone;
-        auto refuse = [&](const std::string& why) {
-          refused_.push_back("dialog " + describe(step) + ": " + why);
-          log("refused", refused_.size() - 1, refused_.back());
-        };
-        if (const auto* k = std::get_if<DialogScript::Keystroke>(&step)) {
-          const ControlView* c = view.control(k->id);
-          if (!c || c->class_name != "EDIT" || !c->enabled) return refuse("no enabled edit box");
-          std::string text = c->text;
-          if (k->c == '\b') {
-            if (!text.empty()) text.pop_back();
-          } else {
-            text += k->c;
-          }
-          if (c->limit > 0 && text.size() > size_t(c->limit)) return;  // the box is full
-          input::dialog_text(m.dialog, k->id, text);
-        } else if (const auto* t = std::get_if<DialogScript::SetText>(&step)) {
-          const ControlView* c = view.control(t->id);
-          if (!c || c->class_name != "EDIT" || !c->enabled) return refuse("no enabled edit box");
-          input::dialog_text(m.dialog, t->id, t->text);
-        } else if (const auto* p = std::get_if<DialogScript::Press>(&step)) {
-          const ControlView* c = view.control(p->id);
-          if (!c || c->class_name != "BUTTON") return refuse("no such button");
-          if (!c->enabled) return refuse("disabled");
-          input::dialog_button(m.dialog, p->id);
-        } else if (const auto* key = std::get_if<DialogScript::Key>(&step)) {
-          input::dialog_key(m.dialog, key->vk);
-        } else if (std::holds_alternative<DialogScript::Close>(step)) {
-          input::dialog_close(m.dialog);
-        } else if (const auto* s = std::get_if<Snapshot>(&step)) {
-          dialogs_[m.record].states.push_back(state_of(view, s->label));
-          log("snapshot", m.record, s->label);
-        } else if (const auto* e = std::get_if<Expose>(&step)) {
-          run_side_step(*e);
-        } else if (const auto* r = std::get_if<Resize>(&step)) {
-          run_side_step(*r);
-        }
-        return;
-      }
-      // No answer, or it ran out with the dialog still up: Escape, then its close box, and
-      // if the procedure ignores both, the dialog is ended for it.
+      const auto& steps = std::get<DialogScript>(m.script).steps;
+      if (m.answered && m.next < steps.size()) return run_dialog_step(m, steps[m.next++]);
       if (m.fallback == 0) {
         dialogs_[m.record].answered = false;
-        log("unanswered", m.record, "dialog");
+        log("unanswered", m.record, m.name());
       }
       switch (m.fallback++) {
         case 0: input::dialog_key(m.dialog, VK_ESCAPE); break;
@@ -450,33 +403,72 @@ void Headless::run_modal_step(Modal& m) {
       }
       return;
     }
-    case Modal::Kind::box: {
-      auto& steps = m.box_script.steps;
-      if (m.answered && m.next < steps.size()) {
-        run_side_step(steps[m.next++]);
-        return;
-      }
-      if (!m.answered) log("unanswered", m.record, "box");
-      size_t record = m.record;
-      input::message_box_closed(m.id);
-      modals_.pop_back();
-      log("/box", record);
-      return;
-    }
-    case Modal::Kind::open: {
-      auto& steps = m.open_script.steps;
-      if (m.answered && m.next < steps.size()) {
-        run_side_step(steps[m.next++]);
-        return;
-      }
-      if (!m.answered) log("unanswered", m.record, "open");
-      size_t record = m.record;
-      input::open_dialog_done(m.id, m.open_script.outcome);
-      modals_.pop_back();
-      log("/open", record);
-      return;
-    }
+    case Modal::Kind::box: return run_side_script(m, [&m] { input::message_box_closed(m.id); });
+    case Modal::Kind::open:
+      return run_side_script(
+          m, [&m] { input::open_dialog_done(m.id, std::get<OpenScript>(m.script).outcome); });
   }
+}
+
+// One step of a dialog box's script, refused (and recorded) when the control it names is
+// not there to take it.
+void Headless::run_dialog_step(Modal& m, const DialogScript::Step& step) {
+  static const DialogView gone;
+  const DialogView* shown = dialog_view(m.dialog);
+  const DialogView& view = shown ? *shown : gone;
+  auto refuse = [&](const std::string& why) {
+    refused_.push_back("dialog " + describe(step) + ": " + why);
+    log("refused", refused_.size() - 1, refused_.back());
+  };
+  if (const auto* k = std::get_if<DialogScript::Keystroke>(&step)) {
+    const ControlView* c = view.control(k->id);
+    if (!c || c->class_name != "EDIT" || !c->enabled) return refuse("no enabled edit box");
+    std::string text = c->text;
+    if (k->c == '\b') {
+      if (!text.empty()) text.pop_back();
+    } else {
+      text += k->c;
+    }
+    if (c->limit > 0 && text.size() > size_t(c->limit)) return;  // the box is full
+    input::dialog_text(m.dialog, k->id, text);
+  } else if (const auto* t = std::get_if<DialogScript::SetText>(&step)) {
+    const ControlView* c = view.control(t->id);
+    if (!c || c->class_name != "EDIT" || !c->enabled) return refuse("no enabled edit box");
+    input::dialog_text(m.dialog, t->id, t->text);
+  } else if (const auto* p = std::get_if<DialogScript::Press>(&step)) {
+    const ControlView* c = view.control(p->id);
+    if (!c || c->class_name != "BUTTON") return refuse("no such button");
+    if (!c->enabled) return refuse("disabled");
+    input::dialog_button(m.dialog, p->id);
+  } else if (const auto* key = std::get_if<DialogScript::Key>(&step)) {
+    input::dialog_key(m.dialog, key->vk);
+  } else if (std::holds_alternative<DialogScript::Close>(step)) {
+    input::dialog_close(m.dialog);
+  } else if (const auto* s = std::get_if<Snapshot>(&step)) {
+    dialogs_[m.record].states.push_back(state_of(view, s->label));
+    log("snapshot", m.record, s->label);
+  } else if (const auto* e = std::get_if<Expose>(&step)) {
+    run_side_step(*e);
+  } else if (const auto* r = std::get_if<Resize>(&step)) {
+    run_side_step(*r);
+  }
+}
+
+// A message box's or open dialog's script: its steps one per wait, then `finish` reports the
+// window's end and it leaves the screen.
+template <class Finish>
+void Headless::run_side_script(Modal& m, Finish finish) {
+  const std::vector<SideStep>& steps = m.side_steps();
+  if (m.answered && m.next < steps.size()) {
+    run_side_step(steps[m.next++]);
+    return;
+  }
+  if (!m.answered) log("unanswered", m.record, m.name());
+  const std::string closed = std::string("/") + m.name();
+  const size_t record = m.record;
+  finish();
+  modals_.pop_back();
+  log(closed, record);
 }
 
 void Headless::give_up() {

@@ -290,11 +290,31 @@ class Headless final : public Backend,
  private:
   using MainStep = main_step::Step;
 
-  struct Modal;
+  // A modal window that is up: the script that answers it (an empty one when none was
+  // written) and how far it has got.
+  struct Modal {
+    enum class Kind { dialog, box, open } kind = Kind::dialog;
+    HWND dialog = 0;
+    int id = 0;             // the box or open dialog
+    size_t record = 0;      // into dialogs_, boxes_ or opens_
+    bool answered = false;  // a script was written for it
+    size_t next = 0;        // next step of the script
+    int fallback = 0;       // unanswered closing attempts so far
+    std::variant<DialogScript, BoxScript, OpenScript> script;
+
+    const char* name() const;  // "dialog", "box" or "open", as the events name it
+    const std::vector<SideStep>& side_steps() const;  // of a box or an open dialog
+  };
+
   void log(std::string kind, size_t index = 0, std::string detail = {});
   void take_snapshot(const std::string& label);
   bool run_main_step(const MainStep& step);
-  void run_modal_step(Modal& modal);
+  template <class S>
+  Modal& open_modal(std::deque<S>& scripts, Modal::Kind kind, size_t record);
+  void run_modal_step(Modal& m);
+  void run_dialog_step(Modal& m, const DialogScript::Step& step);
+  template <class Finish>
+  void run_side_script(Modal& m, Finish finish);
   void run_side_step(const SideStep& step);
   void give_up();
 
