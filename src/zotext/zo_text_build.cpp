@@ -173,6 +173,8 @@ void read_fault(Builder& b, ZoLine&) {
               "(delete this line to build what comes before it)");
 }
 
+// Where a keyword's line may stand: among the header items before the first command, among
+// the commands, or nowhere (a dump's fault line, told as such).
 enum class Part { header, command, other };
 
 struct Keyword {
@@ -181,14 +183,21 @@ struct Keyword {
   void (*read)(Builder&, ZoLine&);
 };
 
+// clang-format off
 const Keyword keywords[] = {
-    {"format", Part::header, read_format},   {"height", Part::header, read_height},
-    {"charset", Part::header, read_charset}, {"program", Part::header, read_program},
-    {"name", Part::header, read_name},       {"colour", Part::command, read_colour},
-    {"color", Part::command, read_colour},   {"move", Part::command, read_move},
-    {"draw", Part::command, read_draw},      {"char", Part::command, read_char},
-    {"fault", Part::other, read_fault},
+    {"format",  Part::header,  read_format},
+    {"height",  Part::header,  read_height},
+    {"charset", Part::header,  read_charset},
+    {"program", Part::header,  read_program},
+    {"name",    Part::header,  read_name},
+    {"colour",  Part::command, read_colour},
+    {"color",   Part::command, read_colour},
+    {"move",    Part::command, read_move},
+    {"draw",    Part::command, read_draw},
+    {"char",    Part::command, read_char},
+    {"fault",   Part::other,   read_fault},
 };
+// clang-format on
 // The keywords as the messages name them.
 const char* const kKeywords = "format, height, charset, program, name, colour, move, draw or char";
 
