@@ -79,17 +79,7 @@ bool read_up_to(int fd, std::vector<uint8_t>& bytes, uint64_t limit, bool* ended
 // A fault that validation finds in the first part of a file and the rest cannot change:
 // any but those that say the bytes ended too early.
 bool decided_by_first_part(ZoFault fault) {
-  switch (fault) {
-    case ZoFault::none:
-    case ZoFault::no_buffer:
-    case ZoFault::header_cut:
-    case ZoFault::program_name_cut:
-    case ZoFault::picture_name_cut:
-    case ZoFault::odd_byte:
-    case ZoFault::pair_cut:
-    case ZoFault::code_cut: return false;
-    default: return true;
-  }
+  return fault != ZoFault::none && !zo_fault_kind(fault).more_bytes_may_mend;
 }
 
 // Reads on to the end of the file, which must fit in a 32-bit length.

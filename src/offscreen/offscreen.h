@@ -5,8 +5,10 @@
 #pragma once
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
+#include "picture/picture.h"
 #include "platform/gdi/framebuffer.h"
 #include "platform/output/svg.h"
 
@@ -25,6 +27,23 @@ Load load(std::span<const uint8_t> bytes, const char* name = nullptr);
 Load load_file(int fd, uint64_t size, const char* name = nullptr);
 // Frees the loaded picture, if any.
 void unload();
+
+// What validation says of some bytes.
+struct Verdict {
+  bool valid = false;
+  ZoFault fault = ZoFault::none;
+  uint32_t offset = 0;   // where the fault is
+  uint32_t command = 0;  // where the command of a stream fault begins
+  int32_t value = 0;
+  std::string text;           // the one-line description; empty when valid
+  uint32_t stream_start = 0;  // first byte of the command stream, when the header is sound
+  int32_t commands = 0;       // commands of a valid file
+};
+
+// Loads the bytes as load() does and gives validation's verdict on them; no picture is
+// loaded afterwards, whatever was loaded before. Throws std::bad_alloc when no block of
+// their size can be had.
+Verdict check(std::span<const uint8_t> bytes);
 
 struct ViewOptions {
   int width = 640, height = 480;   // the client area
