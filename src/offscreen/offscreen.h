@@ -62,10 +62,17 @@ struct Targets {
   std::vector<gdi::Device*> devices;
 };
 
+// Where the last paint put the picture area within the client area, in pixels: its
+// top-left corner and its extent. All 0 when no picture was painted.
+struct Area {
+  int left = 0, top = 0, width = 0, height = 0;
+};
+
 // Puts the window state and the view settings to their start values and then to the
 // options (client size, display aspect, settings, raster item, preset), makes the paints
-// that the options call for, and gives the last one to the targets.
-void paint(const ViewOptions& options, const Targets& targets);
+// that the options call for, and gives the last one to the targets. Gives the picture area
+// of that last paint.
+Area paint(const ViewOptions& options, const Targets& targets);
 
 // One paint of the view as it stands, as the paint handler makes it.
 void paint_again(const Targets& targets);

@@ -55,11 +55,11 @@ void empty_record() {
   Buffer = nullptr;
 }
 
-// The loading core: the previous picture is discarded, a block of `length` bytes is had,
-// `fill` puts the file's bytes into it (false: fewer than promised), then validation. A
-// failure empties the record. On success the record's name becomes `shown`.
-template <typename Alloc, typename Fill>
-LoadResult load_block_with(int64_t length, const char* shown, Alloc alloc, Fill fill) {
+// The loading core, first step: the previous picture is discarded and the record's size
+// becomes `length`. False, with the record empty, when a block cannot hold that length (or
+// the seek that gave it failed): refused as if no block could be had, rather than loaded
+// with a wrapped size.
+bool begin_load(int64_t length) {
   if (hglb != 0) {
     GlobalUnlock(hglb);
     GlobalFree(hglb);
@@ -67,23 +67,32 @@ LoadResult load_block_with(int64_t length, const char* shown, Alloc alloc, Fill 
     empty_record();
   }
   if (length < 0 || length > int64_t(0xFFFFFFFFu)) {
-    // A length that a block cannot hold (or a failed seek): refused as if no block could be
-    // had, rather than loaded with a wrapped size.
     empty_record();
-    return LoadResult::no_memory;
+    return false;
   }
   FileSize = uint32_t(length);
-  hglb = alloc(FileSize);
+  return true;
+}
+
+// The block `block` (of FileSize bytes) becomes the picture's, locked. Null, with the
+// record empty, when no block could be had.
+uint8_t* take_block(HGLOBAL block) {
+  hglb = block;
   Buffer = static_cast<uint8_t*>(GlobalLock(hglb));
-  if (Buffer == nullptr) {
-    empty_record();
-    return LoadResult::no_memory;
-  }
-  if (!fill(Buffer, FileSize)) {
-    // The block would hold bytes the file never supplied, so nothing of it is validated.
-    empty_record();
-    return LoadResult::not_read;
-  }
+  if (Buffer == nullptr) empty_record();
+  return Buffer;
+}
+
+// The load stops: the block would hold bytes the file never supplied, so nothing of it is
+// validated, and the record is emptied.
+LoadResult cut_short() {
+  empty_record();
+  return LoadResult::not_read;
+}
+
+// The loading core, last step: the bytes in the block are validated. A failure empties the
+// record; on success the record's name becomes `shown` (when given).
+LoadResult end_load(const char* shown) {
   if (tstZo() != 1) {
     empty_record();
     return LoadResult::invalid;
@@ -92,11 +101,18 @@ LoadResult load_block_with(int64_t length, const char* shown, Alloc alloc, Fill 
   return LoadResult::loaded;
 }
 
-// The loading core with a block of the heap.
-template <typename Fill>
-LoadResult load_block(int64_t length, const char* shown, Fill fill) {
-  return load_block_with(
-      length, shown, [](DWORD n) { return GlobalAlloc(GMEM_FIXED, n); }, fill);
+// A size in memory as a length for begin_load; one beyond any block when it is too large.
+int64_t length_of(uint64_t size) { return size > uint64_t(INT64_MAX) ? -1 : int64_t(size); }
+
+// The open file `fh` read whole into a block of the heap through the loading core.
+LoadResult read_opened(HFILE fh, const char* shown) {
+  LONG length = _llseek(fh, 0, 2);
+  _llseek(fh, 0, 0);
+  if (!begin_load(length)) return LoadResult::no_memory;
+  uint8_t* block = take_block(GlobalAlloc(GMEM_FIXED, FileSize));
+  if (block == nullptr) return LoadResult::no_memory;
+  if (_hread(fh, block, LONG(FileSize)) != LONG(FileSize)) return cut_short();
+  return end_load(shown);
 }
 
 // Reads the open file `fh` whole through the loading core. `opened` is the name the file
@@ -106,11 +122,7 @@ LoadResult load_block(int64_t length, const char* shown, Fill fill) {
 int load_opened_file(HFILE fh, const char* opened, const char* shown, int cursor_before_box) {
   HCURSOR hCursor = SetCursor(LoadCursor(0, IDC_WAIT));
 
-  LONG length = _llseek(fh, 0, 2);
-  _llseek(fh, 0, 0);
-  LoadResult result = load_block(length, shown, [fh](uint8_t* block, uint32_t size) {
-    return _hread(fh, block, LONG(size)) == LONG(size);
-  });
+  LoadResult result = read_opened(fh, shown);
 
   if (cursor_before_box) SetCursor(hCursor);
   switch (result) {
@@ -140,18 +152,18 @@ void title_after_open() {
 }  // namespace
 
 LoadResult load_bytes(const uint8_t* bytes, uint64_t size, const char* shown) {
-  return load_block(size > uint64_t(INT64_MAX) ? -1 : int64_t(size), shown,
-                    [bytes](uint8_t* block, uint32_t n) {
-                      if (n != 0) std::memcpy(block, bytes, n);
-                      return true;
-                    });
+  if (!begin_load(length_of(size))) return LoadResult::no_memory;
+  uint8_t* block = take_block(GlobalAlloc(GMEM_FIXED, FileSize));
+  if (block == nullptr) return LoadResult::no_memory;
+  if (FileSize != 0) std::memcpy(block, bytes, FileSize);
+  return end_load(shown);
 }
 
 LoadResult load_file(int fd, uint64_t size, const char* shown) {
-  return load_block_with(
-      size > uint64_t(INT64_MAX) ? -1 : int64_t(size), shown,
-      [fd](DWORD n) { return kernel::read_file_block(fd, n); },
-      [](uint8_t*, uint32_t) { return true; });  // the block holds the file's bytes already
+  if (!begin_load(length_of(size))) return LoadResult::no_memory;
+  // The block comes with the file's bytes in it already.
+  if (take_block(kernel::read_file_block(fd, FileSize)) == nullptr) return LoadResult::no_memory;
+  return end_load(shown);
 }
 
 void Win_Title(HWND hwnd, const char* f) {

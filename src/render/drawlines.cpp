@@ -26,6 +26,7 @@ int16_t  x0, y0;
 int16_t  curr_col;
 int16_t  col_o;
 int16_t  xx_o, yy_o;
+uint8_t  xr;
 
 namespace {
 
@@ -34,7 +35,6 @@ const uint8_t* ind;     // next byte of the stream
 int16_t        aa, bb;  // first and second word of the command
 int16_t        x, y;    // its picture point
 int16_t        xx, yy;  // and its device point
-uint8_t        xr;      // grey level of colour 0 in the two-colour palette
 HCURSOR        hCursor;
 HBRUSH         hbrush;
 HPEN           hpenOld;
@@ -59,22 +59,6 @@ int16_t coordinate(int16_t w) { return low16((w < 0 ? -int32_t(w) : int32_t(w)) 
 // Colour index i with one bit of it per channel (red 4, green 2, blue 1); 8 is a grey.
 COLORREF bit_colour(int i, int set, int clear) {
   return RGB((i & 4) ? set : clear, (i & 2) ? set : clear, (i & 1) ? set : clear);
-}
-
-void make_palette() {
-  if (f_ymax > 199) {
-    for (int i = 0; i < 16; ++i) {
-      if (invers != 0)
-        col[i] = i == 8  ? RGB(195, 195, 195)
-                 : i < 8 ? bit_colour(i, 105, 255)
-                         : bit_colour(i, 0, 220);
-      else
-        col[i] = i == 8 ? RGB(60, 60, 60) : i < 8 ? bit_colour(i, 160, 0) : bit_colour(i, 255, 15);
-    }
-  } else {
-    col[0] = RGB(xr, xr, xr);
-    for (int i = 1; i < 16; ++i) col[i] = RGB(255 - xr, 255 - xr, 255 - xr);
-  }
 }
 
 // The picture area and its background rectangle. A zero or negative display aspect would
@@ -114,6 +98,22 @@ void character_pen_width() {
 }
 
 }  // namespace
+
+void make_palette() {
+  if (f_ymax > 199) {
+    for (int i = 0; i < 16; ++i) {
+      if (invers != 0)
+        col[i] = i == 8  ? RGB(195, 195, 195)
+                 : i < 8 ? bit_colour(i, 105, 255)
+                         : bit_colour(i, 0, 220);
+      else
+        col[i] = i == 8 ? RGB(60, 60, 60) : i < 8 ? bit_colour(i, 160, 0) : bit_colour(i, 255, 15);
+    }
+  } else {
+    col[0] = RGB(xr, xr, xr);
+    for (int i = 1; i < 16; ++i) col[i] = RGB(255 - xr, 255 - xr, 255 - xr);
+  }
+}
 
 int16_t map_x(int16_t px) { return low16(x0 + low16((int64_t(dx) * px) / 32000)); }
 int16_t map_y(int16_t py) { return low16(y0 + low16((int64_t(dy) * py) / 24000)); }

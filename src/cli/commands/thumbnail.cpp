@@ -11,8 +11,6 @@
 #include "offscreen/offscreen.h"
 #include "platform/gdi/framebuffer.h"
 #include "platform/output/png.h"
-#include "render/drawlines.h"
-#include "render/paint_state.h"
 
 namespace {
 
@@ -69,13 +67,12 @@ int write_thumbnail(const char* in, const char* out, int size, std::string* mess
   view.width = view.height = size;
   view.propor = 1;
   gdi::Framebuffer client(size, size);
-  offscreen::paint(view, {&client, nullptr, {}});
+  const offscreen::Area used = offscreen::paint(view, {&client, nullptr, {}});
 
-  // The picture area the paint just used: the corner x0, y0 and the extent dx, dy.
-  const int left = x0, top = y0, width = int(dx), height = int(dy);
-  gdi::Framebuffer area(width, height);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) area.set_pixel(x, y, client.pixel(left + x, top + y));
+  gdi::Framebuffer area(used.width, used.height);
+  for (int y = 0; y < used.height; ++y)
+    for (int x = 0; x < used.width; ++x)
+      area.set_pixel(x, y, client.pixel(used.left + x, used.top + y));
 
   if (!gdi::write_png(area, out, &why)) {
     *message = why;  // names the file
