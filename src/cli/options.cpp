@@ -25,9 +25,9 @@ bool is_word(const char* v, const char* const* words) {
   return false;
 }
 
-// Takes the value into the row's target; false when the value is refused.
+// Takes the value (null for a flag) into the row's target; false when the value is refused.
 bool take(const OptionValue& value, const char* v) {
-  const char* end = v + std::strlen(v);
+  const char* end = v ? v + std::strlen(v) : nullptr;
   switch (value.kind) {
     case OptionKind::flag: *value.on = true; return true;
     case OptionKind::number:

@@ -31,9 +31,12 @@ struct Reader {
       {nullptr, "--format", opt::word(&format, kFormats), "needs png or svg", "wants png or svg"},
   };
 
-  Reading read(Command c, std::vector<std::string> words) {
+  std::vector<std::string> words;  // the arguments, kept as long as what points into them
+
+  Reading read(Command c, std::vector<std::string> given) {
     c.name = "demo";
     c.options = options;
+    words = std::move(given);
     std::vector<char*> argv;
     for (std::string& s : words) argv.push_back(s.data());
     return read_options(c, int(argv.size()), argv.data(), operands, refusal);
