@@ -1,7 +1,6 @@
 // rorezivi-cli glyphs: both built-in fonts on one sheet, drawn by the program's own glyph
 // drawing, so that a person can judge every glyph.
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
