@@ -2,11 +2,13 @@
 #include "cli/commands/thumbnail.h"
 
 #include <cstdio>
-#include <cstring>
 #include <string>
+#include <vector>
 
 #include "cli/cli.h"
-#include "cli/cli_files.h"
+#include "cli/messages.h"
+#include "cli/options.h"
+#include "cli/output_guard.h"
 #include "cli/picture_file.h"
 #include "offscreen/offscreen.h"
 #include "platform/gdi/framebuffer.h"
@@ -31,26 +33,6 @@ void usage(FILE* out) {
       "exit status: 0 written, 1 not a valid ZO picture, 2 bad arguments, a file that\n"
       "cannot be read, or an output that cannot be written\n",
       kThumbnailSmallest, kThumbnailLargest, kThumbnailDefault);
-}
-
-int bad_usage(const char* what, const char* value) {
-  if (value) std::fprintf(stderr, "rorezivi-cli thumbnail: %s: '%s'\n", what, value);
-  else std::fprintf(stderr, "rorezivi-cli thumbnail: %s\n", what);
-  std::fprintf(stderr, "Try 'rorezivi-cli thumbnail --help'.\n");
-  return kExitUsage;
-}
-
-bool parse_size(const char* s, int* out) {
-  const size_t n = std::strlen(s);
-  if (n == 0 || n > 5) return false;
-  int v = 0;
-  for (const char* p = s; *p; ++p) {
-    if (*p < '0' || *p > '9') return false;
-    v = v * 10 + (*p - '0');
-  }
-  if (v < kThumbnailSmallest || v > kThumbnailLargest) return false;
-  *out = v;
-  return true;
 }
 
 }  // namespace
@@ -83,38 +65,27 @@ int write_thumbnail(const char* in, const char* out, int size, std::string* mess
 
 int cli_thumbnail(int argc, char** argv) {
   int size = kThumbnailDefault;
-  const char* names[2] = {nullptr, nullptr};
-  int count = 0;
-  bool options = true;
-  for (int i = 0; i < argc; ++i) {
-    const char* a = argv[i];
-    if (options && a[0] == '-' && a[1] != 0) {
-      if (!std::strcmp(a, "--")) {
-        options = false;
-      } else if (!std::strcmp(a, "-h") || !std::strcmp(a, "--help")) {
-        usage(stdout);
-        return kExitOk;
-      } else if (!std::strcmp(a, "-s") || !std::strcmp(a, "--size")) {
-        if (i + 1 >= argc) return bad_usage("-s needs a size", nullptr);
-        if (!parse_size(argv[++i], &size)) return bad_usage("-s wants a size of 4..2048", argv[i]);
-      } else {
-        return bad_usage("unknown option", a);
-      }
-      continue;
-    }
-    if (count == 2) return bad_usage("one picture and one output only; extra", a);
-    names[count++] = a;
-  }
-  if (count < 2) return bad_usage("give the picture file and the output OUT.png", nullptr);
+  const Option options[] = {
+      {"-s", "--size", opt::number(&size, kThumbnailSmallest, kThumbnailLargest, 5), "needs a size",
+       "wants a size of 4..2048"},
+  };
+  std::vector<const char*> names;
+  const int status = read_arguments({.name = "thumbnail",
+                                     .options = options,
+                                     .usage = usage,
+                                     .voice = Voice::try_help,
+                                     .fewest = 2,
+                                     .most = 2,
+                                     .none = "give the picture file and the output OUT.png",
+                                     .extra = "one picture and one output only; extra"},
+                                    argc, argv, names);
+  if (status >= 0) return status;
 
-  if (replaces_input(names[0], names[1])) {
-    std::fprintf(stderr,
-                 "rorezivi-cli thumbnail: %s is the picture itself; it is never overwritten\n",
-                 names[1]);
+  if (refuse_overwrite("thumbnail", names[0], names[1],
+                       "is the picture itself; it is never overwritten", Over::regular_file))
     return kExitUsage;
-  }
   std::string message;
-  const int status = write_thumbnail(names[0], names[1], size, &message);
-  if (status != kExitOk) std::fprintf(stderr, "rorezivi-cli thumbnail: %s\n", message.c_str());
-  return status;
+  const int result = write_thumbnail(names[0], names[1], size, &message);
+  if (result != kExitOk) complain("thumbnail", "%s", message.c_str());
+  return result;
 }
