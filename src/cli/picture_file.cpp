@@ -143,6 +143,31 @@ bool read_whole_file(const char* name, std::vector<uint8_t>& bytes, std::string&
   return false;
 }
 
+bool read_at_most(const char* name, uint64_t most, std::vector<uint8_t>& bytes, bool* longer,
+                  std::string& error) {
+  bytes.clear();
+  *longer = false;
+  try {
+    Descriptor d;
+    struct stat st {};
+    if (!open_source(name, d, st, error)) return false;
+    if (S_ISREG(st.st_mode) && uint64_t(st.st_size) > most) {
+      *longer = true;
+      return true;
+    }
+    bool ended = false;
+    if (!read_up_to(d.fd, bytes, most, &ended, error)) return false;
+    uint8_t extra;
+    if (!ended && ::read(d.fd, &extra, 1) == 1) *longer = true;
+    return true;
+  } catch (const std::bad_alloc&) {
+    error = std::strerror(ENOMEM);
+  }
+  bytes.clear();
+  bytes.shrink_to_fit();
+  return false;
+}
+
 bool read_until_decided(const char* name, std::vector<uint8_t>& bytes, uint64_t* length,
                         std::string& error, size_t first_part) {
   bytes.clear();

@@ -4,15 +4,15 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "cli/cli.h"
 #include "cli/cli_files.h"
 #include "cli/picture_file.h"
-#include "offscreen/offscreen.h"
+#include "offscreen/image.h"
+#include "offscreen/limits.h"
 #include "platform/gdi/framebuffer.h"
 #include "platform/output/png.h"
-#include "render/drawlines.h"
-#include "render/paint_state.h"
 
 namespace {
 
@@ -58,25 +58,38 @@ bool parse_size(const char* s, int* out) {
 }  // namespace
 
 int write_thumbnail(const char* in, const char* out, int size, std::string* message) {
+  const offscreen::Limits& limits = offscreen::kImageLimits;
+  std::vector<uint8_t> bytes;
+  bool longer = false;
   std::string why;
-  switch (load_picture_file(in, why)) {
-    case offscreen::Load::unreadable: *message = std::string(in) + ": " + why; return kExitUsage;
-    case offscreen::Load::invalid: *message = std::string(in) + ": " + why; return kExitInvalid;
-    case offscreen::Load::loaded: break;
+  if (!read_at_most(in, limits.bytes, bytes, &longer, why)) {
+    *message = std::string(in) + ": cannot read: " + why;
+    return kExitUsage;
   }
-
-  offscreen::ViewOptions view;
-  view.width = view.height = size;
-  view.propor = 1;
-  gdi::Framebuffer client(size, size);
-  offscreen::paint(view, {&client, nullptr, {}});
-
-  // The picture area the paint just used: the corner x0, y0 and the extent dx, dy.
-  const int left = x0, top = y0, width = int(dx), height = int(dy);
-  gdi::Framebuffer area(width, height);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) area.set_pixel(x, y, client.pixel(left + x, top + y));
-
+  if (longer) {
+    *message = std::string(in) +
+               ": not thumbnailed: " + offscreen::bound_text(offscreen::Bound::bytes, limits);
+    return kExitInvalid;
+  }
+  offscreen::Image image;
+  switch (offscreen::picture_image(bytes, size, size, limits, &image, &why)) {
+    case offscreen::ImageResult::painted: break;
+    case offscreen::ImageResult::invalid:
+      *message = std::string(in) + ": " + why;
+      return kExitInvalid;
+    case offscreen::ImageResult::beyond_limits:
+      *message = std::string(in) + ": not thumbnailed: " + why;
+      return kExitInvalid;
+    case offscreen::ImageResult::unreadable:
+      *message = std::string(in) + ": cannot read: " + why;
+      return kExitUsage;
+  }
+  gdi::Framebuffer area(image.width, image.height);
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) {
+      const uint8_t* p = &image.rgb[(size_t(y) * size_t(image.width) + size_t(x)) * 3];
+      area.set_pixel(x, y, RGB(p[0], p[1], p[2]));
+    }
   if (!gdi::write_png(area, out, &why)) {
     *message = why;  // names the file
     return kExitUsage;
