@@ -15,9 +15,11 @@ struct Limits {
   int paint_ms = 0;      // the paint's deadline; a paint past it gives no image
 };
 
-// For every image made for another program. A picture of the most commands paints at the
-// largest side in about a second here; the deadline cuts off the rest, and what is left of
-// the command walk after it is cheap, so a whole run stays within about three seconds.
+// For every image made for another program. A picture of the most commands, every one a line
+// across the whole picture, would take about two and a half seconds at the largest side; the
+// deadline cuts it off at two, and what is left of the command walk after it is cheap (a
+// picture of the most characters walks in under a second), so no run passes three seconds,
+// well inside the time file managers give a thumbnailer.
 inline constexpr Limits kImageLimits{16u << 20, 2'000'000, 2048, 2000};
 
 // What a picture or a request ran into.
