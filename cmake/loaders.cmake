@@ -37,3 +37,28 @@ if(GDK_PIXBUF_FOUND)
 else()
   message(STATUS "No gdk-pixbuf loader: libgdk-pixbuf-2.0-dev is not installed")
 endif()
+
+# The Qt image plugins, for each Qt here (5 and 6), with a small reader for the tests.
+# Both may be found in one build: neither makes the versionless Qt:: targets.
+set(QT_NO_CREATE_VERSIONLESS_TARGETS ON)
+foreach(qt 5 6)
+  find_package(Qt${qt} COMPONENTS Gui QUIET)
+  if(NOT Qt${qt}Gui_FOUND)
+    message(STATUS "No Qt ${qt} image plugin: the Qt ${qt} development files are not installed")
+    continue()
+  endif()
+  get_target_property(qmake Qt${qt}::qmake IMPORTED_LOCATION)
+  execute_process(COMMAND ${qmake} -query QT_INSTALL_PLUGINS OUTPUT_VARIABLE plugins
+                  OUTPUT_STRIP_TRAILING_WHITESPACE)
+  set(target rorezivi-qt${qt}-zo)
+  add_library(${target} MODULE src/loaders/qt/zo_image_plugin.cpp src/loaders/qt/zo_image_plugin.h)
+  set_target_properties(${target} PROPERTIES AUTOMOC ON OUTPUT_NAME zo
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
+    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/loaders/qt${qt}/imageformats)
+  target_link_libraries(${target} PRIVATE rz_offscreen Qt${qt}::Gui)
+  target_link_options(${target} PRIVATE ${RZ_LOADER_LINK_OPTIONS})
+  rz_below_usr(${plugins} plugin_dir)
+  install(TARGETS ${target} LIBRARY DESTINATION ${plugin_dir}/imageformats)
+  add_executable(qt${qt}-read-image tools/qt_read_image.cpp)
+  target_link_libraries(qt${qt}-read-image PRIVATE Qt${qt}::Gui)
+endforeach()
