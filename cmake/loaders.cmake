@@ -4,6 +4,8 @@
 # when its toolkit's development files are here. The program's own libraries are linked in
 # whole and hidden, so only the entry points the toolkit looks for are exported.
 option(RZ_LOADERS "Build the image loaders for gdk-pixbuf and Qt" ON)
+# Every loader built, for the package build to ask for by one name.
+add_custom_target(image_loaders)
 if(NOT RZ_LOADERS)
   return()
 endif()
@@ -25,6 +27,7 @@ if(GDK_PIXBUF_FOUND)
     VISIBILITY_INLINES_HIDDEN ON LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/loaders/gdk-pixbuf)
   target_link_libraries(pixbufloader-zo PRIVATE rz_offscreen PkgConfig::GDK_PIXBUF)
   target_link_options(pixbufloader-zo PRIVATE ${RZ_LOADER_LINK_OPTIONS})
+  add_dependencies(image_loaders pixbufloader-zo)
   rz_below_usr(${RZ_PIXBUF_MODULEDIR} RZ_PIXBUF_LOADER_DIR)
   install(TARGETS pixbufloader-zo LIBRARY DESTINATION ${RZ_PIXBUF_LOADER_DIR})
   # A package's install is registered by the loader folder's own trigger; an install straight
@@ -57,6 +60,7 @@ foreach(qt 5 6)
     LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/loaders/qt${qt}/imageformats)
   target_link_libraries(${target} PRIVATE rz_offscreen Qt${qt}::Gui)
   target_link_options(${target} PRIVATE ${RZ_LOADER_LINK_OPTIONS})
+  add_dependencies(image_loaders ${target})
   rz_below_usr(${plugins} plugin_dir)
   install(TARGETS ${target} LIBRARY DESTINATION ${plugin_dir}/imageformats)
   add_executable(qt${qt}-read-image tools/qt_read_image.cpp)
