@@ -81,7 +81,12 @@ with open(sys.argv[1], "wb") as f:
 lines "$WORK/most.zo" 2000000
 lines "$WORK/over.zo" 2000001
 head -c 16777217 /dev/zero >"$WORK/long.zo"
+# A sanitized build paints several times slower: there even the default size may reach the
+# deadline, so it is checked with the largest size below.
+either_sizes=2048
+grep -q '^RZ_SANITIZE:BOOL=ON' "$BUILD/CMakeCache.txt" && either_sizes="128 2048"
 while read -r status size file words; do
+  [ "$file" = most.zo ] && [ "$either_sizes" != 2048 ] && continue
   rm -f "$WORK/limit.png"
   start=$(date +%s%N)
   expect "$status" "limits: $file at $size" "$CLI" thumbnail -s "$size" "$WORK/$file" "$WORK/limit.png"
@@ -100,18 +105,21 @@ done <<CASES
 CASES
 # At the largest size the same picture paints for longer than the deadline on most machines:
 # either a thumbnail or the deadline's words, and never past the bound.
-start=$(date +%s%N)
-"$CLI" thumbnail -s 2048 "$WORK/most.zo" "$WORK/largest.png" 2>"$WORK/err"
-status=$?
-ms=$((($(date +%s%N) - start) / 1000000))
-[ "$ms" -le 3500 ] || fail "limits: the largest size took $ms ms"
-if [ "$status" = 0 ]; then
-  [ "$(size_of "$WORK/largest.png")" = 2048x1536 ] || fail "limits: the largest size wrote no thumbnail"
-else
-  [ "$status" = 1 ] || fail "limits: the largest size: exit $status"
-  contains "$WORK/err" "not thumbnailed: painting took longer than 2000 ms" "limits: deadline"
-  [ ! -e "$WORK/largest.png" ] || fail "limits: a thumbnail was written past the deadline"
-fi
+for size in $either_sizes; do
+  rm -f "$WORK/largest.png"
+  start=$(date +%s%N)
+  "$CLI" thumbnail -s "$size" "$WORK/most.zo" "$WORK/largest.png" 2>"$WORK/err"
+  status=$?
+  ms=$((($(date +%s%N) - start) / 1000000))
+  [ "$ms" -le 3500 ] || fail "limits: most.zo at $size took $ms ms"
+  if [ "$status" = 0 ]; then
+    [ "$(size_of "$WORK/largest.png")" = "${size}x$((size * 3 / 4))" ] || fail "limits: most.zo at $size wrote no thumbnail"
+  else
+    [ "$status" = 1 ] || fail "limits: most.zo at $size: exit $status"
+    contains "$WORK/err" "not thumbnailed: painting took longer than 2000 ms" "limits: deadline at $size"
+    [ ! -e "$WORK/largest.png" ] || fail "limits: a thumbnail was written past the deadline"
+  fi
+done
 
 # Arguments.
 while read -r what; do
