@@ -121,6 +121,31 @@ bool count_rest(int fd, uint64_t* total, std::string& error) {
 
 }  // namespace
 
+bool read_at_most(const char* name, uint64_t most, std::vector<uint8_t>& bytes, bool* longer,
+                  std::string& error) {
+  bytes.clear();
+  *longer = false;
+  try {
+    Descriptor d;
+    struct stat st {};
+    if (!open_source(name, d, st, error)) return false;
+    if (S_ISREG(st.st_mode) && uint64_t(st.st_size) > most) {
+      *longer = true;
+      return true;
+    }
+    bool ended = false;
+    if (!read_up_to(d.fd, bytes, most, &ended, error)) return false;
+    uint8_t extra;
+    if (!ended && ::read(d.fd, &extra, 1) == 1) *longer = true;
+    return true;
+  } catch (const std::bad_alloc&) {
+    error = std::strerror(ENOMEM);
+  }
+  bytes.clear();
+  bytes.shrink_to_fit();
+  return false;
+}
+
 bool read_source(const char* name, Keep keep, std::vector<uint8_t>& bytes, std::string& error,
                  uint64_t* length, size_t first_part) {
   bytes.clear();

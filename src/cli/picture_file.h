@@ -8,6 +8,11 @@
 
 #include "offscreen/offscreen.h"
 
+// Reads at most `most` bytes of the file as read_source reads a whole file; *longer tells whether
+// the file holds more. A regular file longer than that is not read at all.
+bool read_at_most(const char* name, uint64_t most, std::vector<uint8_t>& bytes, bool* longer,
+                  std::string& error);
+
 // What is read of a file before anything else: enough for the header and the first
 // commands, so that a file whose start is already wrong is refused without reading the rest
 // of it.

@@ -10,7 +10,8 @@
 #include "cli/options.h"
 #include "cli/output_guard.h"
 #include "cli/picture_file.h"
-#include "offscreen/offscreen.h"
+#include "offscreen/image.h"
+#include "offscreen/limits.h"
 #include "platform/gdi/framebuffer.h"
 #include "platform/output/png.h"
 
@@ -38,24 +39,38 @@ void usage(FILE* out) {
 }  // namespace
 
 int write_thumbnail(const char* in, const char* out, int size, std::string* message) {
+  const offscreen::Limits& limits = offscreen::kImageLimits;
+  std::vector<uint8_t> bytes;
+  bool longer = false;
   std::string why;
-  switch (load_picture_file(in, why)) {
-    case offscreen::Load::unreadable: *message = std::string(in) + ": " + why; return kExitUsage;
-    case offscreen::Load::invalid: *message = std::string(in) + ": " + why; return kExitInvalid;
-    case offscreen::Load::loaded: break;
+  if (!read_at_most(in, limits.bytes, bytes, &longer, why)) {
+    *message = std::string(in) + ": cannot read: " + why;
+    return kExitUsage;
   }
-
-  offscreen::ViewOptions view;
-  view.width = view.height = size;
-  view.propor = 1;
-  gdi::Framebuffer client(size, size);
-  const offscreen::Area used = offscreen::paint(view, {&client, nullptr, {}});
-
-  gdi::Framebuffer area(used.width, used.height);
-  for (int y = 0; y < used.height; ++y)
-    for (int x = 0; x < used.width; ++x)
-      area.set_pixel(x, y, client.pixel(used.left + x, used.top + y));
-
+  if (longer) {
+    *message = std::string(in) +
+               ": not thumbnailed: " + offscreen::bound_text(offscreen::Bound::bytes, limits);
+    return kExitInvalid;
+  }
+  offscreen::Image image;
+  switch (offscreen::picture_image(bytes, size, size, limits, &image, &why)) {
+    case offscreen::ImageResult::painted: break;
+    case offscreen::ImageResult::invalid:
+      *message = std::string(in) + ": " + why;
+      return kExitInvalid;
+    case offscreen::ImageResult::beyond_limits:
+      *message = std::string(in) + ": not thumbnailed: " + why;
+      return kExitInvalid;
+    case offscreen::ImageResult::unreadable:
+      *message = std::string(in) + ": cannot read: " + why;
+      return kExitUsage;
+  }
+  gdi::Framebuffer area(image.width, image.height);
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) {
+      const uint8_t* p = &image.rgb[(size_t(y) * size_t(image.width) + size_t(x)) * 3];
+      area.set_pixel(x, y, RGB(p[0], p[1], p[2]));
+    }
   if (!gdi::write_png(area, out, &why)) {
     *message = why;  // names the file
     return kExitUsage;
