@@ -22,6 +22,7 @@
   const log = [];  // what the page showed, for the tests: {what, ...}
   const queue = [];
   let wake = null, current = null, idleWaiters = [], paints = 0, presentWaiters = [];
+  const presentTimes = [];  // performance.now() of the latest presents
   function push(kind, numbers, text, files) {
     queue.push({ kind, numbers, text: text || '', files: files || [] });
     if (wake) { const w = wake; wake = null; w(); }
@@ -78,7 +79,7 @@
   }
 
   // ---- the menu bar and its popups ---------------------------------------------------------
-  let openBar = -1, activeItem = -1, popup = null;
+  let openBar = -1, popup = null;
 
   function mnemonic(text) {  // [html-free parts, mnemonic letter]
     const at = text.indexOf('&');
@@ -109,7 +110,11 @@
       bar.append(b);
       b.dataset.index = i;
     });
-    if (openBar >= 0) openPopup(openBar, false, activeItem);
+    if (openBar >= 0) {
+      // The menu changed while open: shown again at the same place in the bar.
+      const at = openBar;
+      openPopup(at, false);
+    }
   }
 
   function selectable(items) {
@@ -117,7 +122,10 @@
       it.kind === 'popup' ? i : -1).filter((i) => i >= 0);
   }
 
-  function openPopup(i, byKey, active) {
+  // The open popups: the bar's popup first, then any popup opened from an item of it.
+  const levels = [];  // {items, node, active}
+
+  function openPopup(i, byKey) {
     closePopup();
     const m = win.menu[i];
     if (!m) return;
@@ -125,43 +133,70 @@
     openBar = i;
     const barItem = $('menubar').querySelector(`[data-index="${i}"]`);
     barItem.classList.add('open');
-    popup = el('div', 'popup');
-    popup.setAttribute('role', 'menu');
-    m.items.forEach((it, k) => {
-      if (it.kind === 'separator') { popup.append(el('div', 'sep')); return; }
+    const r = barItem.getBoundingClientRect();
+    addLevel(m.items, r.left, r.bottom, byKey);
+    log.push({ what: 'popup', text: m.text });
+  }
+
+  function addLevel(items, x, y, byKey) {
+    const node = el('div', 'popup');
+    node.setAttribute('role', 'menu');
+    const level = { items, node, active: -1 };
+    const depth = levels.length;
+    items.forEach((it, k) => {
+      if (it.kind === 'separator') { node.append(el('div', 'sep')); return; }
       const row = el('div', 'item');
-      row.setAttribute('role', 'menuitemcheckbox');
+      row.setAttribute('role', it.kind === 'popup' ? 'menuitem' : 'menuitemcheckbox');
       row.dataset.k = k;
       if (it.grayed || it.disabled) row.classList.add('grayed');
       const parts = it.text.split('\t');
       row.append(el('span', 'check', it.checked ? '✓' : ''));
       const left = el('span', 'text');
       labelInto(left, parts[0].replace(/ +$/, ''));
-      row.append(left, el('span', 'short', parts[1] || ''));
-      row.addEventListener('mouseup', () => { if (!it.grayed && !it.disabled) choose(it); });
-      row.addEventListener('mouseenter', () => setActive(k));
-      popup.append(row);
+      row.append(left, el('span', 'short', it.kind === 'popup' ? '▸' : parts[1] || ''));
+      row.addEventListener('mouseup', () => enter(depth, k));
+      row.addEventListener('mouseenter', () => { setActive(depth, k); if (it.kind === 'popup') enter(depth, k); else closeAfter(depth); });
+      node.append(row);
     });
-    document.body.append(popup);
-    const r = barItem.getBoundingClientRect();
-    popup.style.left = r.left + 'px';
-    popup.style.top = r.bottom + 'px';
-    const sel = selectable(m.items);
-    setActive(active !== undefined && active >= 0 ? active : (byKey && sel.length ? sel[0] : -1));
-    log.push({ what: 'popup', text: m.text });
+    document.body.append(node);
+    node.style.left = x + 'px';
+    node.style.top = y + 'px';
+    levels.push(level);
+    popup = levels[0].node;
+    const sel = selectable(items);
+    setActive(depth, byKey && sel.length ? sel[0] : -1);
   }
 
-  function setActive(k) {
-    activeItem = k;
-    if (!popup) return;
-    for (const row of popup.querySelectorAll('.item')) row.classList.toggle('active', +row.dataset.k === k);
+  function closeAfter(depth) {
+    while (levels.length > depth + 1) levels.pop().node.remove();
+  }
+
+  // An item chosen at that level: a popup opens beside it, an enabled item is chosen.
+  function enter(depth, k) {
+    const it = levels[depth] && levels[depth].items[k];
+    if (!it || it.grayed || it.disabled) return;
+    if (it.kind === 'popup') {
+      if (levels.length > depth + 1 && levels[depth + 1].items === it.items) return;
+      closeAfter(depth);
+      const row = levels[depth].node.querySelector(`[data-k="${k}"]`).getBoundingClientRect();
+      addLevel(it.items, row.right - 4, row.top, true);
+      return;
+    }
+    choose(it);
+  }
+
+  function setActive(depth, k) {
+    const level = levels[depth];
+    if (!level) return;
+    level.active = k;
+    for (const row of level.node.querySelectorAll('.item')) row.classList.toggle('active', +row.dataset.k === k);
   }
 
   function closePopup() {
-    if (popup) popup.remove();
+    while (levels.length) levels.pop().node.remove();
     popup = null;
     for (const b of $('menubar').children) b.classList.remove('open');
-    openBar = -1; activeItem = -1;
+    openBar = -1;
   }
 
   function choose(item) {
@@ -170,32 +205,40 @@
   }
 
   function popupKey(e) {
-    const m = win.menu[openBar];
-    const sel = selectable(m.items);
-    const at = sel.indexOf(activeItem);
+    const depth = levels.length - 1, level = levels[depth];
+    const sel = selectable(level.items);
+    const at = sel.indexOf(level.active);
     const tops = win.menu.map((x, i) => (x.kind === 'popup' || x.kind === 'item' ? i : -1)).filter((i) => i >= 0);
     const ti = tops.indexOf(openBar);
+    const current = level.items[level.active];
     switch (e.key) {
-      case 'ArrowDown': if (sel.length) setActive(sel[(at + 1) % sel.length]); break;
-      case 'ArrowUp': if (sel.length) setActive(sel[(at - 1 + sel.length) % sel.length]); break;
-      case 'ArrowRight': openPopup(tops[(ti + 1) % tops.length], true); break;
-      case 'ArrowLeft': openPopup(tops[(ti - 1 + tops.length) % tops.length], true); break;
-      case 'Home': if (sel.length) setActive(sel[0]); break;
-      case 'End': if (sel.length) setActive(sel[sel.length - 1]); break;
-      case 'Enter': case ' ': if (activeItem >= 0) choose(m.items[activeItem]); break;
-      case 'Escape': case 'Alt': closePopup(); break;
+      case 'ArrowDown': if (sel.length) setActive(depth, sel[(at + 1) % sel.length]); break;
+      case 'ArrowUp': if (sel.length) setActive(depth, sel[(at - 1 + sel.length) % sel.length]); break;
+      case 'ArrowRight':
+        if (current && current.kind === 'popup') enter(depth, level.active);
+        else openPopup(tops[(ti + 1) % tops.length], true);
+        break;
+      case 'ArrowLeft':
+        if (depth > 0) closeAfter(depth - 1);
+        else openPopup(tops[(ti - 1 + tops.length) % tops.length], true);
+        break;
+      case 'Home': if (sel.length) setActive(depth, sel[0]); break;
+      case 'End': if (sel.length) setActive(depth, sel[sel.length - 1]); break;
+      case 'Enter': case ' ': if (level.active >= 0) enter(depth, level.active); break;
+      case 'Escape': if (depth > 0) closeAfter(depth - 1); else closePopup(); break;
+      case 'Alt': closePopup(); break;
       default: {
         const k = e.key.toLowerCase();
-        const hit = m.items.findIndex((it) => it.kind === 'item' && !it.grayed && !it.disabled &&
+        const hit = level.items.findIndex((it) => it.kind !== 'separator' && !it.grayed && !it.disabled &&
           mnemonic(it.text).key === k);
-        if (hit >= 0) choose(m.items[hit]);
+        if (hit >= 0) enter(depth, hit);
         else return false;
       }
     }
     return true;
   }
   document.addEventListener('mousedown', (e) => {
-    if (popup && !popup.contains(e.target) && !$('menubar').contains(e.target)) closePopup();
+    if (levels.length && !levels.some((l) => l.node.contains(e.target)) && !$('menubar').contains(e.target)) closePopup();
   });
 
   // ---- keys of the main window -------------------------------------------------------------
@@ -574,6 +617,7 @@
       win.hwnd = a.hwnd; win.askedW = win.width = a.width; win.askedH = win.height = a.height;
       setCaption(a);
       setClientSize(a.width, a.height);
+      drawIcon($('window-icon'), a.icon);
     },
     showWindow() {
       $('window').hidden = false;
@@ -628,6 +672,8 @@
       }
       ctx.putImageData(new ImageData(rgba, w, h), 0, 0);
       ++paints;
+      presentTimes.push(performance.now());
+      if (presentTimes.length > 100) presentTimes.shift();
       const ws = presentWaiters; presentWaiters = [];
       ws.forEach((r) => r());
     },
@@ -671,6 +717,8 @@
       return performance.now() - t0;
     },
     paints: () => paints,
+    // performance.now() of the latest paints shown (at most 100).
+    presentTimes,
     state() {
       const top = modalStack[modalStack.length - 1];
       return { caption: $('caption').textContent, menu: win.menu, width: win.width, height: win.height,

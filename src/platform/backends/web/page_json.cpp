@@ -39,8 +39,9 @@ void add_menu_level(const std::vector<MenuItem>& level, std::string& out) {
   out += ']';
 }
 
-std::string icon_json(const char* name) {
-  const res::Icon* icon = icon_resource(name);
+}  // namespace
+
+std::string icon_json(const res::Icon* icon) {
   if (!icon || icon->width <= 0 || icon->height <= 0) return "null";
   std::string out = R"({"width":)" + number(icon->width) + R"(,"height":)" +
                     number(icon->height) + R"(,"rgb":[)";
@@ -53,8 +54,6 @@ std::string icon_json(const char* name) {
     }
   return out + "]}";
 }
-
-}  // namespace
 
 std::string json_string(std::string_view utf8) {
   std::string out = "\"";
@@ -100,7 +99,7 @@ std::string dialog_json(const DialogView& d) {
            number(c.x) + R"(,"y":)" + number(c.y) + R"(,"cx":)" + number(c.cx) + R"(,"cy":)" +
            number(c.cy) + R"(,"text":)" + text(c.text) + R"(,"enabled":)" +
            boolean(c.enabled) + R"(,"limit":)" + number(c.limit) + R"(,"icon":)" +
-           (icon ? icon_json(c.text.c_str()) : std::string("null")) + '}';
+           (icon ? icon_json(icon_resource(c.text.c_str())) : std::string("null")) + '}';
   }
   return out + "]}";
 }

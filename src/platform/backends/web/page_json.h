@@ -21,6 +21,8 @@ std::string menu_json(const std::vector<MenuItem>& bar);
 // "class","style","x","y","cx","cy","text","enabled","limit","icon"}]}; an SS_ICON static
 // carries its icon as {"width","height","rgb":[0xRRGGBB, ...]} or null.
 std::string dialog_json(const DialogView& dialog);
+// An icon as {"width","height","rgb":[0xRRGGBB, ...]}, or null for none.
+std::string icon_json(const res::Icon* icon);
 // {"box","owner","caption","text","icon":"stop"|"information"|"none"}
 std::string message_box_json(const MessageBoxView& box);
 // {"dialog","owner","title","file","filters":[{"text","pattern"}],"index"}

@@ -136,7 +136,8 @@ class WebBackend final : public Backend {
     std::string json = R"({"hwnd":)" + std::to_string(view.hwnd) + R"(,"caption":)" +
                        json_string(cp::cp1251_to_utf8(view.caption)) + R"(,"width":)" +
                        std::to_string(view.client_width) + R"(,"height":)" +
-                       std::to_string(view.client_height) + "}";
+                       std::to_string(view.client_height) + R"(,"icon":)" +
+                       icon_json(icon_resource(view.icon)) + "}";
     page_call("createWindow", json.c_str());
     if (view.menu) menu_changed(view.hwnd, view.menu);
   }
