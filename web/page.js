@@ -723,7 +723,7 @@
       const top = modalStack[modalStack.length - 1];
       return { caption: $('caption').textContent, menu: win.menu, width: win.width, height: win.height,
         modal: top ? top.kind : null, wait: document.body.classList.contains('wait'),
-        shown: win.shown, canvas: [canvas.width, canvas.height] };
+        shown: win.shown, canvas: [canvas.width, canvas.height], waiting: !!wake, queued: queue.length };
     },
     // The open dialog's samples list and file type, for tests without a pointer.
     openDialog: () => modalStack.find((m) => m.kind === 'open') || null,
@@ -763,7 +763,6 @@
       await addressFile;
       // A file from the address that could not be fetched reaches the program as a name
       // without a file, which it reports as unreadable.
-      if (startFiles && !startFiles[0].bytes) startFiles[0].bytes = undefined;
       const first = new Promise((r) => idleWaiters.push(r));
       window.createRorezivi({ page, print: (t) => console.log(t), printErr: (t) => console.warn(t) })
         .then(() => first).then(resolve, reject);

@@ -181,7 +181,7 @@ await load();
   const edit = () => page.$eval('.modal.dialog input', (i) => i.value);
   const caption = await page.$eval('.modal.dialog .title', (n) => n.textContent);
   check(caption === 'RoRezivi: Ширина пера', `F7 caption ${caption}`);
-  const texts = await page.$$eval('.modal.dialog .ctl', (n) => n.map((x) => x.value ?? x.textContent));
+  const texts = await page.$$eval('.modal.dialog .ctl', (n) => n.map((x) => (x.tagName === 'INPUT' ? x.value : x.textContent)));
   check(JSON.stringify(texts) === JSON.stringify(['1', 'Ok', 'Отмена', 'Ширина пера', 'пикселов']), `F7 controls ${JSON.stringify(texts)}`);
   check(await edit() === '1' && await inPage(() => document.activeElement.tagName) === 'INPUT', 'the edit box holds 1 and has the focus');
   for (const [typed, disabled] of [['0', true], ['201', true], ['-5', true], ['abc', true], ['', true], ['200', false], ['1', false], ['12ab', false]]) {

@@ -50,10 +50,14 @@ EM_JS(int, page_file_name, (int i, char* buf, int size), {
   if (size > 0) stringToUTF8(n, buf, size);
   return lengthBytesUTF8(n);
 });
-// Writes the current action's file i to `path` in the module's file system; 1 when written.
+// Writes the current action's file i to `path` in the module's file system, in place of any
+// file there; 1 when written. A file the page could not read leaves nothing there.
 EM_JS(int, page_store_file, (int i, const char* path), {
+  const name = UTF8ToString(path), bytes = Module.page.currentFiles()[i].bytes;
+  try { FS.unlink(name); } catch (e) { /* not there */ }
+  if (!(bytes instanceof Uint8Array)) return 0;
   try {
-    FS.writeFile(UTF8ToString(path), Module.page.currentFiles()[i].bytes);
+    FS.writeFile(name, bytes);
     return 1;
   } catch (e) {
     return 0;
