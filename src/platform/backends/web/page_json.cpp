@@ -24,8 +24,8 @@ void add_menu_level(const std::vector<MenuItem>& level, std::string& out) {
     switch (m.kind) {
       case res::MenuKind::separator: out += R"({"kind":"separator"})"; break;
       case res::MenuKind::popup:
-        out += R"({"kind":"popup","text":)" + text(m.text) + R"(,"grayed":)" +
-               boolean(m.grayed()) + R"(,"items":)";
+        out += R"({"kind":"popup","text":)" + text(m.text) + R"(,"grayed":)" + boolean(m.grayed()) +
+               R"(,"items":)";
         add_menu_level(m.items, out);
         out += '}';
         break;
@@ -43,8 +43,8 @@ void add_menu_level(const std::vector<MenuItem>& level, std::string& out) {
 
 std::string icon_json(const res::Icon* icon) {
   if (!icon || icon->width <= 0 || icon->height <= 0) return "null";
-  std::string out = R"({"width":)" + number(icon->width) + R"(,"height":)" +
-                    number(icon->height) + R"(,"rgb":[)";
+  std::string out =
+      R"({"width":)" + number(icon->width) + R"(,"height":)" + number(icon->height) + R"(,"rgb":[)";
   for (int y = 0; y < icon->height; ++y)
     for (int x = 0; x < icon->width; ++x) {
       COLORREF c = res::icon_colour(*icon, x, y);
@@ -95,10 +95,10 @@ std::string dialog_json(const DialogView& d) {
     first = false;
     bool icon = c.class_name == "STATIC" && (c.style & 0x0F) == SS_ICON;
     out += R"({"hwnd":)" + number(c.hwnd) + R"(,"id":)" + number(c.id) + R"(,"class":)" +
-           json_string(c.class_name) + R"(,"style":)" + number(c.style) + R"(,"x":)" +
-           number(c.x) + R"(,"y":)" + number(c.y) + R"(,"cx":)" + number(c.cx) + R"(,"cy":)" +
-           number(c.cy) + R"(,"text":)" + text(c.text) + R"(,"enabled":)" +
-           boolean(c.enabled) + R"(,"limit":)" + number(c.limit) + R"(,"icon":)" +
+           json_string(c.class_name) + R"(,"style":)" + number(c.style) + R"(,"x":)" + number(c.x) +
+           R"(,"y":)" + number(c.y) + R"(,"cx":)" + number(c.cx) + R"(,"cy":)" + number(c.cy) +
+           R"(,"text":)" + text(c.text) + R"(,"enabled":)" + boolean(c.enabled) + R"(,"limit":)" +
+           number(c.limit) + R"(,"icon":)" +
            (icon ? icon_json(icon_resource(c.text.c_str())) : std::string("null")) + '}';
   }
   return out + "]}";
@@ -109,9 +109,8 @@ std::string message_box_json(const MessageBoxView& box) {
   const char* icon = sign == MB_ICONHAND          ? "stop"
                      : sign == MB_ICONINFORMATION ? "information"
                                                   : "none";
-  return R"({"box":)" + number(box.box) + R"(,"owner":)" + number(box.owner) +
-         R"(,"caption":)" + text(box.caption) + R"(,"text":)" + text(box.text) + R"(,"icon":")" +
-         icon + "\"}";
+  return R"({"box":)" + number(box.box) + R"(,"owner":)" + number(box.owner) + R"(,"caption":)" +
+         text(box.caption) + R"(,"text":)" + text(box.text) + R"(,"icon":")" + icon + "\"}";
 }
 
 std::string open_request_json(const OpenFileRequest& r) {

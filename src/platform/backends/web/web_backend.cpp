@@ -130,9 +130,7 @@ std::string store_file(int i) {
 
 class WebBackend final : public Backend {
  public:
-  explicit WebBackend(Exports exports) : exports_(std::move(exports)) {
-    mkdir(kFileFolder, 0755);
-  }
+  explicit WebBackend(Exports exports) : exports_(std::move(exports)) { mkdir(kFileFolder, 0755); }
 
   int system_metric(int index) override { return page_metric(index); }
 
@@ -177,8 +175,8 @@ class WebBackend final : public Backend {
   }
 
   void set_cursor(HCURSOR cursor) override {
-    std::string json = std::string(R"({"wait":)") +
-                       (cursor_id(cursor) == IDC_WAIT ? "true" : "false") + "}";
+    std::string json =
+        std::string(R"({"wait":)") + (cursor_id(cursor) == IDC_WAIT ? "true" : "false") + "}";
     page_call("setCursor", json.c_str());
   }
 
@@ -241,8 +239,7 @@ class WebBackend final : public Backend {
       case kOpenCancelled: input::open_dialog_done(n[0], OpenFileResult{}); break;
       case kDrop: {
         std::vector<std::string> paths;
-        for (int i = 0, count = page_file_count(); i < count; ++i)
-          paths.push_back(store_file(i));
+        for (int i = 0, count = page_file_count(); i < count; ++i) paths.push_back(store_file(i));
         if (!paths.empty()) input::files_dropped(h, paths);
         break;
       }
