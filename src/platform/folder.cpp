@@ -15,13 +15,21 @@ namespace {
 
 bool is_digit(unsigned char c) { return c >= '0' && c <= '9'; }
 
-// A letter's small form: Latin A..Z, and in code page 1251 А..Я and Ё. A name held as UTF-8
-// (one that 1251 cannot hold) is compared by its bytes past the ASCII letters.
-unsigned char folded(unsigned char c) {
-  if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c - 'A' + 'a');
-  if (c >= 0xC0 && c <= 0xDF) return static_cast<unsigned char>(c + 0x20);
-  if (c == 0xA8) return 0xB8;
+// A character's place in the order: Latin letters without regard to case; Cyrillic ones of
+// code page 1251 without regard to case, in the alphabet's order (Ё after Е) and after every
+// other character. A name held as UTF-8 (one that 1251 cannot hold) is compared by its bytes
+// past the Latin letters.
+int order_key(unsigned char c) {
+  if (c >= 'A' && c <= 'Z') return c - 'A' + 'a';
+  if (c >= 0xC0 && c <= 0xDF) c = static_cast<unsigned char>(c + 0x20);
+  if (c >= 0xE0) return 0x200 + 2 * (c - 0xE0) + (c > 0xE5 ? 2 : 0);
+  if (c == 0xA8 || c == 0xB8) return 0x200 + 2 * (0xE5 - 0xE0) + 1;
   return c;
+}
+
+// The small form of a letter, for matching extensions.
+unsigned char folded(unsigned char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c - 'A' + 'a') : c;
 }
 
 // Compares the runs of digits starting at a and b by their value; steps over both.
@@ -82,7 +90,7 @@ int CompareNames(const char* a, const char* b) {
       if (n != 0) return n;
       continue;
     }
-    unsigned char x = folded(*p), y = folded(*q);
+    int x = order_key(*p), y = order_key(*q);
     if (x != y) return x < y ? -1 : 1;
     ++p;
     ++q;

@@ -13,8 +13,9 @@ constexpr int FIND_NEXT = 2;
 constexpr int FIND_PREVIOUS = 3;
 
 // < 0, 0 or > 0 as a comes before, with or after b in the order a person expects: letters
-// without regard to case (Latin and, in code page 1251, Cyrillic), runs of digits by their
-// value ("a2" before "a10"), then, to keep the order total, the bytes themselves.
+// without regard to case (Latin, then the Cyrillic of code page 1251 in its alphabet's
+// order), runs of digits by their value ("a2" before "a10"), then, to keep the order total,
+// the bytes themselves.
 int CompareNames(const char* a, const char* b);
 
 // Among the regular files (or links to them) of the folder of `path` whose names end in

@@ -3,7 +3,7 @@
 #pragma once
 #include "platform/types.h"
 
-constexpr UINT ID_SETTLE = 1;       // the timer that waits for a file's writes to settle
+constexpr UINT ID_SETTLE = 1;        // the timer that waits for a file's writes to settle
 constexpr UINT kSettleMillis = 300;  // so long without a write before it is read again
 
 void reset_browsing();  // no file followed yet

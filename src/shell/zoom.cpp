@@ -11,9 +11,9 @@ int32_t view_x = 0, view_y = 0;
 
 namespace {
 
-int     dragging = 0;                // the left button went down on a zoomed picture
-int     drag_x = 0, drag_y = 0;      // where it was when the view was last moved
-constexpr int kPanFraction = 8;      // an arrow key moves the view by this part of the client
+int           dragging = 0;            // the left button went down on a zoomed picture
+int           drag_x = 0, drag_y = 0;  // where it was when the view was last moved
+constexpr int kPanFraction = 8;        // an arrow key moves the view by this part of the client
 
 void repaint(HWND hwnd) { InvalidateRect(hwnd, nullptr, 1); }
 
@@ -108,7 +108,7 @@ int pan_view(int32_t ddx, int32_t ddy) {
 
 int zoom_key(HWND hwnd, WPARAM vk) {
   const int ctrl = GetKeyState(VK_CONTROL) < 0;
-  int changed;
+  int       changed;
   if (ctrl && (vk == VK_OEM_PLUS || vk == VK_ADD)) {
     changed = zoom_to(low16(zoom_step + 1), cxClient / 2, cyClient / 2);
   } else if (ctrl && (vk == VK_OEM_MINUS || vk == VK_SUBTRACT)) {
@@ -118,8 +118,12 @@ int zoom_key(HWND hwnd, WPARAM vk) {
   } else if (!ctrl && (vk == VK_LEFT || vk == VK_RIGHT || vk == VK_UP || vk == VK_DOWN)) {
     int32_t sx = cxClient / kPanFraction > 0 ? cxClient / kPanFraction : 1;
     int32_t sy = cyClient / kPanFraction > 0 ? cyClient / kPanFraction : 1;
-    changed = pan_view(vk == VK_LEFT ? -sx : vk == VK_RIGHT ? sx : 0,
-                       vk == VK_UP ? -sy : vk == VK_DOWN ? sy : 0);
+    changed = pan_view(vk == VK_LEFT    ? -sx
+                       : vk == VK_RIGHT ? sx
+                                        : 0,
+                       vk == VK_UP     ? -sy
+                       : vk == VK_DOWN ? sy
+                                       : 0);
   } else {
     return 0;
   }
@@ -133,8 +137,7 @@ int zoom_wheel(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   // A notch a step; a finer wheel's turn counts as one at least.
   int steps = delta / WHEEL_DELTA;
   if (steps == 0) steps = delta > 0 ? 1 : -1;
-  if (zoom_to(low16(zoom_step + steps), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)))
-    repaint(hwnd);
+  if (zoom_to(low16(zoom_step + steps), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))) repaint(hwnd);
   return 1;
 }
 

@@ -12,8 +12,8 @@
 constexpr int32_t kMaxZoomedSide = 32767;
 constexpr int64_t kMaxZoomedPixels = int64_t{32768} * 3072 - 1;
 
-extern int16_t zoom_step;        // 0: the normal view; each step makes the area 5/4 as large
-extern int32_t view_x, view_y;   // the client area's top-left in the zoomed area's pixels
+extern int16_t zoom_step;       // 0: the normal view; each step makes the area 5/4 as large
+extern int32_t view_x, view_y;  // the client area's top-left in the zoomed area's pixels
 
 void reset_zoom();  // the normal view
 

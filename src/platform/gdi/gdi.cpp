@@ -36,7 +36,7 @@ struct Context {
   // cannot be deleted, so drawing calls need not look the handles up again.
   Pen pen_value;
   Brush brush_value;
-  int x = 0, y = 0;  // the current position, logical
+  int x = 0, y = 0;          // the current position, logical
   int org_x = 0, org_y = 0;  // the viewport origin: where logical (0, 0) lands
   int map_mode = MM_TEXT;
 };
@@ -246,7 +246,8 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
   const gdi::Pen& pen = dc->pen_value;
   const gdi::Brush& brush = dc->brush_value;
   const int ox = dc->org_x, oy = dc->org_y;
-  for (gdi::Device* d : dc->devices) d->rectangle(left + ox, top + oy, right + ox, bottom + oy, pen, brush);
+  for (gdi::Device* d : dc->devices)
+    d->rectangle(left + ox, top + oy, right + ox, bottom + oy, pen, brush);
   return 1;
 }
 
