@@ -8,11 +8,19 @@
 #include <cstring>
 
 namespace kernel {
+namespace {
+
+void split(const std::string& path, std::string* dir, std::string* name) {
+  size_t slash = path.rfind('/');
+  *dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  *name = slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
 
 FileWatch::FileWatch(const std::string& path) {
-  size_t slash = path.rfind('/');
-  std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  name_ = slash == std::string::npos ? path : path.substr(slash + 1);
+  split(path, &dir_, &name_);
+  const std::string& dir = dir_;
   if (name_.empty()) return;
   fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   if (fd_ < 0) return;
@@ -22,6 +30,16 @@ FileWatch::FileWatch(const std::string& path) {
     ::close(fd_);
     fd_ = -1;
   }
+}
+
+bool FileWatch::switch_to(const std::string& path) {
+  std::string dir, name;
+  split(path, &dir, &name);
+  if (fd_ < 0 || dir != dir_ || name.empty()) return false;
+  take_events();
+  if (fd_ < 0) return false;  // the folder went away meanwhile
+  name_ = name;
+  return true;
 }
 
 FileWatch::~FileWatch() {

@@ -20,13 +20,18 @@ class FileWatch {
   bool active() const { return fd_ >= 0; }
   // A descriptor that becomes readable when something happened (-1: none), for waiting.
   int descriptor() const { return fd_; }
+  // Watches `path` instead, if it lies in the same folder: true then, and the news so far
+  // (of the file watched before) is dropped. Cheaper than a new watch, whose setting up and
+  // ending make the system wait.
+  bool switch_to(const std::string& path);
   // FILE_WRITTEN and FILE_GONE for what happened since the last call; never waits. After
   // FILE_GONE the watch reports nothing more.
   unsigned take_events();
 
  private:
   int fd_ = -1;
-  std::string name_;  // the file's name in its folder
+  std::string dir_;   // the folder
+  std::string name_;  // the file's name in it
 };
 
 }  // namespace kernel

@@ -114,6 +114,18 @@ TEST_F(Watches, UnwatchedAndUnwatchableFilesSayNothing) {
   EXPECT_TRUE(changes().empty());
 }
 
+TEST_F(Watches, AnotherFileOfTheFolderTakesTheWatchOver) {
+  HWND h = start();
+  const std::string first = file_, second = (dir_ / "second.zo").string();
+  std::ofstream(second) << "x";
+  ASSERT_EQ(WatchFile(h, first.c_str()), 1);
+  ASSERT_EQ(WatchFile(h, second.c_str()), 1);
+  user().act([=](HWND) { std::ofstream(first) << "the file watched before"; });
+  user().act([=](HWND) { std::ofstream(second) << "the file watched now"; });
+  run();
+  EXPECT_ELEMENTS(changes(), FILE_CHANGED);
+}
+
 class Mouse : public UserTest {};
 
 TEST_F(Mouse, WheelButtonsAndMovesReachTheWindowWithTheKeysHeld) {

@@ -29,9 +29,20 @@ int watch_descriptor() {
 }  // namespace win
 
 BOOL WatchFile(HWND hwnd, const char* path) {
-  UnwatchFile(hwnd);
-  if (!win::find_window(hwnd) || !path || !*path) return 0;
+  if (!win::find_window(hwnd) || !path || !*path) {
+    UnwatchFile(hwnd);
+    return 0;
+  }
   std::string system_path = cp::valid_utf8(path) ? std::string(path) : cp::cp1251_to_utf8(path);
+  // Another file of the same folder (the next picture, say) keeps the watch it has.
+  for (win::Watch& w : win::state().watches)
+    if (w.hwnd == hwnd && w.watch->switch_to(system_path)) {
+      std::erase_if(win::state().queue, [&](const win::Queued& q) {
+        return q.msg.hwnd == hwnd && q.msg.message == WM_FILECHANGE;
+      });
+      return 1;
+    }
+  UnwatchFile(hwnd);
   auto watch = std::make_unique<kernel::FileWatch>(system_path);
   if (!watch->active()) return 0;
   win::state().watches.push_back(win::Watch{hwnd, std::move(watch)});
