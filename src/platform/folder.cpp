@@ -178,7 +178,7 @@ int FindFolderFile(const char* path, const char* extension, int which, char* out
   }
   for (const std::string* name : order) {
     if (dir.size() + name->size() + 1 > size) continue;
-    std::memcpy(out, dir.data(), dir.size());
+    if (!dir.empty()) std::memcpy(out, dir.data(), dir.size());
     std::memcpy(out + dir.size(), name->data(), name->size());
     out[dir.size() + name->size()] = 0;
     return 1;
