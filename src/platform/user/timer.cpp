@@ -18,10 +18,16 @@ DWORD Backend::tick_count() {
 
 namespace {
 
+// The millisecond clock wraps after 2^32: a time `ms` after `t` on it.
+DWORD clock_after(DWORD t, DWORD ms) { return DWORD((uint64_t(t) + ms) & 0xFFFF'FFFFu); }
+
 // Milliseconds from now until `due`, as the wrapping clock counts: 0 when it has passed.
+// A distance of 2^31 or more ahead counts as behind, as a signed 32-bit difference would.
 int64_t until(DWORD due, DWORD now) {
-  int32_t left = int32_t(due - now);
-  return left > 0 ? left : 0;
+  int64_t left = int64_t(due) - int64_t(now);
+  if (left < 0) left += int64_t(1) << 32;
+  if (left >= int64_t(1) << 31) return 0;
+  return left;
 }
 
 bool queued_timer(HWND hwnd, UINT id) {
@@ -39,7 +45,7 @@ void post_due_timers() {
   for (Timer& t : s.timers) {
     if (until(t.due, now) > 0 || queued_timer(t.hwnd, t.id)) continue;
     post(t.hwnd, WM_TIMER, WPARAM(t.id), 0);
-    t.due = now + t.elapse;
+    t.due = clock_after(now, t.elapse);
   }
 }
 
@@ -61,7 +67,7 @@ using win::state;
 UINT SetTimer(HWND hwnd, UINT id, UINT elapse, void*) {
   if (!win::find_window(hwnd)) return 0;
   elapse = std::clamp<UINT>(elapse, 1, 0x7FFF'FFFF);
-  const DWORD due = win::the_backend().tick_count() + elapse;
+  const DWORD due = win::clock_after(win::the_backend().tick_count(), elapse);
   for (win::Timer& t : state().timers)
     if (t.hwnd == hwnd && t.id == id) {
       t.elapse = elapse;
