@@ -1,7 +1,5 @@
 #include "cli/picture_task.h"
 
-#include <signal.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -111,26 +109,6 @@ std::string json_text(const char* file) {
   return s + buf;
 }
 
-// Holds off the signals that stop a run while an output is being written, so that a
-// stopped run leaves no temporary file behind; a signal that came meanwhile acts after.
-class SignalsHeld {
- public:
-  SignalsHeld() {
-    sigset_t held;
-    sigemptyset(&held);
-    sigaddset(&held, SIGINT);
-    sigaddset(&held, SIGTERM);
-    sigaddset(&held, SIGHUP);
-    sigprocmask(SIG_BLOCK, &held, &before_);
-  }
-  ~SignalsHeld() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
-  SignalsHeld(const SignalsHeld&) = delete;
-  SignalsHeld& operator=(const SignalsHeld&) = delete;
-
- private:
-  sigset_t before_;
-};
-
 }  // namespace
 
 Outcome outcome_of(const JobResult& r) {
@@ -164,8 +142,9 @@ JobResult render_picture(const char* name, const RenderRequest& request) {
     offscreen::paint(view, targets);
     if (request.trace) *request.trace = calls.text();
     if (request.out.empty()) return r;
+    // A signal that stops the run meanwhile removes the temporary file of a regular output
+    // (out::write_whole_file) and ends a wait on a FIFO or a device.
     std::string error;
-    SignalsHeld held;
     const bool written = want_svg ? gdi::write_svg(svg, request.out, &error)
                                   : gdi::write_png(fb, request.out, &error);
     if (!written) return result(Outcome::unwritable, error);  // names the file
