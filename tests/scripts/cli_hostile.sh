@@ -60,4 +60,19 @@ else
   ok "a worker ends with its parent"
 fi
 
+# --- A deep tree: 2000 nested folders walked in little memory and with few descriptors open
+# (a walk holding one per level would run out of them), every picture in it found.
+deep=$(printf 'd/%.0s' $(seq 1 2000))
+(cd "$WORK" && mkdir -p "deep/$deep" && cp "$sample" "deep/top.zo" &&
+  cp "$sample" "deep/${deep:0:1000}mid.zo" && cp "$sample" "deep/${deep}bottom.zo") ||
+  fail "could not make the deep tree"
+limits="ulimit -n 32"
+[ "$memory_cases" = 1 ] && limits="$limits; ulimit -v 200000"
+expect 0 "check of 2000 nested folders" bash -c "$limits; exec \"\$@\"" - "$CLI" check -j 1 "$WORK/deep"
+contains "$WORK/err" "3 files: 3 valid" "check of 2000 nested folders"
+expect 0 "info --json of 2000 nested folders" bash -c "$limits; exec \"\$@\"" - "$CLI" info --json -j 2 "$WORK/deep"
+[ "$(grep -c '"file"' "$WORK/out")" = 3 ] || fail "info --json of 2000 nested folders: $(wc -l <"$WORK/out") lines"
+grep -qF "\"file\": \"$WORK/deep/${deep}bottom.zo\"" "$WORK/out" || fail "the bottom picture is not named in full"
+ok "2000 nested folders walked"
+
 finish
