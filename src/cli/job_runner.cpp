@@ -1,4 +1,4 @@
-// Running jobs on forked worker processes and handing their results back to the caller.
+// Runs one job per list index on forked worker processes and brings their results back.
 #include "cli/job_runner.h"
 
 #include <fcntl.h>

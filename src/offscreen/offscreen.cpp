@@ -1,3 +1,5 @@
+// The way in without a window: loading through the openers' core, and painting through the
+// routine that the window's paint handler calls.
 #include "offscreen/offscreen.h"
 
 #include "picture/open.h"
@@ -6,6 +8,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
 #include "render/drawlines.h"
+#include "render/paint_state.h"
 #include "shell/commands.h"
 #include "shell/radez.h"
 #include "shell/settings.h"
@@ -52,7 +55,7 @@ void paint_again(const Targets& targets) {
   gdi::release_dc(dc);
 }
 
-void paint(const ViewOptions& o, const Targets& targets) {
+Area paint(const ViewOptions& o, const Targets& targets) {
   // There is no window: the handlers' repaint requests and menu marks go nowhere, and the
   // paints made here stand for the repaints.
   hWnd = 0;
@@ -78,6 +81,9 @@ void paint(const ViewOptions& o, const Targets& targets) {
     }
   }
   paint_again(targets);
+  // A paint without a picture stops before it makes a picture area.
+  if (FileSize == 0 || f_ymax == 0) return Area{};
+  return Area{x0, y0, int(dx), int(dy)};
 }
 
 }  // namespace offscreen

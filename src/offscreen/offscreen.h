@@ -5,8 +5,10 @@
 #pragma once
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
+#include "picture/picture.h"
 #include "platform/gdi/framebuffer.h"
 #include "platform/output/svg.h"
 
@@ -26,6 +28,23 @@ Load load_file(int fd, uint64_t size, const char* name = nullptr);
 // Frees the loaded picture, if any.
 void unload();
 
+// What validation says of some bytes.
+struct Verdict {
+  bool valid = false;
+  ZoFault fault = ZoFault::none;
+  uint32_t offset = 0;   // where the fault is
+  uint32_t command = 0;  // where the command of a stream fault begins
+  int32_t value = 0;
+  std::string text;           // the one-line description; empty when valid
+  uint32_t stream_start = 0;  // first byte of the command stream, when the header is sound
+  int32_t commands = 0;       // commands of a valid file
+};
+
+// Loads the bytes as load() does and gives validation's verdict on them; no picture is
+// loaded afterwards, whatever was loaded before. Throws std::bad_alloc when no block of
+// their size can be had.
+Verdict check(std::span<const uint8_t> bytes);
+
 struct ViewOptions {
   int width = 640, height = 480;   // the client area
   int aspect_x = 1, aspect_y = 1;  // the display's ASPECTX : ASPECTY
@@ -43,10 +62,17 @@ struct Targets {
   std::vector<gdi::Device*> devices;
 };
 
+// Where the last paint put the picture area within the client area, in pixels: its
+// top-left corner and its extent. All 0 when no picture was painted.
+struct Area {
+  int left = 0, top = 0, width = 0, height = 0;
+};
+
 // Puts the window state and the view settings to their start values and then to the
 // options (client size, display aspect, settings, raster item, preset), makes the paints
-// that the options call for, and gives the last one to the targets.
-void paint(const ViewOptions& options, const Targets& targets);
+// that the options call for, and gives the last one to the targets. Gives the picture area
+// of that last paint.
+Area paint(const ViewOptions& options, const Targets& targets);
 
 // One paint of the view as it stands, as the paint handler makes it.
 void paint_again(const Targets& targets);

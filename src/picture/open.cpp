@@ -21,11 +21,15 @@
 char     Filepath_[4096] = "";
 char     File_[256] = "";
 uint32_t nFilInd = 1;
+char     shown_path[4096] = "";
+int      shown_opened = 0;
 
 void reset_openers() {
   std::memset(Filepath_, 0, sizeof Filepath_);
   std::memset(File_, 0, sizeof File_);
   nFilInd = 1;
+  std::memset(shown_path, 0, sizeof shown_path);
+  shown_opened = 0;
 }
 
 const char        szFilter[] = "Zo files (*.zo)\0*.zo\0All files (*.*)\0*.*\0";
@@ -57,11 +61,11 @@ void empty_record() {
   Buffer = nullptr;
 }
 
-// The loading core: the previous picture is discarded, a block of `length` bytes is had,
-// `fill` puts the file's bytes into it (false: fewer than promised), then validation. A
-// failure empties the record. On success the record's name becomes `shown`.
-template <typename Alloc, typename Fill>
-LoadResult load_block_with(int64_t length, const char* shown, Alloc alloc, Fill fill) {
+// The loading core, first step: the previous picture is discarded and the record's size
+// becomes `length`. False, with the record empty, when a block cannot hold that length (or
+// the seek that gave it failed): refused as if no block could be had, rather than loaded
+// with a wrapped size.
+bool begin_load(int64_t length) {
   if (hglb != 0) {
     GlobalUnlock(hglb);
     GlobalFree(hglb);
@@ -69,23 +73,32 @@ LoadResult load_block_with(int64_t length, const char* shown, Alloc alloc, Fill 
     empty_record();
   }
   if (length < 0 || length > int64_t(0xFFFFFFFFu)) {
-    // A length that a block cannot hold (or a failed seek): refused as if no block could be
-    // had, rather than loaded with a wrapped size.
     empty_record();
-    return LoadResult::no_memory;
+    return false;
   }
   FileSize = uint32_t(length);
-  hglb = alloc(FileSize);
+  return true;
+}
+
+// The block `block` (of FileSize bytes) becomes the picture's, locked. Null, with the
+// record empty, when no block could be had.
+uint8_t* take_block(HGLOBAL block) {
+  hglb = block;
   Buffer = static_cast<uint8_t*>(GlobalLock(hglb));
-  if (Buffer == nullptr) {
-    empty_record();
-    return LoadResult::no_memory;
-  }
-  if (!fill(Buffer, FileSize)) {
-    // The block would hold bytes the file never supplied, so nothing of it is validated.
-    empty_record();
-    return LoadResult::not_read;
-  }
+  if (Buffer == nullptr) empty_record();
+  return Buffer;
+}
+
+// The load stops: the block would hold bytes the file never supplied, so nothing of it is
+// validated, and the record is emptied.
+LoadResult cut_short() {
+  empty_record();
+  return LoadResult::not_read;
+}
+
+// The loading core, last step: the bytes in the block are validated. A failure empties the
+// record; on success the record's name becomes `shown` (when given).
+LoadResult end_load(const char* shown) {
   if (tstZo() != 1) {
     empty_record();
     return LoadResult::invalid;
@@ -94,11 +107,18 @@ LoadResult load_block_with(int64_t length, const char* shown, Alloc alloc, Fill 
   return LoadResult::loaded;
 }
 
-// The loading core with a block of the heap.
-template <typename Fill>
-LoadResult load_block(int64_t length, const char* shown, Fill fill) {
-  return load_block_with(
-      length, shown, [](DWORD n) { return GlobalAlloc(GMEM_FIXED, n); }, fill);
+// A size in memory as a length for begin_load; one beyond any block when it is too large.
+int64_t length_of(uint64_t size) { return size > uint64_t(INT64_MAX) ? -1 : int64_t(size); }
+
+// The open file `fh` read whole into a block of the heap through the loading core.
+LoadResult read_opened(HFILE fh, const char* shown) {
+  LONG length = _llseek(fh, 0, 2);
+  _llseek(fh, 0, 0);
+  if (!begin_load(length)) return LoadResult::no_memory;
+  uint8_t* block = take_block(GlobalAlloc(GMEM_FIXED, FileSize));
+  if (block == nullptr) return LoadResult::no_memory;
+  if (_hread(fh, block, LONG(FileSize)) != LONG(FileSize)) return cut_short();
+  return end_load(shown);
 }
 
 // Reads the open file `fh` whole through the loading core. `opened` is the name the file
@@ -108,11 +128,7 @@ LoadResult load_block(int64_t length, const char* shown, Fill fill) {
 int load_opened_file(HFILE fh, const char* opened, const char* shown, int cursor_before_box) {
   HCURSOR hCursor = SetCursor(LoadCursor(0, IDC_WAIT));
 
-  LONG length = _llseek(fh, 0, 2);
-  _llseek(fh, 0, 0);
-  LoadResult result = load_block(length, shown, [fh](uint8_t* block, uint32_t size) {
-    return _hread(fh, block, LONG(size)) == LONG(size);
-  });
+  LoadResult result = read_opened(fh, shown);
 
   if (cursor_before_box) SetCursor(hCursor);
   switch (result) {
@@ -126,9 +142,16 @@ int load_opened_file(HFILE fh, const char* opened, const char* shown, int cursor
   return result == LoadResult::loaded ? 1 : 0;
 }
 
+// Where the folder's next and previous pictures are counted from, and the file to follow.
+void note_shown(const char* path, HFILE fh) {
+  format_cut(shown_path, "%s", path);
+  shown_opened = fh != HFILE_ERROR ? 1 : 0;
+}
+
 // The file the dialog gave (Filepath_, with its title in File_), opened and loaded.
 void open_chosen_file() {
   HFILE fh = _lopen(Filepath_, OF_READ);
+  note_shown(Filepath_, fh);
   if (fh == HFILE_ERROR) error_box_named(no_exist_f, Filepath_, 0);
   else load_opened_file(fh, Filepath_, File_, 0);
 }
@@ -142,18 +165,18 @@ void title_after_open() {
 }  // namespace
 
 LoadResult load_bytes(const uint8_t* bytes, uint64_t size, const char* shown) {
-  return load_block(size > uint64_t(INT64_MAX) ? -1 : int64_t(size), shown,
-                    [bytes](uint8_t* block, uint32_t n) {
-                      if (n != 0) std::memcpy(block, bytes, n);
-                      return true;
-                    });
+  if (!begin_load(length_of(size))) return LoadResult::no_memory;
+  uint8_t* block = take_block(GlobalAlloc(GMEM_FIXED, FileSize));
+  if (block == nullptr) return LoadResult::no_memory;
+  if (FileSize != 0) std::memcpy(block, bytes, FileSize);
+  return end_load(shown);
 }
 
 LoadResult load_file(int fd, uint64_t size, const char* shown) {
-  return load_block_with(
-      size > uint64_t(INT64_MAX) ? -1 : int64_t(size), shown,
-      [fd](DWORD n) { return kernel::read_file_block(fd, n); },
-      [](uint8_t*, uint32_t) { return true; });  // the block holds the file's bytes already
+  if (!begin_load(length_of(size))) return LoadResult::no_memory;
+  // The block comes with the file's bytes in it already.
+  if (take_block(kernel::read_file_block(fd, FileSize)) == nullptr) return LoadResult::no_memory;
+  return end_load(shown);
 }
 
 void Win_Title(HWND hwnd, const char* f) {
@@ -164,6 +187,7 @@ void Win_Title(HWND hwnd, const char* f) {
 
 int open_cmd_line_file() {
   HFILE fh = _lopen(cmd_line, OF_READ);
+  note_shown(cmd_line, fh);
   if (fh == HFILE_ERROR) {
     error_box_named(no_exist_f, cmd_line, 0);
     return 0;
@@ -212,21 +236,45 @@ void openzo() {
   title_after_open();
 }
 
+namespace {
+
+// A path that does not fit the dialog's buffer, refused as the dialog refuses it rather than
+// cut to another name.
+void refuse_long_path() {
+  format_cut(message_text, "%s%lX", Errstr, static_cast<unsigned long>(FNERR_BUFFERTOOSMALL));
+  error_box(message_text, 1);
+  empty_record();
+}
+
+// Filepath_ holds the path: its title goes to File_, and the file is opened.
+void open_filepath() {
+  const char* slash = std::strrchr(Filepath_, '/');
+  format_cut(File_, "%s", slash ? slash + 1 : Filepath_);
+  open_chosen_file();
+}
+
+}  // namespace
+
 void dropzo(HDROP hdrop) {
-  // The first file counts; a picture is shown one at a time. A path that does not fit the
-  // dialog's buffer is refused as the dialog refuses it, rather than cut to another name.
+  // The first file counts; a picture is shown one at a time.
   UINT length = DragQueryFile(hdrop, 0, nullptr, 0);
   if (length + 1 > sizeof Filepath_) {
     DragFinish(hdrop);
-    format_cut(message_text, "%s%lX", Errstr, static_cast<unsigned long>(FNERR_BUFFERTOOSMALL));
-    error_box(message_text, 1);
-    empty_record();
+    refuse_long_path();
   } else {
     DragQueryFile(hdrop, 0, Filepath_, sizeof Filepath_);
     DragFinish(hdrop);
-    const char* slash = std::strrchr(Filepath_, '/');
-    format_cut(File_, "%s", slash ? slash + 1 : Filepath_);
-    open_chosen_file();
+    open_filepath();
+  }
+  title_after_open();
+}
+
+void open_named(const char* path) {
+  if (std::strlen(path) + 1 > sizeof Filepath_) {
+    refuse_long_path();
+  } else {
+    format_cut(Filepath_, "%s", path);
+    open_filepath();
   }
   title_after_open();
 }

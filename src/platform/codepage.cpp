@@ -6,7 +6,7 @@
 // - Characters of code page 866 that code page 1251 does not have (the box-drawing lines,
 //   the blocks and shades 0xB0..0xDF, and the marks 0xF9 ∙, 0xFB √, 0xFE ■) become '?' in
 //   OemToAnsi: one visible substitute, the same one that utf8_to_cp1251 uses for characters
-//   outside 1251.
+//   outside 1251. utf8_to_cp866 substitutes it for characters outside 866 in the same way.
 // - Bytes below 0x80 are ASCII in both code pages and pass through unchanged.
 #include "platform/codepage.h"
 
@@ -68,6 +68,14 @@ int byte_1251_of(char32_t c) {
   if (c == kUndefined) return -1;
   for (int i = 0; i < 128; ++i)
     if (cp1251_high[i] == c) return 0x80 + i;
+  return -1;
+}
+
+// Code page 866 byte of a code point, or -1 when 866 has none.
+int byte_866_of(char32_t c) {
+  if (c < 0x80) return int(c);
+  for (int i = 0; i < 128; ++i)
+    if (cp866_high[i] == c) return 0x80 + i;
   return -1;
 }
 
@@ -161,6 +169,17 @@ std::string utf8_to_cp1251(std::string_view s) {
   for (size_t i = 0; i < s.size();) {
     long c = decode_utf8(s, i);
     int b = c < 0 ? -1 : byte_1251_of(char32_t(c));
+    out += b < 0 ? kSubstitute : char(b);
+  }
+  return out;
+}
+
+std::string utf8_to_cp866(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size();) {
+    long c = decode_utf8(s, i);
+    int b = c < 0 ? -1 : byte_866_of(char32_t(c));
     out += b < 0 ? kSubstitute : char(b);
   }
   return out;

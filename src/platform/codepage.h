@@ -73,6 +73,9 @@ std::string cp1251_to_utf8(std::string_view s);
 std::string utf8_to_cp1251(std::string_view s);
 // UTF-8 text of a code page 866 string (picture names as stored in files).
 std::string cp866_to_utf8(std::string_view s);
+// Code page 866 text of a UTF-8 string (the codes of the built-in fonts); characters that
+// 866 lacks, and malformed sequences, become '?'.
+std::string utf8_to_cp866(std::string_view s);
 // Appends the UTF-8 sequence of the code point c.
 void append_utf8(std::string& out, char32_t c);
 // Decodes one UTF-8 sequence at s[i] and steps over it; a malformed one (stray, overlong,

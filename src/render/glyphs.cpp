@@ -6,7 +6,6 @@
 #include "picture/picture.h"
 #include "platform/gdi/gdi.h"
 #include "render/paint_state.h"
-#include "shell/radez.h"
 #include "shell/settings.h"
 
 namespace {

@@ -11,9 +11,11 @@
 #include "platform/user/user.h"
 #include "render/drawlines.h"
 #include "resources/resources.h"
+#include "shell/browse.h"
 #include "shell/commands.h"
 #include "shell/dialogs.h"
 #include "shell/settings.h"
+#include "shell/zoom.h"
 
 HINSTANCE   hInst = 0;
 HWND        hWnd = 0;
@@ -57,6 +59,8 @@ void reset_program() {
   reset_openers();
   reset_picture();
   reset_picture_area();
+  reset_zoom();
+  reset_browsing();
 }
 
 void read_display_aspect() {
@@ -170,6 +174,7 @@ void take_command_line(HWND hwnd) {
     InvalidateRect(hwnd, nullptr, 1);
     SendMessage(hwnd, WM_SETTEXT, 0, text_param(win_title));
   }
+  follow_shown_file(hwnd);
 }
 
 }  // namespace
@@ -209,7 +214,28 @@ LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_DROPFILES:
       // A file dropped on the window is opened as the open command opens a chosen one.
       dropzo(HDROP(wParam));
+      follow_shown_file(hwnd);
       InvalidateRect(hwnd, nullptr, 1);
+      return 0;
+
+    // Keys and mouse actions beside the accelerators: the folder's pictures, the zoom.
+    case WM_KEYDOWN:
+      if (browse_key(hwnd, wParam) || zoom_key(hwnd, wParam)) return 0;
+      return DefWindowProc(hwnd, msg, wParam, lParam);
+
+    case WM_MOUSEWHEEL:
+      if (zoom_wheel(hwnd, wParam, lParam)) return 0;
+      return DefWindowProc(hwnd, msg, wParam, lParam);
+
+    case WM_LBUTTONDOWN:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP: zoom_mouse(hwnd, msg, wParam, lParam); return 0;
+
+    // The shown file was written: read again once the writes have settled.
+    case WM_FILECHANGE: shown_file_changed(hwnd, wParam); return 0;
+
+    case WM_TIMER:
+      if (wParam == ID_SETTLE) shown_file_settled(hwnd);
       return 0;
 
     case WM_DESTROY:

@@ -1,5 +1,8 @@
+// The rescue of a damaged picture: header faults repaired one by one, the command stream cut
+// at its first fault, each step judged by validation itself.
 #include "zotext/zo_rescue.h"
 
+#include <cstddef>
 #include <string>
 
 #include "platform/types.h"
@@ -15,6 +18,115 @@ int16_t word_at(const std::vector<uint8_t>& b, size_t at) {
 void set_word(std::vector<uint8_t>& b, size_t at, int value) {
   b[at] = uint8_t(value & 0xFF);
   b[at + 1] = uint8_t((value >> 8) & 0xFF);
+}
+
+// The bytes being mended, with what the rescue has told and kept so far.
+struct Mending {
+  std::vector<uint8_t>& c;
+  ZoRescue& r;
+  const ZoVerdict& v;
+  std::string at() const { return std::to_string(v.offset); }
+};
+
+// Too short to be a picture: keep the old header's height and character set if it has them,
+// in the smallest header that may stand without commands.
+void write_smallest_header(Mending& m) {
+  int height = kDefaultHeight, charset = 0;
+  if (m.c.size() >= 2 && word_at(m.c, 0) != 0) {
+    height = word_at(m.c, 0);
+    if (m.c.size() >= 3) charset = m.c[2];
+    m.r.repairs.push_back(m.c.size() == 3
+                              ? "an old-format header without commands is too short to be a "
+                                "valid file: written as a new-format header with empty names"
+                              : "the file is too short to hold a header: written as a "
+                                "new-format header with empty names");
+  } else {
+    m.r.repairs.push_back(
+        "the file is too short to hold a header: written as a new-format "
+        "header for VGA (479) with character set 0 and empty names");
+  }
+  m.c = {0, 0, 0, 0, uint8_t(charset), 0, 0};
+  set_word(m.c, 2, height);
+  m.r.kept = 0;
+}
+
+void complete_header(Mending& m) {
+  m.c.insert(m.c.end(), {0, 0, 0});
+  m.r.repairs.push_back("the header ends at offset " + m.at() +
+                        ": character set 0 and empty names added");
+}
+
+void write_vga_height(Mending& m) {
+  set_word(m.c, m.v.offset, kDefaultHeight);
+  m.r.repairs.push_back("the screen height code " + std::to_string(m.v.value) + " at offset " +
+                        m.at() + " is not valid: written as 479 (VGA)");
+}
+
+void write_charset_zero(Mending& m) {
+  m.c[m.v.offset] = 0;
+  m.r.repairs.push_back("the character-set byte " + std::to_string(m.v.value) + " at offset " +
+                        m.at() + " is not valid: written as 0");
+}
+
+// Without its zero byte the name's end is unknown, and so is where the stream begins: the
+// name keeps what fits and nothing after it can be kept.
+void cut_name(Mending& m, bool program) {
+  size_t keep = m.v.offset + (program ? 9 : 63);
+  m.c.resize(keep);
+  if (m.r.kept > keep) m.r.kept = uint32_t(keep);
+  if (program) m.c.insert(m.c.end(), {0, 0});
+  else m.c.push_back(0);
+  m.r.repairs.push_back(std::string("the ") + (program ? "program" : "picture") +
+                        " name at offset " + m.at() + " has no zero byte within its limit: its " +
+                        "first " + (program ? "9" : "63") + " bytes kept and ended there" +
+                        (program ? ", an empty picture name added" : "") +
+                        "; the commands cannot be found after it");
+}
+
+void cut_program_name(Mending& m) { cut_name(m, true); }
+
+void end_program_name(Mending& m) {
+  m.c.insert(m.c.end(), {0, 0});
+  m.r.repairs.push_back("the file ends inside the program name at offset " + m.at() +
+                        ": the name ended there, an empty picture name added");
+}
+
+void cut_picture_name(Mending& m) { cut_name(m, false); }
+
+void end_picture_name(Mending& m) {
+  m.c.push_back(0);
+  m.r.repairs.push_back("the file ends inside the picture name at offset " + m.at() +
+                        ": the name ended there");
+}
+
+struct HeaderRepair {
+  ZoFault fault;
+  void (*repair)(Mending&);
+};
+
+// One repair per fault of the header, in the order of ZoFault (the faults before the
+// command stream's, as zo_faults.cpp lists them).
+constexpr HeaderRepair header_repairs[] = {
+    {ZoFault::no_buffer, write_smallest_header},    {ZoFault::header_cut, complete_header},
+    {ZoFault::bad_height, write_vga_height},        {ZoFault::bad_charset, write_charset_zero},
+    {ZoFault::program_name_long, cut_program_name}, {ZoFault::program_name_cut, end_program_name},
+    {ZoFault::picture_name_long, cut_picture_name}, {ZoFault::picture_name_cut, end_picture_name},
+};
+static_assert(sizeof header_repairs / sizeof header_repairs[0] == size_t(ZoFault::picture_name_cut),
+              "one repair per fault of the header");
+
+constexpr bool in_enum_order() {
+  for (size_t i = 0; i < sizeof header_repairs / sizeof header_repairs[0]; ++i)
+    if (size_t(header_repairs[i].fault) != i + 1) return false;
+  return true;
+}
+static_assert(in_enum_order(), "the repairs in the order of ZoFault");
+
+// The repair of a fault of the header, or null.
+void (*repair_of(ZoFault fault))(Mending&) {
+  for (const HeaderRepair& h : header_repairs)
+    if (h.fault == fault) return h.repair;
+  return nullptr;
 }
 
 }  // namespace
@@ -34,78 +146,12 @@ ZoRescue zo_rescue(std::span<const uint8_t> input) {
       for (uint32_t i = 0; i < r.kept; ++i) r.changed += r.bytes[i] != input[i];
       return r;
     }
-    const std::string at = std::to_string(v.offset);
     if (zo_stream_fault(v.fault)) {
       c.resize(v.command);
       if (r.kept > v.command) r.kept = v.command;
-      continue;
-    }
-    switch (v.fault) {
-      case ZoFault::no_buffer: {
-        // Too short to be a picture: keep the old header's height and character set if it
-        // has them, in the smallest header that may stand without commands.
-        int height = kDefaultHeight, charset = 0;
-        if (c.size() >= 2 && word_at(c, 0) != 0) {
-          height = word_at(c, 0);
-          if (c.size() >= 3) charset = c[2];
-          r.repairs.push_back(c.size() == 3
-                                  ? "an old-format header without commands is too short to be a "
-                                    "valid file: written as a new-format header with empty names"
-                                  : "the file is too short to hold a header: written as a "
-                                    "new-format header with empty names");
-        } else {
-          r.repairs.push_back(
-              "the file is too short to hold a header: written as a new-format "
-              "header for VGA (479) with character set 0 and empty names");
-        }
-        c = {0, 0, 0, 0, uint8_t(charset), 0, 0};
-        set_word(c, 2, height);
-        r.kept = 0;
-        break;
-      }
-      case ZoFault::header_cut:
-        c.insert(c.end(), {0, 0, 0});
-        r.repairs.push_back("the header ends at offset " + at +
-                            ": character set 0 and empty names added");
-        break;
-      case ZoFault::bad_height:
-        set_word(c, v.offset, kDefaultHeight);
-        r.repairs.push_back("the screen height code " + std::to_string(v.value) + " at offset " +
-                            at + " is not valid: written as 479 (VGA)");
-        break;
-      case ZoFault::bad_charset:
-        c[v.offset] = 0;
-        r.repairs.push_back("the character-set byte " + std::to_string(v.value) + " at offset " +
-                            at + " is not valid: written as 0");
-        break;
-      case ZoFault::program_name_cut:
-        c.insert(c.end(), {0, 0});
-        r.repairs.push_back("the file ends inside the program name at offset " + at +
-                            ": the name ended there, an empty picture name added");
-        break;
-      case ZoFault::picture_name_cut:
-        c.push_back(0);
-        r.repairs.push_back("the file ends inside the picture name at offset " + at +
-                            ": the name ended there");
-        break;
-      case ZoFault::program_name_long:
-      case ZoFault::picture_name_long: {
-        // Without its zero byte the name's end is unknown, and so is where the stream
-        // begins: the name keeps what fits and nothing after it can be kept.
-        bool program = v.fault == ZoFault::program_name_long;
-        size_t keep = v.offset + (program ? 9 : 63);
-        c.resize(keep);
-        if (r.kept > keep) r.kept = uint32_t(keep);
-        if (program) c.insert(c.end(), {0, 0});
-        else c.push_back(0);
-        r.repairs.push_back(
-            std::string("the ") + (program ? "program" : "picture") + " name at offset " + at +
-            " has no zero byte within its limit: its first " + (program ? "9" : "63") +
-            " bytes kept and ended there" + (program ? ", an empty picture name added" : "") +
-            "; the commands cannot be found after it");
-        break;
-      }
-      default: break;
+    } else if (auto* repair = repair_of(v.fault)) {
+      Mending m{c, r, v};
+      repair(m);
     }
   }
   // Not reached for any input: the rounds above end in a valid picture.

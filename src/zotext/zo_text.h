@@ -15,30 +15,5 @@
 // quoted (with the escapes \\ \" \' and \xHH for any byte) or written plainly to the end of
 // the line.
 #pragma once
-#include <cstdint>
-#include <span>
-#include <string>
-#include <string_view>
-#include <vector>
-
-#include "zotext/zo_validate.h"
-
-// The text of the bytes, up to the fault that the verdict of those bytes names; then one
-// line "fault at offset N: ...". Every line of a header item or a command ends with a
-// comment that gives its byte offset.
-std::string zo_dump_text(std::span<const uint8_t> bytes, const ZoVerdict& verdict);
-// The same for the first part of a file of `file_length` bytes, when the verdict on that
-// part is already the verdict on the whole.
-std::string zo_dump_text(std::span<const uint8_t> bytes, const ZoVerdict& verdict,
-                         uint64_t file_length);
-
-struct ZoTextError {
-  int line = 0;    // 1-based
-  int column = 0;  // 1-based, in characters
-  std::string message;
-};
-
-// The bytes that a text describes. Every value is checked against the ranges of the format,
-// so that what comes out is a valid picture; on the first error gives false and says where
-// and what was expected.
-bool zo_build_bytes(std::string_view text, std::vector<uint8_t>& bytes, ZoTextError& error);
+#include "zotext/zo_text_build.h"  // text to bytes
+#include "zotext/zo_text_dump.h"   // bytes to text

@@ -76,6 +76,34 @@ TEST(Codepage, Cp866ToUtf8) {
   EXPECT_EQ(cp::cp866_to_utf8(bytes({0xC9, 0xCD, 0xBB, 0xB3, 0xDB, 0xB0, 0xFB, 0xFC})), "╔═╗│█░√№");
 }
 
+TEST(Codepage, Utf8ToCp866RoundTrip) {
+  std::string all;
+  for (int b = 1; b < 256; ++b) all += char(b);
+  EXPECT_EQ(cp::utf8_to_cp866(cp::cp866_to_utf8(all)), all);
+}
+
+TEST(Codepage, Utf8ToCp866) {
+  struct Case {
+    std::string in;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"ZO 1991", "ZO 1991"},
+      {"АЯапря", bytes({0x80, 0x9F, 0xA0, 0xAF, 0xE0, 0xEF})},
+      {"Съешь", bytes({0x91, 0xEA, 0xA5, 0xE8, 0xEC})},
+      {"Ёё№°", bytes({0xF0, 0xF1, 0xFC, 0xF8})},
+      {"╔═╗│█░√", bytes({0xC9, 0xCD, 0xBB, 0xB3, 0xDB, 0xB0, 0xFB})},
+      {"«Ђ€»", "????"},  // in 1251, not in 866
+      {"a\xFF"
+       "b",
+       "a?b"},             // a stray byte
+      {"\xD0", "?"},       // cut sequence
+      {"\xC0\x80", "??"},  // overlong
+      {"😀", "?"},          // four bytes, outside 866
+  };
+  for (const Case& c : cases) EXPECT_EQ(cp::utf8_to_cp866(c.in), c.out) << c.in;
+}
+
 TEST(OemToAnsi, LettersAndSigns) {
   struct Case {
     std::string oem;

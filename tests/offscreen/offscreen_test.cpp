@@ -130,4 +130,47 @@ TEST_F(Offscreen, TheClientAreaIsErasedAndAPaintAgainDrawsTheSame) {
   EXPECT_EQ(again.text(), trace.text());
 }
 
+// The picture area that a paint reports is the one it drew: grey client area around it, the
+// picture's background inside it; none without a picture.
+TEST_F(Offscreen, PaintReportsThePictureArea) {
+  struct Case {
+    const char* what;
+    int width, height, propor;
+    bool loaded;
+    offscreen::Area area;
+  };
+  const Case cases[] = {
+      {"the whole client area", 300, 200, 0, true, {0, 0, 300, 200}},
+      {"proportional, wider client", 800, 480, 1, true, {80, 0, 640, 480}},
+      {"proportional, taller client", 640, 600, 1, true, {0, 60, 640, 480}},
+      {"proportional, square", 129, 129, 1, true, {0, 16, 129, 96}},
+      {"no picture", 640, 480, 0, false, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    if (c.loaded) ASSERT_EQ(offscreen::load(vga()), offscreen::Load::loaded) << c.what;
+    else offscreen::unload();
+    offscreen::ViewOptions o;
+    o.width = c.width, o.height = c.height, o.propor = c.propor;
+    gdi::Framebuffer fb(c.width, c.height, RGB(1, 2, 3));
+    const offscreen::Area a = offscreen::paint(o, offscreen::Targets{&fb, nullptr, {}});
+    EXPECT_EQ(a.left, c.area.left) << c.what;
+    EXPECT_EQ(a.top, c.area.top) << c.what;
+    EXPECT_EQ(a.width, c.area.width) << c.what;
+    EXPECT_EQ(a.height, c.area.height) << c.what;
+    if (!c.loaded) continue;
+    const COLORREF grey = RGB(128, 128, 128);
+    EXPECT_NE(fb.pixel(a.left, a.top), grey) << c.what;
+    EXPECT_NE(fb.pixel(a.left + a.width - 1, a.top + a.height - 1), grey) << c.what;
+    // The neighbours just outside the area, where the client area has them.
+    const int outside[4][2] = {{a.left - 1, a.top},
+                               {a.left, a.top - 1},
+                               {a.left + a.width, a.top},
+                               {a.left, a.top + a.height}};
+    for (const auto& p : outside) {
+      if (p[0] < 0 || p[1] < 0 || p[0] >= c.width || p[1] >= c.height) continue;
+      EXPECT_EQ(fb.pixel(p[0], p[1]), grey) << c.what << " at " << p[0] << "," << p[1];
+    }
+  }
+}
+
 }  // namespace

@@ -1,83 +1,50 @@
-// The validation pass over the command stream against a plain reference of the same rules,
-// command by command with the record written as it goes (the form the pass had before it
-// kept its state in locals): on random and damaged files both leave the same result, fault,
-// offsets, value and counts.
+// Validation on random and damaged files, judged by what any verdict must satisfy: its
+// offsets lie in the file and point at what it blames, the bytes before a faulty command
+// validate, a fault that more bytes may mend lies at the end and one that they cannot stays
+// when bytes follow, the fault table's in_stream agrees with where the stream begins, and
+// every kind of fault is met.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <random>
+#include <set>
 #include <vector>
 
+#include "offscreen/offscreen.h"
 #include "picture/picture.h"
+#include "zotext/zo_faults.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-struct Record {
-  int result;
-  ZoFault fault;
-  uint32_t offset, command;
-  int32_t value, numcom;
-  int16_t num_color;
-  bool operator==(const Record&) const = default;
-};
-
-// The rules of the command stream, one command at a time, from `first` (an offset into the
-// file) to its end.
-Record reference(const Bytes& file, uint32_t first) {
-  Record r{1, ZoFault::none, 0, 0, 0, 0, 0};
-  bool colour[16] = {};
-  uint32_t at = first;
-  auto fail = [&](ZoFault f, uint32_t offset, int32_t value) {
-    r.result = 0;
-    r.fault = f;
-    r.offset = offset;
-    r.value = value;
-    r.num_color = 0;
-    return r;
-  };
-  auto word = [&](uint32_t i) { return int16_t(uint16_t(file[i] | (file[i + 1] << 8))); };
-  const uint32_t size = uint32_t(file.size());
-  while (at < size) {
-    r.command = at;
-    if (size - at < 2) return fail(ZoFault::odd_byte, at, file[at]);
-    const int16_t w = word(at);
-    at += 2;
-    if (w >= 32001) {
-      if (w - 32001 > 15) return fail(ZoFault::bad_colour, r.command, w);
-      colour[w - 32001] = true;
-    } else {
-      if (w == 0) return fail(ZoFault::first_word_zero, r.command, 0);
-      if (size - at < 2) return fail(ZoFault::pair_cut, at, 0);
-      const int16_t v = word(at);
-      at += 2;
-      if (v == 0) return fail(ZoFault::second_word_zero, r.command + 2, 0);
-      if ((w < 0 ? -int32_t(w) : w) - 1 > 32000) return fail(ZoFault::first_word_low, r.command, w);
-      if ((v < 0 ? -int32_t(v) : v) - 1 > 24000)
-        return fail(ZoFault::second_word_range, r.command + 2, v);
-      if (w < 0 && v < 0) {
-        if (at == size) return fail(ZoFault::code_cut, at, 0);
-        const uint8_t code = file[at++];
-        if (code < 32) return fail(ZoFault::code_low, r.command + 4, code);
-      }
-    }
-    ++r.numcom;
-  }
-  for (bool c : colour) r.num_color = int16_t(r.num_color + (c ? 1 : 0));
-  return r;
-}
 
 void put(Bytes& b, int w) {
   b.push_back(uint8_t(w & 0xFF));
   b.push_back(uint8_t((w >> 8) & 0xFF));
 }
 
-// A valid old-format file of random commands.
-Bytes random_picture(std::mt19937& rng) {
-  Bytes b;
-  put(b, 479);
+int16_t word_at(const Bytes& b, size_t at) { return int16_t(uint16_t(b[at] | (b[at + 1] << 8))); }
+
+// A name of the new format: mostly within its limit of `longest` bytes, now and then longer,
+// never with a zero before its end.
+void put_name(std::mt19937& rng, Bytes& b, size_t longest) {
+  const size_t n = rng() % 8 == 0 ? longest + 1 + rng() % 3 : rng() % (longest + 1);
+  for (size_t i = 0; i < n; ++i) b.push_back(uint8_t(1 + rng() % 255));
   b.push_back(0);
+}
+
+// A valid file of random commands, in the old format or (with random names) the new.
+Bytes random_picture(std::mt19937& rng) {
+  static const int heights[] = {199, 349, 479};
+  Bytes b;
+  const bool new_format = rng() % 2 == 0;
+  if (new_format) put(b, 0);
+  put(b, heights[rng() % 3]);
+  b.push_back(uint8_t(rng() % 3));
+  if (new_format) {
+    put_name(rng, b, 9);
+    put_name(rng, b, 63);
+  }
   const int n = int(rng() % 40);
   for (int i = 0; i < n; ++i) {
     switch (rng() % 4) {
@@ -95,12 +62,14 @@ Bytes random_picture(std::mt19937& rng) {
   return b;
 }
 
-// Damage of the kinds that break the rules: a changed byte, a word of a border value, a cut.
+// Damage of the kinds that break the rules: a changed byte, a word of a border value, a cut;
+// mostly past the old header, now and then anywhere.
 void damage(std::mt19937& rng, Bytes& b) {
   if (b.size() <= 3) return;
-  const size_t i = 3 + rng() % (b.size() - 3);
-  static const int borders[] = {0,      1,      -1,     31,     32,     32000,
-                                32001,  32016,  32017,  24001,  24002,  -24001,
+  const size_t from = rng() % 4 == 0 ? 0 : 3;
+  const size_t i = from + rng() % (b.size() - from);
+  static const int borders[] = {0,      1,      -1,     31,     32,     32000, 32001,
+                                32016,  32017,  24001,  24002,  -24001, 199,   200,
                                 -24002, -32000, -32001, -32002, -32768, 32767};
   switch (rng() % 4) {
     case 0: b[i] = uint8_t(rng()); break;
@@ -112,34 +81,126 @@ void damage(std::mt19937& rng, Bytes& b) {
       }
       break;
     case 2: b.resize(i); break;
-    default: b[i] = uint8_t(rng() % 40); break;  // code bytes near 32
+    default: b[i] = uint8_t(rng() % 40); break;  // code bytes and charset bytes near their limits
   }
 }
 
-TEST(ValidationPass, AgreesWithTheReferenceOnRandomAndDamagedFiles) {
+// Where the command stream begins when the header is sound, from the header's layout
+// alone: 3 bytes of the old format, or the new one's 5 and its two names.
+size_t header_length(const Bytes& b) {
+  if (word_at(b, 0) != 0) return 3;
+  size_t at = 5;
+  for (int name = 0; name < 2; ++name) {
+    while (b[at] != 0) ++at;
+    ++at;
+  }
+  return at;
+}
+
+// What the offset of a fault points at: the word or byte whose value the verdict holds, a
+// word 0, the name without its zero, the end of the file, or (for a file too short to
+// validate) its start.
+enum class Blames { word_value, byte_value, zero_word, name_start, end, start };
+Blames blamed(ZoFault f) {
+  switch (f) {
+    case ZoFault::bad_height:
+    case ZoFault::bad_colour:
+    case ZoFault::first_word_low:
+    case ZoFault::second_word_range: return Blames::word_value;
+    case ZoFault::bad_charset:
+    case ZoFault::odd_byte:
+    case ZoFault::code_low: return Blames::byte_value;
+    case ZoFault::first_word_zero:
+    case ZoFault::second_word_zero: return Blames::zero_word;
+    case ZoFault::program_name_long:
+    case ZoFault::picture_name_long: return Blames::name_start;
+    case ZoFault::no_buffer: return Blames::start;
+    default: return Blames::end;  // the cuts
+  }
+}
+
+void expect_offsets_in_file(const Bytes& b, const offscreen::Verdict& v) {
+  if (v.valid) return;
+  const ZoFaultKind& kind = zo_fault_kind(v.fault);
+  ASSERT_LE(v.offset, b.size());
+  ASSERT_LE(v.command, v.offset);
+  if (kind.in_stream) {
+    ASSERT_LT(v.command, b.size());
+    EXPECT_GE(v.command, v.stream_start);
+  }
+  // A fault that more bytes may mend lies where the bytes end; any other blames bytes that
+  // are there.
+  if (kind.more_bytes_may_mend && v.fault != ZoFault::no_buffer) {
+    EXPECT_GE(v.offset + 1, b.size()) << "fault " << int(v.fault);
+  }
+  switch (blamed(v.fault)) {
+    case Blames::word_value:
+      ASSERT_LE(v.offset + 2, b.size());
+      EXPECT_EQ(word_at(b, v.offset), v.value);
+      break;
+    case Blames::byte_value:
+      ASSERT_LT(v.offset, b.size());
+      EXPECT_EQ(b[v.offset], v.value);
+      break;
+    case Blames::zero_word:
+      ASSERT_LE(v.offset + 2, b.size());
+      EXPECT_EQ(word_at(b, v.offset), 0);
+      break;
+    case Blames::name_start: EXPECT_LT(v.offset, b.size()); break;
+    case Blames::end: break;  // the table's more_bytes_may_mend, above
+    case Blames::start:
+      EXPECT_LT(b.size(), 4u);
+      EXPECT_EQ(v.offset, 0u);
+      EXPECT_EQ(v.value, int32_t(b.size()));
+      break;
+  }
+}
+
+TEST(ValidationPass, VerdictsOnRandomAndDamagedFilesHoldTogether) {
   std::mt19937 rng(1251);
-  int faults = 0;
+  std::set<ZoFault> met;
   for (int i = 0; i < 20000; ++i) {
+    SCOPED_TRACE("file " + std::to_string(i));
     Bytes b = random_picture(rng);
     const int damages = int(rng() % 3);
     for (int d = 0; d < damages; ++d) damage(rng, b);
-    if (b.size() < 4) continue;  // shorter than any header: no command stream to compare
-    Bytes block = b;
-    Buffer = block.data();
-    FileSize = uint32_t(block.size());
-    const int result = tstZo();
-    const Record got{result,         zo_fault, zo_fault_offset, zo_fault_command,
-                     zo_fault_value, f_numcom, f_num_color};
-    Buffer = nullptr;
-    FileSize = 0;
-    ASSERT_EQ(f_firstcmd, b.size() - 3) << "file " << i;
-    const Record want = reference(b, 3);
-    faults += want.result == 0;
-    ASSERT_EQ(got, want) << "file " << i << ": fault " << int(got.fault) << " at " << got.offset
-                         << " (reference " << int(want.fault) << " at " << want.offset
-                         << "), commands " << got.numcom << " (" << want.numcom << ")";
+    const offscreen::Verdict v = offscreen::check(b);
+    met.insert(v.fault);
+    ASSERT_EQ(v.valid, v.fault == ZoFault::none);
+    expect_offsets_in_file(b, v);
+
+    // The table's in_stream: the header before the fault is sound exactly when validation
+    // reached the stream, which begins where the header's layout says.
+    const bool in_stream = v.valid || zo_fault_kind(v.fault).in_stream;
+    EXPECT_EQ(v.stream_start != 0, in_stream) << "fault " << int(v.fault);
+    if (in_stream) {
+      EXPECT_EQ(v.stream_start, header_length(b));
+    }
+
+    // The commands before the faulty one are a valid file (an old header alone is too short
+    // to be one).
+    if (!v.valid && zo_fault_kind(v.fault).in_stream) {
+      const Bytes before(b.begin(), b.begin() + v.command);
+      const offscreen::Verdict w = offscreen::check(before);
+      if (before.size() < 4) {
+        EXPECT_EQ(w.fault, ZoFault::no_buffer);
+      } else {
+        EXPECT_TRUE(w.valid) << w.text;
+      }
+    }
+
+    // A fault that more bytes cannot mend stays as it is, wherever the file goes on.
+    if (!v.valid && !zo_fault_kind(v.fault).more_bytes_may_mend) {
+      Bytes longer = b;
+      for (int k = 0; k < 6; ++k) longer.push_back(uint8_t(rng()));
+      const offscreen::Verdict w = offscreen::check(longer);
+      EXPECT_EQ(w.fault, v.fault);
+      EXPECT_EQ(w.offset, v.offset);
+    }
+    if (HasFailure()) return;
   }
-  EXPECT_GT(faults, 5000);  // the damage reaches most kinds of fault often
+  for (size_t f = 0; f <= size_t(ZoFault::code_low); ++f)
+    EXPECT_TRUE(met.count(ZoFault(f))) << "fault " << f << " never met";
 }
 
 }  // namespace

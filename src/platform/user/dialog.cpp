@@ -156,7 +156,7 @@ void dialog_key(HWND dialog, WORD vk) {
     int id = IDOK;
     HWND target = control_of(dialog, IDOK);
     for (const ControlView& c : d->view.controls) {
-      if (c.class_name == "BUTTON" && (c.style & 0x0F) == BS_DEFPUSHBUTTON) {
+      if (c.class_name == "BUTTON" && (c.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
         id = c.id;
         target = c.hwnd;
         break;

@@ -20,8 +20,10 @@ constexpr DWORD ES_LEFT = 0x0000;
 constexpr DWORD SS_LEFT = 0x0000;
 constexpr DWORD SS_RIGHT = 0x0002;
 constexpr DWORD SS_ICON = 0x0003;
+constexpr DWORD SS_TYPEMASK = 0x000F;  // the bits of a static's style that give its kind
 constexpr DWORD BS_PUSHBUTTON = 0x0000;
 constexpr DWORD BS_DEFPUSHBUTTON = 0x0001;
+constexpr DWORD BS_TYPEMASK = 0x000F;  // the bits of a button's style that give its kind
 
 FARPROC MakeProcInstance(FARPROC proc, HINSTANCE inst);
 void FreeProcInstance(FARPROC proc);

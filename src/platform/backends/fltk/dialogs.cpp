@@ -183,7 +183,7 @@ class DialogWindow final : public Fl_Double_Window, public ModalWindow {
     int x = f.x(c.x), y = f.y(c.y), w = std::max(1, f.x(c.cx)), h = std::max(1, f.y(c.cy));
     Fl_Widget* widget = nullptr;
     if (c.class_name == "BUTTON") {
-      auto* b = new PushButton(x, y, w, h, c.id, (c.style & 0x0F) == BS_DEFPUSHBUTTON);
+      auto* b = new PushButton(x, y, w, h, c.id, (c.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON);
       b->copy_label(screen_text(c.text).c_str());
       b->callback(button_clicked, this);
       widget = b;
@@ -196,10 +196,10 @@ class DialogWindow final : public Fl_Double_Window, public ModalWindow {
       e->callback(text_changed, this);
       widget = e;
       focus_order_.push_back(e);
-    } else if (c.class_name == "STATIC" && (c.style & 0x0F) == SS_ICON) {
+    } else if (c.class_name == "STATIC" && (c.style & SS_TYPEMASK) == SS_ICON) {
       widget = new IconControl(x, y, icon_image(icon_resource(c.text.c_str()), false));
     } else {
-      Fl_Align align = (c.style & 0x0F) == SS_RIGHT ? FL_ALIGN_RIGHT : FL_ALIGN_LEFT;
+      Fl_Align align = (c.style & SS_TYPEMASK) == SS_RIGHT ? FL_ALIGN_RIGHT : FL_ALIGN_LEFT;
       auto* s = new StaticText(x, y, w, h, align);
       s->set(screen_text(c.text));
       widget = s;

@@ -1,0 +1,17 @@
+// Building bytes from the text form (the form itself is described in zo_text.h).
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct ZoTextError {
+  int line = 0;    // 1-based
+  int column = 0;  // 1-based, in characters
+  std::string message;
+};
+
+// The bytes that a text describes. Every value is checked against the ranges of the format,
+// so that what comes out is a valid picture; on the first error gives false and says where
+// and what was expected.
+bool zo_build_bytes(std::string_view text, std::vector<uint8_t>& bytes, ZoTextError& error);
