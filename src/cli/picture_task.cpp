@@ -7,6 +7,7 @@
 #include <new>
 
 #include "cli/picture_file.h"
+#include "cli/quote_name.h"
 #include "picture/picture.h"
 #include "platform/codepage.h"
 #include "platform/gdi/framebuffer.h"
@@ -74,6 +75,15 @@ std::string json_string(const std::string& s) {
       const unsigned char d = static_cast<unsigned char>(s[i + 1]);
       whole = !(c == 0xF0 && d < 0x90) && !(c == 0xF4 && d >= 0x90);
     }
+    if (whole && c == 0xC2 && static_cast<unsigned char>(s[i + 1]) <= 0x9F) {
+      // A C1 control, escaped as JSON allows: the same character, and no terminal takes it
+      // for the start of a sequence.
+      char esc[8];
+      std::snprintf(esc, sizeof esc, "\\u%04x", static_cast<unsigned char>(s[i + 1]));
+      out += esc;
+      ++i;
+      continue;
+    }
     if (whole) {
       out.append(s, i, len);
       i += len - 1;
@@ -86,10 +96,10 @@ std::string json_string(const std::string& s) {
 
 std::string box_text() {
   // The information box's own file part, in code page 1251 as the viewer holds it, shown
-  // in UTF-8.
+  // in UTF-8; the picture's names come from the file, so their controls are escaped.
   char text[500];
   file_properties(text);
-  return cp::cp1251_to_utf8(text) + "\n";
+  return escape_text(cp::cp1251_to_utf8(text), true) + "\n";
 }
 
 std::string json_text(const char* file) {

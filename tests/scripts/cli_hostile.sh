@@ -75,4 +75,89 @@ expect 0 "info --json of 2000 nested folders" bash -c "$limits; exec \"\$@\"" - 
 grep -qF "\"file\": \"$WORK/deep/${deep}bottom.zo\"" "$WORK/out" || fail "the bottom picture is not named in full"
 ok "2000 nested folders walked"
 
+# --- Names with control characters: nothing from a name or a file reaches a terminal raw,
+# and one line per file stays one line. The output must be valid UTF-8 without C0 (but the
+# line ends), DEL or C1 controls.
+raw_controls() {  # raw_controls FILE: true when the file holds a control it should not
+  LC_ALL=C grep -qa $'[\x01-\x09\x0b-\x1f\x7f]' "$1" && return 0
+  LC_ALL=C grep -qa $'\xc2[\x80-\x9f]' "$1" && return 0
+  ! iconv -f UTF-8 -t UTF-8 "$1" >/dev/null 2>&1
+}
+mkdir "$WORK/names"
+broken="$WORK/broken.zo"
+printf '\xdf\x01\x02\x10\x00\x00\x00' >"$broken"
+#     control range    the name's bytes (printf format)
+name_cases=(
+  "C0: newline|two\\nlines"
+  "C0: title escape|\\033]0;owned\\007"
+  "C0: clear screen|\\033[2J\\033[H"
+  "C0: carriage return|over\\rwrite"
+  "DEL|del\\177"
+  "C1: CSI as UTF-8|csi\\302\\2332J"
+  "C1: OSC as UTF-8|osc\\302\\2350;t\\302\\234"
+  "C1 byte alone|c1\\233"
+  "invalid UTF-8|bad\\377\\376\\303"
+)
+for row in "${name_cases[@]}"; do
+  IFS='|' read -r what bytes <<<"$row"
+  name="$WORK/names/$(printf "$bytes").zo"
+  cp "$broken" "$name"
+  cp "$sample" "$WORK/names/ok.zo"
+  base=$(basename "$name")
+  #     status  command (the name as NAME, the folder as DIR)
+  runs=(
+    "1|check NAME"
+    "1|check -j 2 DIR"
+    "1|info NAME"
+    "2|info MISSING"
+    "1|render NAME -o $WORK/never.png"
+    "2|render $sample -o NOWHERE"
+    "1|dump NAME"
+    "0|salvage NAME -o $WORK/salvaged.zo"
+    "1|build NAME -o $WORK/never.zo"
+    "1|thumbnail NAME $WORK/never.png"
+  )
+  for run in "${runs[@]}"; do
+    IFS='|' read -r want args <<<"$run"
+    words=()
+    for w in $args; do
+      case $w in
+        NAME) words+=("$name") ;;
+        DIR) words+=("$WORK/names") ;;
+        MISSING) words+=("$WORK/nothing/$base") ;;
+        NOWHERE) words+=("$WORK/nowhere/$base.png") ;;
+        *) words+=("$w") ;;
+      esac
+    done
+    timeout 30 "$CLI" "${words[@]}" >"$WORK/out" 2>"$WORK/err" </dev/null
+    got=$?
+    [ "$got" = "$want" ] || { fail "$what: $args: exit $got, expected $want"; continue; }
+    for stream in out err; do
+      raw_controls "$WORK/$stream" &&
+        fail "$what: $args: a raw control on standard $stream: $(head -c 120 "$WORK/$stream" | od -c | head -2)"
+    done
+    # One line per faulty file, whatever the name holds.
+    case $args in
+      check*) [ "$(wc -l <"$WORK/out")" = 1 ] || fail "$what: $args: $(wc -l <"$WORK/out") lines for one file" ;;
+    esac
+  done
+  expect 1 "$what: info --json" "$CLI" info --json "$WORK/names"
+  jq -e . "$WORK/out" >/dev/null 2>&1 || fail "$what: info --json is not valid JSON"
+  [ "$(jq -r .file "$WORK/out" | grep -c 'ok.zo$')" = 1 ] || fail "$what: info --json lost the other file"
+  rm -f "$name" "$WORK/names/ok.zo"
+done
+ok "names with controls of every range shown escaped"
+
+# The picture's own names, from the file, escaped too (in --json as JSON escapes).
+printf 'format new\nheight 479\nprogram "\\x1b]0;x"\nname "\\x1b[2J\\x9b"\nmove 1 1\n' >"$WORK/evil.txt"
+expect 0 "build of a picture with controls in its names" "$CLI" build "$WORK/evil.txt" -o "$WORK/evil.zo"
+expect 0 "info of a picture with controls in its names" "$CLI" info "$WORK/evil.zo"
+raw_controls "$WORK/out" && fail "info shows the picture's names raw"
+contains "$WORK/out" '\033]0;x' "info shows the program's escape"
+expect 0 "info --json of a picture with controls in its names" "$CLI" info --json "$WORK/evil.zo"
+raw_controls "$WORK/out" && fail "info --json shows the picture's names raw"
+[ "$(jq -j .program "$WORK/out" | od -An -tx1 | tr -d ' \n')" = 1b5d303b78 ] ||
+  fail "info --json does not keep the program's name exactly"
+ok "the picture's names escaped on terminals, exact in JSON"
+
 finish

@@ -171,10 +171,10 @@ int cli_render(int argc, char** argv) {
   const JobResult r = render_picture(file, request);
   switch (outcome_of(r)) {
     case Outcome::unreadable:
-    case Outcome::lost: std::fprintf(stderr, "%s: %s\n", file, r.text.c_str()); return kExitUsage;
+    case Outcome::lost: tell_about(stderr, file, "%s", r.text.c_str()); return kExitUsage;
     case Outcome::invalid:
       // The same line as check prints for the file.
-      std::printf("%s: %s\n", file, r.text.c_str());
+      tell_about(stdout, file, "%s", r.text.c_str());
       stdout_note();
       return kExitInvalid;
     case Outcome::unwritable:
