@@ -75,6 +75,65 @@ expect 0 "info --json of 2000 nested folders" bash -c "$limits; exec \"\$@\"" - 
 grep -qF "\"file\": \"$WORK/deep/${deep}bottom.zo\"" "$WORK/out" || fail "the bottom picture is not named in full"
 ok "2000 nested folders walked"
 
+# --- Links planted in and around output folders: render -d writes only below its folder,
+# never through a link it did not make, never over an input; the other pictures are still
+# written and the refusal names the input and the output.
+links_case() {  # links_case WHAT: a fresh in/ (a.zo b.zo sub/c.zo) and an empty out/
+  rm -rf "$WORK/l" && mkdir -p "$WORK/l/in/sub" "$WORK/l/out" "$WORK/l/elsewhere"
+  cp "$sample" "$WORK/l/in/a.zo"; cp "$other" "$WORK/l/in/b.zo"; cp "$sample" "$WORK/l/in/sub/c.zo"
+  echo keep >"$WORK/l/elsewhere/victim.png"
+}
+#     description                          setup (in $WORK/l)                               written  refused
+link_cases=(
+  "a link at an output to its input|ln -s ../in/a.zo out/a.png|b.png sub/c.png|out/a.png"
+  "a link at an output to a file outside|ln -s ../elsewhere/victim.png out/b.png|a.png sub/c.png|out/b.png"
+  "a folder link in the output folder|ln -s ../elsewhere out/sub|a.png b.png|out/sub/c.png"
+  "a FIFO at an output|mkfifo out/a.png|b.png sub/c.png|out/a.png"
+  "an output hard-linked to an input|ln in/b.zo out/b.png|a.png sub/c.png|out/b.png"
+  "a dangling link at an output|ln -s ../nowhere/x out/a.png|b.png sub/c.png|out/a.png"
+)
+for row in "${link_cases[@]}"; do
+  IFS='|' read -r what setup written refused <<<"$row"
+  links_case
+  (cd "$WORK/l" && eval "$setup")
+  sums_before=$(cd "$WORK/l" && md5sum in/a.zo in/b.zo in/sub/c.zo elsewhere/victim.png)
+  expect 2 "$what" timeout -k 2 20 "$CLI" render -d "$WORK/l/out" "$WORK/l/in" -j 2
+  [ "$sums_before" = "$(cd "$WORK/l" && md5sum in/a.zo in/b.zo in/sub/c.zo elsewhere/victim.png)" ] ||
+    fail "$what: a file outside the output folder changed"
+  [ -z "$(ls "$WORK/l/elsewhere" | grep -v victim.png)" ] || fail "$what: a file was written outside"
+  contains "$WORK/err" "$WORK/l/$refused" "$what: the refused output named"
+  grep -q "for $WORK/l/in\|$WORK/l/in/" "$WORK/err" || fail "$what: the input is not named: $(cat "$WORK/err")"
+  for w in $written; do
+    [ -f "$WORK/l/out/$w" ] && [ ! -L "$WORK/l/out/$w" ] || fail "$what: $w was not written"
+  done
+  contains "$WORK/err" "1 could not be written" "$what: the summary"
+done
+ok "links around output folders refused"
+
+# The output folder inside the input tree, with a link planted in it: nothing outside.
+links_case
+mv "$WORK/l/out" "$WORK/l/in/out"
+ln -s ../../elsewhere/victim.png "$WORK/l/in/out/b.png"
+expect 2 "an output folder within the input tree" "$CLI" render -d "$WORK/l/in/out" "$WORK/l/in"
+[ "$(cat "$WORK/l/elsewhere/victim.png")" = keep ] || fail "the file outside was replaced"
+[ -f "$WORK/l/in/out/a.png" ] || fail "an output folder within the input tree: a.png not written"
+
+# Two inputs landing on one file through an alias of the output folder (a bind mount, where
+# the tests may make one): both refused before anything is written, the others written.
+if [ "$(id -u)" = 0 ] && command -v unshare >/dev/null && unshare -m true 2>/dev/null; then
+  links_case
+  mkdir -p "$WORK/l/in2/alias" "$WORK/l/out/sub" "$WORK/l/out/alias"
+  cp "$other" "$WORK/l/in2/alias/c.zo"
+  expect 2 "two inputs on one file through a bind mount" unshare -m bash -c \
+    'mount --bind "$1/out/sub" "$1/out/alias" && exec "$2" render -d "$1/out" "$1/in" "$1/in2" -j 2' - \
+    "$WORK/l" "$CLI"
+  contains "$WORK/err" "would both be written to one file" "two inputs through an alias"
+  [ -e "$WORK/l/out/sub/c.png" ] && fail "two inputs through an alias: one of them was written"
+  [ -f "$WORK/l/out/a.png" ] || fail "two inputs through an alias: the others were not written"
+else
+  echo "SKIP: two inputs through an alias: no private mount here"
+fi
+
 # --- Names with control characters: nothing from a name or a file reaches a terminal raw,
 # and one line per file stays one line. The output must be valid UTF-8 without C0 (but the
 # line ends), DEL or C1 controls.
