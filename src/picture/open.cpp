@@ -16,10 +16,12 @@
 #include "platform/user/user.h"
 #include "shell/radez.h"
 
-char     Filepath_[256] = "";
+// Room for any path the system opens, so that a dropped file (and --open) takes any name
+// it allows.
+char     Filepath_[4096] = "";
 char     File_[256] = "";
 uint32_t nFilInd = 1;
-char     shown_path[256] = "";
+char     shown_path[4096] = "";
 int      shown_opened = 0;
 
 void reset_openers() {
@@ -40,8 +42,8 @@ namespace {
 const char* const no_memory_text = CP1251("Мало памяти для буфера файла");
 const char* const error_caption = CP1251("RoRezivi: Ошибка");
 
-// Room for the longest message: a format and a 255-character path.
-char message_text[400];
+// Room for the longest message: a format and a path as long as the system allows.
+char message_text[4200];
 
 void error_box(const char* text, int beep) {
   if (beep) MessageBeep(MB_ICONHAND);
@@ -193,6 +195,15 @@ int open_cmd_line_file() {
   if (load_opened_file(fh, cmd_line, cmd_line, 1) == 0) return 0;
   Win_Title(hWnd, nameoffile);
   return 1;
+}
+
+void refuse_cmd_line_name(const char* name, size_t length) {
+  // Shown whole up to the longest path the system allows; no file can have a longer one.
+  char         whole[4097];
+  const size_t shown = length < sizeof whole ? length : sizeof whole - 1;
+  std::memcpy(whole, name, shown);
+  whole[shown] = 0;
+  error_box_named(no_exist_f, whole, 0);
 }
 
 void openzo() {

@@ -15,8 +15,8 @@ namespace {
 // The folder's pictures, by the rule of the open dialog's first filter.
 const char kPictureExtension[] = ".zo";
 
-char neighbour[256];  // the path of the picture to open next
-char followed[256];   // the shown file as it was when last followed
+char neighbour[4096];  // the path of the picture to open next
+char followed[4096];   // the shown file as it was when last followed
 
 void repaint(HWND hwnd) { InvalidateRect(hwnd, nullptr, 1); }
 
