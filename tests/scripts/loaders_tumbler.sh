@@ -13,11 +13,9 @@ skip_without "tumbler" "$TUMBLERD"
 skip_without "dbus-daemon" dbus-run-session
 skip_without "python3-gi" /usr/lib/python3/dist-packages/gi
 make_zo_data
-# Our thumbnailer entry, running the tool of this build (the installed one names the tool
-# of its own prefix).
+# Our thumbnailer entry, naming the tool of this build as an install names its prefix's.
 mkdir -p "$ZO_DATA/thumbnailers"
-sed -e "s|^TryExec=.*|TryExec=$CLI|" -e "s|^Exec=[^ ]*|Exec=$CLI|" \
-  "$SRC/data/rorezivi.thumbnailer" >"$ZO_DATA/thumbnailers/rorezivi.thumbnailer"
+sed "s|@BINDIR@|$BUILD|g" "$SRC/data/rorezivi.thumbnailer.in" >"$ZO_DATA/thumbnailers/rorezivi.thumbnailer"
 grep -q "^Exec=$CLI thumbnail " "$ZO_DATA/thumbnailers/rorezivi.thumbnailer" || die "the thumbnailer entry has no Exec line"
 
 pictures="$WORK/pictures"
