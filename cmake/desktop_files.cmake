@@ -7,7 +7,7 @@ set(RZ_APP_ID org.rorezivi.RoRezivi)
 set(RZ_DOCUMENT_ICON image-x-zo)
 
 # The icons: every size from the one design in src/resources, at build time.
-add_executable(make-icons tools/make_icons.cpp)
+add_executable(make-icons tools/make_icons.cpp tools/hand_icons.h tools/hand_icons.inc)
 target_link_libraries(make-icons PRIVATE rz_program rz_output PNG::PNG)
 set(RZ_ICON_DIR ${CMAKE_BINARY_DIR}/icons)
 set(RZ_ICON_FILES)
