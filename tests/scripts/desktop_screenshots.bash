@@ -26,7 +26,8 @@ start_wm
 BUS_PID="" APP_PID=""
 trap 'kill $APP_PID $BUS_PID 2>/dev/null; cleanup' EXIT
 bus=$(timeout 10 dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1) || die "no session bus"
-export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")
+DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")
+export DBUS_SESSION_BUS_ADDRESS
 BUS_PID=$(sed -n 2p <<<"$bus")
 
 # window_shot NAME OUT.png: waits for a window of that name, lets it paint, and takes it in

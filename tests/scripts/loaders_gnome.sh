@@ -66,8 +66,8 @@ SH
 run_factory() {  # run_factory BINDIR: the factory's lines in $WORK/out
   rm -rf "$XDG_CACHE_HOME"
   local start=$SECONDS
-  CLI="$CLI" SRC="$SRC" WORK="$WORK" BINDIR="$1" PICTURES="$pictures" \
-    timeout 50 unshare --mount --propagation private bash "$WORK/inside.sh" >"$WORK/out" 2>"$WORK/err"
+  export CLI SRC WORK PICTURES="$pictures" BINDIR="$1"
+  timeout 50 unshare --mount --propagation private bash "$WORK/inside.sh" >"$WORK/out" 2>"$WORK/err"
   local status=$?
   [ "$status" = 0 ] || fail "the factory with the tool in $1: exit $status: $(head -c 300 "$WORK/err")"
   [ $((SECONDS - start)) -le 30 ] || fail "the factory with the tool in $1 took $((SECONDS - start)) s"

@@ -2,8 +2,8 @@
 # pcmanfm, LXDE's file manager, showing a folder of pictures under a private X server: it
 # makes its thumbnails of image types with gdk-pixbuf alone, so with our loader in the cache
 # every picture's thumbnail is on the screen, pixel for pixel the tool's render at 640 x 480
-# as gdk-pixbuf scales it to 128 pixels. Damaged and hostile files beside them get the file
-# type's icon, and the file manager stays responsive.
+# as gdk-pixbuf scales it to 128 pixels. Damaged and hostile files beside them leave the
+# file manager running and answering.
 source "$(dirname "$0")/lib.bash"
 source "$(dirname "$0")/desktop_clients.bash"
 skip_if_sanitized
@@ -53,7 +53,8 @@ PCMANFM_PID=""
 trap 'kill $PCMANFM_PID $BUS_PID 2>/dev/null; cleanup' EXIT
 bus=$(timeout 10 dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1 2>/dev/null) \
   || die "could not start a session bus"
-export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")
+DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")
+export DBUS_SESSION_BUS_ADDRESS
 BUS_PID=$(sed -n 2p <<<"$bus")
 pcmanfm "$pictures" >"$WORK/pcmanfm.log" 2>&1 &
 PCMANFM_PID=$!
@@ -100,8 +101,8 @@ while [ "$SECONDS" -lt "$deadline" ]; do
 done
 [ "$found" = 4 ] || fail "thumbnails on the screen: $(tr '\n' ' ' <"$WORK/found") $(head -c 200 "$WORK/find.err")"
 
-# The damaged and hostile files: shown by name with no picture, and the window still
-# answers (it has its title and takes a new size).
+# After the damaged and hostile files the file manager still runs and answers: its window
+# takes a new size.
 wid=$(timeout 5 xdotool search --sync --onlyvisible --name '^pictures$' 2>/dev/null | head -1)
 [ -n "$wid" ] || fail "no pcmanfm window named after the folder"
 if [ -n "$wid" ]; then

@@ -88,7 +88,8 @@ run_tumbler() {
   export HOME="$WORK/home-$what" XDG_CONFIG_HOME="$WORK/home-$what/.config" XDG_CACHE_HOME="$WORK/home-$what/.cache"
   rm -rf "$HOME"; mkdir -p "$HOME"
   start=$(date +%s)
-  WORK="$WORK" TUMBLERD="$TUMBLERD" timeout 50 dbus-run-session -- bash "$WORK/session.sh" \
+  export WORK TUMBLERD
+  timeout 50 dbus-run-session -- bash "$WORK/session.sh" \
     "$pictures"/*.zo >"$WORK/signals" 2>"$WORK/err"
   local status=$?
   took=$(($(date +%s) - start))
