@@ -7,6 +7,11 @@
 # entry naming a tool outside /usr (a per-user install) gives no thumbnail.
 source "$(dirname "$0")/lib.bash"
 source "$(dirname "$0")/desktop_clients.bash"
+# A sanitizer's runtime cannot start under the sandbox's system call filter.
+if grep -q '^RZ_SANITIZE:BOOL=ON' "$BUILD/CMakeCache.txt"; then
+  echo "SKIP: a sanitized tool cannot run in GNOME's sandbox; checked in the build without sanitizers"
+  exit 0
+fi
 skip_without "python3-gi with gir1.2-gnomedesktop-3.0" /usr/lib/python3/dist-packages/gi \
   /usr/lib/x86_64-linux-gnu/girepository-1.0/GnomeDesktop-3.0.typelib
 skip_without "bubblewrap" /usr/bin/bwrap
