@@ -41,6 +41,7 @@ int complain_try_help(const char* command, const char* format, ...) {
   va_start(args, format);
   tell(command, format, args);
   va_end(args);
-  std::fprintf(stderr, "Try 'rorezivi-cli %s --help'.\n", command);
+  if (command) std::fprintf(stderr, "Try 'rorezivi-cli %s --help'.\n", command);
+  else std::fprintf(stderr, "Try 'rorezivi-cli --help'.\n");
   return kExitUsage;
 }

@@ -6,7 +6,8 @@
 // text and a newline to standard error.
 void complain(const char* command, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
-// As complain, then "Try 'rorezivi-cli COMMAND --help'." on a line of its own; gives the
-// status of bad arguments (kExitUsage).
+// As complain, then "Try 'rorezivi-cli COMMAND --help'." (or "Try 'rorezivi-cli
+// --help'." without a command) on a line of its own; gives the status of bad arguments
+// (kExitUsage). This is the one form of every usage error.
 int complain_try_help(const char* command, const char* format, ...)
     __attribute__((format(printf, 2, 3)));

@@ -25,8 +25,8 @@ void build_usage(FILE* out) {
                "standard output. The first error is told with its line and column, and then no\n"
                "file is written. What is written always passes 'rorezivi-cli check'.\n"
                "\n"
-               "  -o FILE.zo  the picture to write (required)\n"
-               "  -h, --help  show this help\n"
+               "  -o, --output FILE.zo  the picture to write (required)\n"
+               "  -h, --help            show this help\n"
                "\n"
                "exit status: 0 written, 1 the text has an error, 2 bad arguments or a file that\n"
                "cannot be read or written\n");
@@ -37,7 +37,7 @@ void build_usage(FILE* out) {
 int cli_build(int argc, char** argv) {
   const char* output = nullptr;
   const Option options[] = {
-      {"-o", nullptr, opt::text(&output), "needs a file name", nullptr,
+      {"-o", "--output", opt::text(&output), "needs a file name", nullptr,
        "no output named (-o FILE.zo)"},
   };
   std::vector<const char*> names;
@@ -55,15 +55,23 @@ int cli_build(int argc, char** argv) {
   std::vector<uint8_t> text;
   std::string error;
   if (!read_source(name, Keep::all, text, error)) {
-    std::fprintf(stderr, "%s: cannot read: %s\n", name, error.c_str());
+    if (names_standard_output(output))
+      complain("build", "%s: cannot read: %s", name, error.c_str());
+    else std::fprintf(stderr, "%s: cannot read: %s\n", name, error.c_str());
     return kExitUsage;
   }
   std::vector<uint8_t> bytes;
   ZoTextError text_error;
   if (!zo_build_bytes(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()),
                       bytes, text_error)) {
-    std::fprintf(stderr, "%s:%d:%d: %s\n", name, text_error.line, text_error.column,
-                 text_error.message.c_str());
+    // The compiler's form, which editors jump to; after the tool's name when standard output
+    // carries the picture, as every message then is.
+    if (names_standard_output(output))
+      complain("build", "%s:%d:%d: %s", name, text_error.line, text_error.column,
+               text_error.message.c_str());
+    else
+      std::fprintf(stderr, "%s:%d:%d: %s\n", name, text_error.line, text_error.column,
+                   text_error.message.c_str());
     return kExitInvalid;
   }
   // The builder checks every range itself; the validator has the last word all the same.
