@@ -19,25 +19,24 @@
 namespace {
 
 void usage(FILE* out) {
-  std::fprintf(
-      out,
-      "usage: rorezivi-cli thumbnail [-s SIZE] FILE OUT.png\n"
-      "\n"
-      "Writes a thumbnail of the ZO picture FILE (\"-\" for standard input) to OUT.png:\n"
-      "the picture fitted into SIZE x SIZE pixels keeping its shape, as the viewer paints\n"
-      "it in proportional mode, without the window's grey margins (SIZE x 3/4 SIZE for\n"
-      "square pixels). A file that is not a valid picture or cannot be read leaves no\n"
-      "OUT.png.\n"
-      "\n"
-      "OUT.png must end in .png (any case), or be - (standard output), a device or a\n"
-      "FIFO.\n"
-      "\n"
-      "  -s, --size SIZE  the largest side in pixels, %d..%d (default %d)\n"
-      "  -h, --help       show this help\n"
-      "\n"
-      "exit status: 0 written, 1 not a valid ZO picture, 2 bad arguments, a file that\n"
-      "cannot be read, or an output that cannot be written\n",
-      kThumbnailSmallest, kThumbnailLargest, kThumbnailDefault);
+  std::fprintf(out,
+               "usage: rorezivi-cli thumbnail [-s SIZE] FILE OUT.png\n"
+               "\n"
+               "Writes a thumbnail of the ZO picture FILE (\"-\" for standard input) to OUT.png:\n"
+               "the picture fitted into SIZE x SIZE pixels keeping its shape, as the viewer\n"
+               "paints it in proportional mode, without the window's grey margins (SIZE x 3/4\n"
+               "SIZE for square pixels). A file that is not a valid picture or cannot be read\n"
+               "leaves no OUT.png.\n"
+               "\n"
+               "OUT.png must end in .png (any case), or be - (standard output), a device or a\n"
+               "FIFO.\n"
+               "\n"
+               "  -s, --size SIZE  the largest side in pixels, %d..%d (default %d)\n"
+               "  -h, --help       show this help\n"
+               "\n"
+               "exit status: 0 written, 1 not a valid ZO picture, 2 bad arguments, a file that\n"
+               "cannot be read, or an output that cannot be written\n",
+               kThumbnailSmallest, kThumbnailLargest, kThumbnailDefault);
 }
 
 }  // namespace
