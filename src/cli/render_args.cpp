@@ -1,40 +1,34 @@
 // Reads the arguments of rorezivi-cli render by its table of options, then checks that they
-// go together.
+// go together and chooses the output's format.
 #include "cli/render_args.h"
 
-#include <cctype>
 #include <cstring>
 
 #include "cli/batch_run.h"
 #include "cli/options.h"
+#include "cli/standard_output.h"
 
 namespace {
 
 // Render has always read its numbers with at most six characters.
 constexpr int kDigits = 6;
 
-const char* const kFormats[] = {"png", "svg", nullptr};
-
 }  // namespace
-
-bool names_svg(const char* path) {
-  const size_t n = std::strlen(path);
-  if (n < 4) return false;
-  const char* ext = path + n - 4;
-  return ext[0] == '.' && std::tolower((unsigned char)ext[1]) == 's' &&
-         std::tolower((unsigned char)ext[2]) == 'v' && std::tolower((unsigned char)ext[3]) == 'g';
-}
 
 bool parse_render_args(int argc, char** argv, RenderArgs* args, std::string* error) {
   RenderArgs r;
   offscreen::ViewOptions& view = r.view;
   bool propor = false, invers = false;
+  bool shard_given = false;
+  const std::string formats_needed = std::string("needs ") + output_format_choices();
+  const std::string formats_wanted = std::string("wants ") + output_format_choices();
   const Option options[] = {
       // short  long        value                                           said when missing
-      {"-o", nullptr, opt::path(&r.out), "needs a file name"},
+      {"-o", "--output", opt::path(&r.out), "needs a file name"},
       {"-d", nullptr, opt::path(&r.outdir), "needs a folder name"},
       jobs_option(&r.workers),
-      {nullptr, "--format", opt::word(&r.format, kFormats), "needs png or svg", "wants png or svg"},
+      {nullptr, "--format", opt::word(&r.format_word, output_format_words()),
+       formats_needed.c_str(), formats_wanted.c_str()},
       {nullptr, "--size", opt::pair(&view.width, &view.height, 'x', 1, kLargestSide, kDigits),
        "needs WxH", "wants WxH, each 1..8192"},
       {nullptr, "--aspect", opt::pair(&view.aspect_x, &view.aspect_y, ':', 1, 32767, kDigits),
@@ -46,12 +40,10 @@ bool parse_render_args(int argc, char** argv, RenderArgs* args, std::string* err
       {nullptr, "--raster", opt::flag(&view.raster)},
       {nullptr, "--preset", opt::flag(&view.preset)},
       {nullptr, "--trace", opt::flag(&r.trace)},
+      {nullptr, "--update", opt::flag(&r.update)},
+      shard_option(&r.shard),
   };
-  const Command command{.name = "render",
-                        .options = options,
-                        .voice = Voice::try_help,
-                        .double_dash = false,
-                        .none = "no picture file named"};
+  const Command command{.name = "render", .options = options, .none = "no picture file named"};
   Refusal refusal;
   switch (read_options(command, argc, argv, r.inputs, refusal)) {
     case Reading::go_on: break;
@@ -61,9 +53,10 @@ bool parse_render_args(int argc, char** argv, RenderArgs* args, std::string* err
       return true;
     case Reading::refused: *error = refusal.text; return false;
   }
+  shard_given = r.shard.n > 1 || r.shard.k > 1;
   if (propor) view.propor = 1;
   if (invers) view.invers = 1;
-  auto refuse = [&](const char* what, const char* value = nullptr) {
+  auto refuse = [&](const std::string& what, const char* value = nullptr) {
     *error = what;
     if (value) *error += std::string(": '") + value + "'";
     return false;
@@ -74,8 +67,18 @@ bool parse_render_args(int argc, char** argv, RenderArgs* args, std::string* err
     for (const char* name : r.inputs)
       if (!std::strcmp(name, "-"))
         return refuse("standard input has no name to write it under; use -o with it");
-  } else if (r.inputs.size() > 1) {
-    return refuse("several pictures are written into a folder: give -d OUTDIR; extra", r.inputs[1]);
+    if (r.format_word) r.format = output_format_named(r.format_word)->format;
+  } else {
+    if (r.inputs.size() > 1)
+      return refuse("several pictures are written into a folder: give -d OUTDIR; extra",
+                    r.inputs[1]);
+    if (r.update) return refuse("--update goes with -d OUTDIR");
+    if (shard_given) return refuse("--shard goes with -d OUTDIR");
+    if (r.format_word && !r.out) return refuse("--format goes with -o or -d");
+    // A picture on standard output leaves no room for the drawing calls.
+    if (r.trace && r.out && names_standard_output(r.out))
+      return refuse("--trace and -o - would both write to standard output");
+    if (r.out && !choose_output_format(r.out, r.format_word, {}, &r.format, error)) return false;
   }
   *args = r;
   return true;

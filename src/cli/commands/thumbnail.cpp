@@ -8,6 +8,7 @@
 #include "cli/cli.h"
 #include "cli/messages.h"
 #include "cli/options.h"
+#include "cli/output_format.h"
 #include "cli/output_guard.h"
 #include "cli/picture_file.h"
 #include "offscreen/image.h"
@@ -18,22 +19,24 @@
 namespace {
 
 void usage(FILE* out) {
-  std::fprintf(
-      out,
-      "usage: rorezivi-cli thumbnail [-s SIZE] FILE OUT.png\n"
-      "\n"
-      "Writes a thumbnail of the ZO picture FILE (\"-\" for standard input) to OUT.png:\n"
-      "the picture fitted into SIZE x SIZE pixels keeping its shape, as the viewer paints\n"
-      "it in proportional mode, without the window's grey margins (SIZE x 3/4 SIZE for\n"
-      "square pixels). A file that is not a valid picture or cannot be read leaves no\n"
-      "OUT.png.\n"
-      "\n"
-      "  -s, --size SIZE  the largest side in pixels, %d..%d (default %d)\n"
-      "  -h, --help       show this help\n"
-      "\n"
-      "exit status: 0 written, 1 not a valid ZO picture, 2 bad arguments, a file that\n"
-      "cannot be read, or an output that cannot be written\n",
-      kThumbnailSmallest, kThumbnailLargest, kThumbnailDefault);
+  std::fprintf(out,
+               "usage: rorezivi-cli thumbnail [-s SIZE] FILE OUT.png\n"
+               "\n"
+               "Writes a thumbnail of the ZO picture FILE (\"-\" for standard input) to OUT.png:\n"
+               "the picture fitted into SIZE x SIZE pixels keeping its shape, as the viewer\n"
+               "paints it in proportional mode, without the window's grey margins (SIZE x 3/4\n"
+               "SIZE for square pixels). A file that is not a valid picture or cannot be read\n"
+               "leaves no OUT.png.\n"
+               "\n"
+               "OUT.png must end in .png (any case), or be - (standard output), a device or a\n"
+               "FIFO.\n"
+               "\n"
+               "  -s, --size SIZE  the largest side in pixels, %d..%d (default %d)\n"
+               "  -h, --help       show this help\n"
+               "\n"
+               "exit status: 0 written, 1 not a valid ZO picture, 2 bad arguments, a file that\n"
+               "cannot be read, or an output that cannot be written\n",
+               kThumbnailSmallest, kThumbnailLargest, kThumbnailDefault);
 }
 
 }  // namespace
@@ -88,7 +91,6 @@ int cli_thumbnail(int argc, char** argv) {
   const int status = read_arguments({.name = "thumbnail",
                                      .options = options,
                                      .usage = usage,
-                                     .voice = Voice::try_help,
                                      .fewest = 2,
                                      .most = 2,
                                      .none = "give the picture file and the output OUT.png",
@@ -96,6 +98,12 @@ int cli_thumbnail(int argc, char** argv) {
                                     argc, argv, names);
   if (status >= 0) return status;
 
+  // Only PNG: a name that says another format is refused before anything is read.
+  const ImageFormat png[] = {ImageFormat::png};
+  ImageFormat format = ImageFormat::png;
+  std::string error;
+  if (!choose_output_format(names[1], nullptr, png, &format, &error))
+    return complain_try_help("thumbnail", "%s", error.c_str());
   if (refuse_overwrite("thumbnail", names[0], names[1],
                        "is the picture itself; it is never overwritten", Over::regular_file))
     return kExitUsage;
