@@ -17,6 +17,9 @@ bool read_picture_input(const char* name, std::vector<uint8_t>& bytes, uint64_t*
 
 bool same_file(const char* input, const char* output) {
   if (!std::strcmp(output, "-")) return false;  // standard output is never an input file
+#ifdef _WIN32  // no inode numbers there: the file index
+  return same_file_identity(input, output);
+#endif
   struct stat in {
   }, out{};
   bool in_ok = !std::strcmp(input, "-") ? ::fstat(0, &in) == 0 : ::stat(input, &in) == 0;

@@ -11,6 +11,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
+#ifdef _WIN32
+// The tool's names are UTF-8; Windows names are wide, converted both ways.
+fs::path as_path(const std::string& name) { return fs::path(std::u8string(name.begin(), name.end())); }
+std::string name_of(const fs::path& path) {
+  const std::u8string name = path.u8string();
+  return std::string(name.begin(), name.end());
+}
+#else
+fs::path as_path(const std::string& name) { return name; }
+std::string name_of(const fs::path& path) { return path.native(); }
+#endif
+
 std::string cannot_read(const std::error_code& ec) { return "cannot read: " + ec.message(); }
 
 // Walks one folder below `root`: `below` is the path relative to root ("" for root itself).
@@ -20,13 +32,13 @@ void walk(const std::string& root, const std::string& below, std::vector<Collect
     return root.empty() || root.back() == '/' ? root + rel : root + "/" + rel;
   };
   std::error_code ec;
-  fs::directory_iterator it(shown(below), ec);
+  fs::directory_iterator it(as_path(shown(below)), ec);
   if (ec) {
     out.push_back({shown(below), below, true, cannot_read(ec)});
     return;
   }
   for (; it != fs::directory_iterator(); it.increment(ec)) {
-    const std::string name = it->path().filename().native();
+    const std::string name = name_of(it->path().filename());
     const std::string rel = below.empty() ? name : below + "/" + name;
     std::error_code sec;
     const fs::file_status own = it->symlink_status(sec);
