@@ -8,21 +8,19 @@ add_compile_definitions(_FILE_OFFSET_BITS=64 __USE_MINGW_ANSI_STDIO=1 WIN32_LEAN
 # GCC 12 warns falsely of overlapping copies inside std::string at -O3 (GCC bug 105329).
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-restrict>)
 string(APPEND CMAKE_CXX_FLAGS " -include ${CMAKE_SOURCE_DIR}/src/platform/win32/posix_gaps.h")
-# binmode.o makes binary the mode of every file opened without one, as on Linux.
-execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=binmode.o
-  OUTPUT_VARIABLE RZ_MINGW_BINMODE OUTPUT_STRIP_TRAILING_WHITESPACE)
-add_link_options(-static -static-libgcc -static-libstdc++ ${RZ_MINGW_BINMODE})
+add_link_options(-static -static-libgcc -static-libstdc++)
 
 set(RZ_WINDOWS_RC ${CMAKE_SOURCE_DIR}/cmake/windows/program.rc)
 
-# Every program gets the manifest and the version; the viewer is a program of the window
+# Every program gets the manifest and the version, and opens files in binary mode; the viewer is a program of the window
 # system (no console window).
 function(rz_windows_resources)
   get_directory_property(targets DIRECTORY ${CMAKE_SOURCE_DIR} BUILDSYSTEM_TARGETS)
   foreach(t ${targets})
     get_target_property(type ${t} TYPE)
     if(type STREQUAL "EXECUTABLE")
-      target_sources(${t} PRIVATE ${RZ_WINDOWS_RC})
+      target_sources(${t} PRIVATE ${RZ_WINDOWS_RC}
+        ${CMAKE_SOURCE_DIR}/src/platform/win32/startup/binary_mode.cpp)
       set_property(SOURCE ${RZ_WINDOWS_RC} APPEND PROPERTY OBJECT_DEPENDS
         ${CMAKE_SOURCE_DIR}/cmake/windows/utf8.manifest)
     endif()
