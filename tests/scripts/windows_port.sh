@@ -110,8 +110,8 @@ while read -r name sample options; do
   case "$name" in ''|'#'*) continue ;; esac
   # shellcheck disable=SC2086  # the options are words
   same "reference case $name" render "in/$sample" -o case.png $options
-  cmp -s "$WORK/win/case.png" "$SRC/tests/reference/images/$name.png" ||
-    fail "reference case $name: rorezivi-cli.exe differs from the reference image"
+  px=$("$COMPARE" -metric AE "$WORK/win/case.png" "$SRC/tests/reference/images/$name.png" null: 2>&1)
+  [ "$px" = 0 ] || fail "reference case $name: $px pixels of rorezivi-cli.exe differ from the reference image"
 done <"$SRC/tests/reference/cases.txt"
 ok "reference cases: $((COMPARED - before)) comparisons in $((SECONDS - t)) s"
 

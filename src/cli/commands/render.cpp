@@ -117,7 +117,11 @@ int render_collection(const std::vector<const char*>& inputs, const std::string&
   folders.insert(outdir);
   for (const std::string& folder : folders) {
     std::error_code ec;
+#ifdef _WIN32  // the name is UTF-8, which a narrow path there is not taken as
+    std::filesystem::create_directories(std::u8string(folder.begin(), folder.end()), ec);
+#else
     std::filesystem::create_directories(folder, ec);
+#endif
     if (ec) {
       std::fprintf(stderr, "rorezivi-cli render: cannot make the folder %s: %s\n", folder.c_str(),
                    ec.message().c_str());

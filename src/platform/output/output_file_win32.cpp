@@ -116,8 +116,8 @@ bool write_whole_file(const std::string& path, std::span<const uint8_t> bytes, s
   const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
   if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return fail(error, path, EISDIR);
   if (exists && (attributes & FILE_ATTRIBUTE_READONLY)) return fail(error, path, EACCES);
-  if (!exists) {
-    // A device such as NUL or CON has no attributes and is written in place.
+  {
+    // A device such as NUL or CON, or a named pipe, is written in place.
     HANDLE h = CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                            nullptr, OPEN_EXISTING, 0, nullptr);
     if (h != INVALID_HANDLE_VALUE) {
