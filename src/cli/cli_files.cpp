@@ -17,7 +17,7 @@ bool read_picture_input(const char* name, std::vector<uint8_t>& bytes, uint64_t*
 
 bool same_file(const char* input, const char* output) {
   if (!std::strcmp(output, "-")) return false;  // standard output is never an input file
-#ifdef _WIN32  // no inode numbers there: the file index
+#ifdef _WIN32                                   // no inode numbers there: the file index
   return same_file_identity(input, output);
 #endif
   struct stat in {

@@ -13,7 +13,9 @@ namespace {
 
 #ifdef _WIN32
 // The tool's names are UTF-8; Windows names are wide, converted both ways.
-fs::path as_path(const std::string& name) { return fs::path(std::u8string(name.begin(), name.end())); }
+fs::path as_path(const std::string& name) {
+  return fs::path(std::u8string(name.begin(), name.end()));
+}
 std::string name_of(const fs::path& path) {
   const std::u8string name = path.u8string();
   return std::string(name.begin(), name.end());

@@ -142,8 +142,8 @@ bool write_whole_file(const std::string& path, std::span<const uint8_t> bytes, s
   for (int attempt = 0; attempt < 100 && h == INVALID_HANDLE_VALUE; ++attempt) {
     temp = folder + L"." + base + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" +
            std::to_wstring(++serial) + L".tmp";
-    h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                    nullptr);
     if (h == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
   }
   if (h == INVALID_HANDLE_VALUE) return fail(error, path, code_of(GetLastError()));

@@ -27,8 +27,9 @@ bool identity(HANDLE h, BY_HANDLE_FILE_INFORMATION* info) {
 bool identity_of(const char* name, BY_HANDLE_FILE_INFORMATION* info) {
   if (std::strcmp(name, "-") == 0) return identity(GetStdHandle(STD_INPUT_HANDLE), info);
   // Folders too need FILE_FLAG_BACKUP_SEMANTICS to be opened; no access right is asked.
-  HANDLE h = CreateFileW(wide(name).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  HANDLE h =
+      CreateFileW(wide(name).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   const bool ok = identity(h, info);
   if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
   return ok;
