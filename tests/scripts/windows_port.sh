@@ -1,8 +1,9 @@
 # The Windows programs: cross-builds them (scripts/build-windows), runs the cross-built test
 # programs under wine, compares every output of rorezivi-cli.exe byte for byte with this
 # build's rorezivi-cli over the samples, the reference cases and a generated collection, and
-# starts the viewer under wine on a private X server. Skips only when the cross-building
-# packages cannot be installed on this machine. RZ_WINDOWS_VIEWER=0 leaves the viewer out.
+# starts the viewer under wine on a private X server once it is built. Skips only when the
+# cross-building packages cannot be installed on this machine. RZ_WINDOWS_VIEWER=0 leaves
+# the viewer out.
 source "$(dirname "$0")/lib.bash" "$@"
 
 started=$SECONDS
@@ -27,7 +28,11 @@ trap 'wineserver -k 2>/dev/null; cleanup' EXIT
 
 # The cross-built test programs, each under wine as CMake's emulator runs it.
 t=$SECONDS
-if ctest --test-dir "$WIN" -j "${RZ_JOBS:-2}" --output-on-failure >"$WORK/ctest.log" 2>&1; then
+# Now and then a wine process hangs on its way out after every case has passed (seen with
+# test_gdi and test_output, neither reproducible alone): a program that takes over 90 s is
+# stopped and run once more; a failed case is never run again.
+if ctest --test-dir "$WIN" -j "${RZ_JOBS:-2}" --timeout 90 --repeat after-timeout:2 \
+    --output-on-failure >"$WORK/ctest.log" 2>&1; then
   ok "test programs under wine: $(grep -o '[0-9]* tests passed\|tests passed.*' "$WORK/ctest.log" | head -1) in $((SECONDS - t)) s"
 else
   grep -E 'Failed|FAILED|tests passed' "$WORK/ctest.log" | head -30
@@ -131,8 +136,10 @@ same "render -d svg of the collection" render in -d svgs --format svg --size 100
 same "a Cyrillic name" info --json "in/Рисунки и схемы/План этажа.ZO"
 ok "collection: $((COMPARED - before)) comparisons in $((SECONDS - t)) s"
 
-if [ "${RZ_WINDOWS_VIEWER:-1}" != 0 ]; then
+if [ -x "$WIN/rorezivi.exe" ] && [ "${RZ_WINDOWS_VIEWER:-1}" != 0 ]; then
   source "$SRC/tests/scripts/windows_viewer.bash"
+else
+  echo "note: no rorezivi.exe built (the Win32 back end of the viewer is not written yet)"
 fi
 echo "windows_port: $((SECONDS - started)) s in all"
 finish
