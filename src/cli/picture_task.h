@@ -29,6 +29,8 @@ JobResult describe_picture(const char* name, InfoForm form);
 struct RenderRequest {
   offscreen::ViewOptions view;
   std::string out;               // the file to write; none when empty
+  int out_folder = -1;           // when given: `out` is written as `out_name` in this folder,
+  std::string out_name;          // following nothing there (out::write_whole_file_at)
   bool svg = false;              // an SVG drawing instead of a PNG image
   std::string* trace = nullptr;  // the drawing calls of the last paint, when given
 };
