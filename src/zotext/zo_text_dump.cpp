@@ -14,7 +14,7 @@
 namespace {
 
 // A piece is handed to the sink once it holds this much; the text is never held longer.
-constexpr size_t kPiece = 60 * 1024;
+constexpr size_t kPiece = size_t(60) << 10;
 
 // The lines of the text, built one at a time at the end of the piece that is handed on.
 class Lines {
