@@ -230,14 +230,22 @@ with open(sys.argv[1], "wb") as f:
     f.write(b"\0\0\xdf\x01\x00P\0N\0")
     f.write(b"\x02\x00\x02\x00" * (64 << 20))' "$large" || fail "could not make the large picture"
 large_kb=$(($(stat -c %s "$large") / 1024))
-#     description          memory KiB              s    status  command (LARGE, OUT) | piped to | standard output | standard error holds
+# A sanitized build walks several times slower: its time bounds are four times as long, and
+# the whole text, whose point is the memory limit it cannot run under, is left to the others.
+sanitized=0
+grep -q '^RZ_SANITIZE:BOOL=ON' "$BUILD/CMakeCache.txt" && sanitized=1
+#     description          memory KiB              s    sanitized status  command (LARGE, OUT) | piped to | standard output | standard error holds
 large_cases=(
-  "dump, the first line|$((large_kb + 100000))|5|2|dump LARGE | head -1|# ZO picture of 268435465 bytes|"
-  "dump, the whole text|$((large_kb + 100000))|120|0|dump LARGE | tail -n 1|draw 1 1                    # 268435461|"
-  "thumbnail -s 256|100000|5|1|thumbnail -s 256 LARGE OUT|||not thumbnailed: longer than 16777216 bytes"
+  "dump, the first line|$((large_kb + 100000))|5|yes|2|dump LARGE | head -1|# ZO picture of 268435465 bytes|"
+  "dump, the whole text|$((large_kb + 100000))|60|no|0|dump LARGE | tail -n 1|draw 1 1                    # 268435461|"
+  "thumbnail -s 256|100000|5|yes|1|thumbnail -s 256 LARGE OUT|||not thumbnailed: longer than 16777216 bytes"
 )
 for row in "${large_cases[@]}"; do
-  IFS='|' read -r what memory seconds want cli_args filter out_want err_want <<<"$row"
+  IFS='|' read -r what memory seconds also_sanitized want cli_args filter out_want err_want <<<"$row"
+  if [ "$sanitized" = 1 ]; then
+    [ "$also_sanitized" = no ] && { echo "SKIP: large: $what: a sanitized build"; continue; }
+    seconds=$((seconds * 4))
+  fi
   limit=":"
   [ "$memory_cases" = 1 ] && limit="ulimit -v $memory"
   rm -f "$WORK/large.png"
