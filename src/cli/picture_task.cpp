@@ -124,8 +124,14 @@ JobResult render_picture(const char* name, const RenderRequest& request) {
     // A signal that stops the run meanwhile removes the temporary file of a regular output
     // (out::write_whole_file) and ends a wait on a FIFO or a device.
     std::string error;
-    const bool written = want_svg ? gdi::write_svg(svg, request.out, &error)
-                                  : gdi::write_png(fb, request.out, &error);
+    bool written;
+    if (request.out_folder >= 0) {
+      const out::FolderEntry at{request.out_folder, request.out_name, request.out};
+      written = want_svg ? gdi::write_svg(svg, at, &error) : gdi::write_png(fb, at, &error);
+    } else {
+      written = want_svg ? gdi::write_svg(svg, request.out, &error)
+                         : gdi::write_png(fb, request.out, &error);
+    }
     if (!written) return result(Outcome::unwritable, error);  // names the file
   } catch (const std::bad_alloc&) {
     return result(Outcome::unwritable,

@@ -41,7 +41,9 @@ std::string json_line_of(const std::string& name, const JobResult& r, JsonKeys k
 
 struct RenderRequest {
   offscreen::ViewOptions view;
-  std::string out;  // the file to write; none when empty
+  std::string out;       // the file to write; none when empty
+  int out_folder = -1;   // when given: `out` is written as `out_name` in this folder,
+  std::string out_name;  // following nothing there (out::write_whole_file_at)
   ImageFormat format = ImageFormat::png;
   std::string* trace = nullptr;  // the drawing calls of the last paint, when given
 };

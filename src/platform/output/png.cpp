@@ -426,18 +426,33 @@ bool encode_png(const Framebuffer& fb, std::vector<uint8_t>* out, std::string* e
   return true;
 }
 
-bool write_png(const Framebuffer& fb, const std::string& path, std::string* error) {
+namespace {
+
+// The PNG bytes of the image, or false with *error naming `shown`.
+bool png_bytes(const Framebuffer& fb, const std::string& shown, std::vector<uint8_t>* bytes,
+               std::string* error) {
   if (fb.width() <= 0 || fb.height() <= 0) {
-    if (error) *error = "cannot write an empty image to " + path;
+    if (error) *error = "cannot write an empty image to " + shown;
     return false;
   }
-  std::vector<uint8_t> bytes;
   std::string why;
-  if (!encode_png(fb, &bytes, &why)) {
-    if (error) *error = "cannot write " + path + ": " + why;
+  if (!encode_png(fb, bytes, &why)) {
+    if (error) *error = "cannot write " + shown + ": " + why;
     return false;
   }
-  return out::write_whole_file(path, bytes, error);
+  return true;
+}
+
+}  // namespace
+
+bool write_png(const Framebuffer& fb, const std::string& path, std::string* error) {
+  std::vector<uint8_t> bytes;
+  return png_bytes(fb, path, &bytes, error) && out::write_whole_file(path, bytes, error);
+}
+
+bool write_png(const Framebuffer& fb, const out::FolderEntry& at, std::string* error) {
+  std::vector<uint8_t> bytes;
+  return png_bytes(fb, at.shown, &bytes, error) && out::write_whole_file_at(at, bytes, error);
 }
 
 }  // namespace gdi

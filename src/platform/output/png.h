@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/gdi/framebuffer.h"
+#include "platform/output/output_file.h"
 
 namespace gdi {
 
@@ -16,5 +17,7 @@ bool encode_png(const Framebuffer& fb, std::vector<uint8_t>* out, std::string* e
 bool encode_png(const Framebuffer& fb, std::vector<uint8_t>* out, std::string* error, int strips);
 // Writes it as a PNG file, whole or not at all; returns false and sets *error on failure.
 bool write_png(const Framebuffer& fb, const std::string& path, std::string* error);
+// The same to a name in a folder held open, following nothing there (out::write_whole_file_at).
+bool write_png(const Framebuffer& fb, const out::FolderEntry& at, std::string* error);
 
 }  // namespace gdi
