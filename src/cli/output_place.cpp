@@ -47,6 +47,14 @@ int open_chain(int top, const std::string& relative, bool make, size_t* at, std:
 
 }  // namespace
 
+bool file_identity(const std::string& path, uint64_t* dev, uint64_t* ino) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return false;
+  *dev = st.st_dev;
+  *ino = st.st_ino;
+  return true;
+}
+
 bool place_output(int top, const std::string& relative, OutputPlace* place, std::string* why) {
   size_t at = 0;
   const int folder = open_chain(top, relative, true, &at, why);

@@ -4,18 +4,21 @@
 // file through an alias are seen before anything is written. The output is written by its
 // name in that folder, opened again the same way, so nothing found there later is followed.
 #pragma once
-#include <sys/types.h>
-
+#include <cstdint>
 #include <string>
 
+// Files are known by device and inode (on Windows: volume and file index).
 struct OutputPlace {
-  dev_t folder_dev = 0;  // the folder the output goes into
-  ino_t folder_ino = 0;
+  uint64_t folder_dev = 0;  // the folder the output goes into
+  uint64_t folder_ino = 0;
   std::string name;     // its name there
   bool exists = false;  // a regular file stands there already
-  dev_t dev = 0;        // and is this file
-  ino_t ino = 0;
+  uint64_t dev = 0;     // and is this file
+  uint64_t ino = 0;
 };
+
+// The device and inode of the file `path` (following links); false when it cannot be told.
+bool file_identity(const std::string& path, uint64_t* dev, uint64_t* ino);
 
 // Makes the folders of `relative` (a path of names below the open folder `top`, without
 // "." or "..") one by one, each opened without following a link, and looks at its last

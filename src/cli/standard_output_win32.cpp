@@ -11,6 +11,7 @@
 
 #include "cli/cli.h"
 #include "cli/standard_output.h"
+#include "platform/win32/held_folder.h"
 
 namespace {
 
@@ -52,4 +53,13 @@ bool stdout_reader_gone() {
   if (WriteFile(h, "", 0, &wrote, nullptr)) return false;
   const DWORD why = GetLastError();
   return why == ERROR_NO_DATA || why == ERROR_BROKEN_PIPE;
+}
+
+bool names_standard_output(const char* name) {
+  if (!std::strcmp(name, "-")) return true;
+  // Another name of the file standard output writes to (a file it was sent to).
+  uint64_t volume = 0, index = 0, out_volume = 0, out_index = 0;
+  return win32::identity_of_path(win32::wide(name), &volume, &index) &&
+         win32::identity_of_descriptor(_fileno(stdout), &out_volume, &out_index) &&
+         volume == out_volume && index == out_index;
 }

@@ -2,14 +2,11 @@
 // folder.
 #include "platform/folder.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstring>
-#include <memory>
 
 #include "platform/codepage.h"
+#include "platform/folder_listing.h"
 
 namespace {
 
@@ -119,24 +116,10 @@ std::string_view name_of(std::string_view path) {
 
 std::vector<std::string> matching_names(const std::string& dir, std::string_view extension,
                                         size_t limit) {
-  std::vector<std::string> names;
-  std::string system_dir = dir.empty() ? "." : name_for_system(dir);
-  std::unique_ptr<DIR, int (*)(DIR*)> d(opendir(system_dir.c_str()), closedir);
-  if (!d) return names;
-  int dir_fd = dirfd(d.get());
-  while (names.size() < limit) {
-    const dirent* e = readdir(d.get());
-    if (!e) break;
-    std::string name = e->d_name;
-    if (!ends_in(name, extension)) continue;
-    // A regular file, or a link to one; the type from the folder when it knows it.
-    bool regular = e->d_type == DT_REG;
-    if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
-      struct stat st {};
-      regular = fstatat(dir_fd, e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
-    }
-    if (regular) names.push_back(name_for_program(name));
-  }
+  std::vector<std::string> names = regular_files(
+      dir.empty() ? "." : name_for_system(dir),
+      [&](const std::string& name) { return ends_in(name, extension); }, limit);
+  for (std::string& name : names) name = name_for_program(name);
   std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
     return CompareNames(a.c_str(), b.c_str()) < 0;
   });

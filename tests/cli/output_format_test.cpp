@@ -77,6 +77,7 @@ TEST(OutputFormat, ChosenByName) {
   }
 }
 
+#ifndef _WIN32  // no FIFOs in the file tree there
 TEST(OutputFormat, Fifo) {
   // A FIFO has no extension to go by, whatever its name: PNG.
   const std::string dir = testing::TempDir() + "rz_format_fifo";
@@ -91,5 +92,6 @@ TEST(OutputFormat, Fifo) {
   ::unlink(fifo.c_str());
   ::rmdir(dir.c_str());
 }
+#endif
 
 }  // namespace

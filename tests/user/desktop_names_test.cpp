@@ -70,6 +70,9 @@ TEST(DroppedFiles, TakeTheLocalFilesOfAUriList) {
 }
 
 TEST(DroppedFiles, TakeFileUrisWithThisMachinesName) {
+#ifdef _WIN32
+  GTEST_SKIP() << "files are dropped on Windows as paths, never as URIs with a host name";
+#else
   char name[256] = {};
   ASSERT_EQ(gethostname(name, sizeof name - 1), 0);
   const std::string host = name;
@@ -77,6 +80,7 @@ TEST(DroppedFiles, TakeFileUrisWithThisMachinesName) {
   EXPECT_EQ(win::dropped_files("file://" + host + "/tmp/a%20b.zo"), Names{"/tmp/a b.zo"});
   // A longer name that starts with this one is another machine.
   EXPECT_EQ(win::dropped_files("file://" + host + "x/tmp/a.zo"), Names{});
+#endif
 }
 
 struct NameCase {

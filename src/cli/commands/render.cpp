@@ -30,6 +30,7 @@
 #include "cli/render_args.h"
 #include "cli/standard_output.h"
 #include "offscreen/offscreen.h"
+#include "platform/output/output_file.h"
 
 namespace {
 
@@ -106,8 +107,12 @@ bool not_older(const std::string& output, const std::string& picture) {
   struct stat out {
   }, in{};
   if (::stat(output.c_str(), &out) != 0 || ::stat(picture.c_str(), &in) != 0) return false;
+#ifdef _WIN32  // whole seconds there
+  return out.st_mtime >= in.st_mtime;
+#else
   if (out.st_mtim.tv_sec != in.st_mtim.tv_sec) return out.st_mtim.tv_sec > in.st_mtim.tv_sec;
   return out.st_mtim.tv_nsec >= in.st_mtim.tv_nsec;
+#endif
 }
 
 // Renders every picture of the list into outdir.
@@ -139,7 +144,7 @@ int render_collection(const RenderArgs& args, int workers) {
     complain("render", "cannot write into %s: %s", outdir.c_str(), std::strerror(errno));
     return kExitUsage;
   }
-  const int top = ::open(outdir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int top = out::open_folder(outdir);
   if (top < 0) {
     complain("render", "cannot write into %s: %s", outdir.c_str(), std::strerror(errno));
     return kExitUsage;
@@ -147,16 +152,15 @@ int render_collection(const RenderArgs& args, int workers) {
   // Every output is placed before anything is written: one that would go through a link,
   // replace an input or land on the file of another input (through an alias of its folder)
   // is refused, with the input and the output named; the others are still written.
-  std::set<std::pair<dev_t, ino_t>> inputs_seen;
+  std::set<std::pair<uint64_t, uint64_t>> inputs_seen;
   for (const CollectionEntry& e : entries) {
-    struct stat st {};
-    if (e.fault.empty() && ::stat(e.path.c_str(), &st) == 0)
-      inputs_seen.insert({st.st_dev, st.st_ino});
+    uint64_t dev = 0, ino = 0;
+    if (e.fault.empty() && file_identity(e.path, &dev, &ino)) inputs_seen.insert({dev, ino});
   }
   std::vector<std::string> refusals(entries.size());
   std::vector<std::string> relatives(entries.size());
   std::vector<OutputPlace> places(entries.size());
-  std::map<std::tuple<dev_t, ino_t, std::string>, size_t> landing;
+  std::map<std::tuple<uint64_t, uint64_t, std::string>, size_t> landing;
   for (size_t i = 0; i < entries.size(); ++i) {
     if (!entries[i].fault.empty()) continue;
     const std::string& relative = relatives[i] =

@@ -253,6 +253,10 @@ std::string refusal_at(int folder, const std::string& name, struct stat* st, boo
 
 }  // namespace
 
+int open_folder(const std::string& path) {
+  return ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
 bool write_whole_file_at(const FolderEntry& at, std::span<const uint8_t> bytes,
                          std::string* error) {
   const auto refuse = [&](const std::string& why) {

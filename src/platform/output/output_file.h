@@ -29,6 +29,10 @@ struct FolderEntry {
   std::string shown;
 };
 
+// Opens the folder `path` to write names in with write_whole_file_at: a descriptor to close
+// with close(), or -1 with errno set. The folder is the caller's to name, links and all.
+int open_folder(const std::string& path);
+
 // Writes to a name in a folder held open, following nothing at that name: the temporary
 // file is made in that folder with O_EXCL and O_NOFOLLOW, flushed to the disk and renamed
 // over the name within the folder, and removed on failure or when a cleaned signal ends the

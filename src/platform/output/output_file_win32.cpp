@@ -1,5 +1,6 @@
 // Writing an output file whole or not at all on Windows: a temporary file beside the
-// target, flushed to the disk and moved over it once complete.
+// target, flushed to the disk and moved over it once complete; or one name in a folder held
+// open, following nothing at that name.
 //
 // What differs from the POSIX writer: Ctrl+C, Ctrl+Break and the closing of the console are
 // met by a console control handler that removes the temporary file (Windows has no
@@ -16,6 +17,7 @@
 #include <string>
 
 #include "platform/output/output_file.h"
+#include "platform/win32/held_folder.h"
 
 namespace out {
 namespace {
@@ -166,6 +168,85 @@ bool write_whole_file(const std::string& path, std::span<const uint8_t> bytes, s
     return fail(error, path, code);
   }
   return true;
+}
+
+int open_folder(const std::string& path) {
+  const std::wstring name = win32::wide(path);
+  if (name.empty()) {
+    errno = ENOENT;
+    return -1;
+  }
+  return win32::hold_folder(name, true);
+}
+
+bool write_whole_file_at(const FolderEntry& at, std::span<const uint8_t> bytes,
+                         std::string* error) {
+  const auto refuse = [&](const std::string& why) {
+    if (error) *error = "cannot write " + at.shown + ": " + why;
+    return false;
+  };
+  if (at.name.empty() || at.name.find_first_of("/\\:") != std::string::npos || at.name == "." ||
+      at.name == "..")
+    return refuse(std::strerror(EINVAL));
+  const std::wstring folder = win32::held_path(at.folder);
+  const std::wstring name = win32::wide(at.name);
+  if (folder.empty()) return refuse(std::strerror(EBADF));
+  if (name.empty()) return refuse(std::strerror(EINVAL));
+  const std::wstring target = folder + L"\\" + name;
+  std::string cause;
+  switch (win32::standing_at(target, &cause)) {
+    case win32::Standing::nothing: break;
+    case win32::Standing::file:
+      // A read-only file is not replaced, as a file without write permission is not on Linux.
+      if (GetFileAttributesW(target.c_str()) & FILE_ATTRIBUTE_READONLY)
+        return refuse(std::strerror(EACCES));
+      break;
+    case win32::Standing::link:
+      return refuse("a symbolic link stands at its name; it is not followed");
+    case win32::Standing::folder: return refuse(std::strerror(EISDIR));
+    case win32::Standing::device:
+      return refuse("something other than a regular file stands at its name");
+    case win32::Standing::unknown: return refuse(cause);
+  }
+  std::wstring base = name;
+  if (base.size() > 200) base.resize(200);
+  static unsigned serial = 0;
+  std::wstring temp;
+  HANDLE h = INVALID_HANDLE_VALUE;
+  for (int attempt = 0; attempt < 100 && h == INVALID_HANDLE_VALUE; ++attempt) {
+    temp = folder + L"\\." + base + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" +
+           std::to_wstring(++serial) + L".tmp";
+    h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
+  }
+  if (h == INVALID_HANDLE_VALUE) return refuse(std::strerror(code_of(GetLastError())));
+  TempGuard guard(temp.c_str());
+  bool ok = write_all(h, bytes);
+  int code = errno;
+  if (ok && !FlushFileBuffers(h)) {
+    ok = false;
+    code = code_of(GetLastError());
+  }
+  CloseHandle(h);
+  // The move replaces whatever stands at the name by then, a link planted there since it was
+  // looked at included, and never writes through it.
+  if (ok && !MoveFileExW(temp.c_str(), target.c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    ok = false;
+    code = code_of(GetLastError());
+  }
+  if (!ok) {
+    DeleteFileW(temp.c_str());
+    return refuse(std::strerror(code));
+  }
+  return true;
+}
+
+bool write_whole_file_at(const FolderEntry& at, std::string_view text, std::string* error) {
+  return write_whole_file_at(
+      at, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
+      error);
 }
 
 bool write_whole_file(const std::string& path, std::string_view text, std::string* error) {

@@ -1,7 +1,9 @@
 // Dropped URI lists and chosen paths turned into the file names the program holds.
 #include "platform/user/desktop_names.h"
 
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include "platform/codepage.h"
 
@@ -40,9 +42,13 @@ bool percent_decoded(std::string_view in, std::string* out) {
 
 // This machine's name, as some file managers write it into their file: URIs.
 std::string this_host() {
+#ifdef _WIN32  // its drops are paths, never URIs
+  return {};
+#else
   char name[256] = {};
   if (gethostname(name, sizeof name - 1) != 0) return {};
   return name;
+#endif
 }
 
 }  // namespace
