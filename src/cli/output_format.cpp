@@ -3,6 +3,10 @@
 
 #include <strings.h>
 #include <sys/stat.h>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
@@ -36,6 +40,12 @@ bool ends_in(const char* path, const char* ending) {
 bool is_stream(const char* out) {
   if (!std::strcmp(out, "-")) return true;
   struct stat st {};
+#ifdef _WIN32  // stat knows no devices (NUL, CON) there; a device opened tells its kind
+  const int fd = ::open(out, O_RDONLY);
+  const bool known = fd >= 0 && ::fstat(fd, &st) == 0;
+  if (fd >= 0) ::close(fd);
+  return known && S_ISCHR(st.st_mode);
+#endif
   return ::stat(out, &st) == 0 && (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ||
                                    S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode));
 }

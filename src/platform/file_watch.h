@@ -1,5 +1,6 @@
 // Watching one file for changes: writes to it, a new file renamed over it, its removal.
 #pragma once
+#include <cstdint>
 #include <string>
 
 namespace kernel {
@@ -32,6 +33,14 @@ class FileWatch {
   int fd_ = -1;
   std::string dir_;   // the folder
   std::string name_;  // the file's name in it
+#ifdef _WIN32
+  // The file as it was last looked at: Windows's watch is a look at the file itself.
+  struct Seen {
+    bool exists = false;
+    uint64_t size = 0, written = 0, volume = 0, index = 0;
+    bool operator==(const Seen&) const = default;
+  } seen_;
+#endif
 };
 
 }  // namespace kernel

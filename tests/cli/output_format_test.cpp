@@ -27,6 +27,12 @@ TEST(OutputFormat, Table) {
   EXPECT_EQ(output_format_named("PNG"), nullptr);  // the words are lower case, as typed
 }
 
+#ifdef _WIN32
+#define NULL_DEVICE "NUL"
+#else
+#define NULL_DEVICE "/dev/null"
+#endif
+
 TEST(OutputFormat, ChosenByName) {
   const ImageFormat png_only[] = {ImageFormat::png};
   struct Case {
@@ -45,8 +51,8 @@ TEST(OutputFormat, ChosenByName) {
       {"a.jpg", "svg", false, true, ImageFormat::svg},
       {"-", nullptr, false, true, ImageFormat::png},  // standard output: PNG
       {"-", "svg", false, true, ImageFormat::svg},
-      {"/dev/null", nullptr, false, true, ImageFormat::png},  // a device: PNG
-      {"/dev/null", nullptr, true, true, ImageFormat::png},
+      {NULL_DEVICE, nullptr, false, true, ImageFormat::png},  // a device: PNG
+      {NULL_DEVICE, nullptr, true, true, ImageFormat::png},
       // Refused: a name that says no format, or one this command does not write.
       {"a.jpg", nullptr, false, false, ImageFormat::png},
       {"a.bmp", nullptr, false, false, ImageFormat::png},

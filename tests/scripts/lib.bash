@@ -44,6 +44,16 @@ require_tools() {
   done
 }
 
+# only_unsanitized WHAT : ends the test as skipped, saying so, in a build with the address or
+# integer sanitizers, for a test whose WHAT is built apart and does not depend on the host's
+# variant: it is tested once, by the release build.
+only_unsanitized() {
+  if grep -q '^RZ_SANITIZE:BOOL=ON\|^RZ_INTSAN:BOOL=ON' "$BUILD/CMakeCache.txt" 2>/dev/null; then
+    echo "SKIP: $1 is built apart, the same for every build of the host; the release build tests it"
+    exit 0
+  fi
+}
+
 die() {
   echo "FAIL: $*"
   FAILURES=$((FAILURES + 1))

@@ -3,6 +3,7 @@
 # installed, then drives it in headless Chromium (tests/web/page_test.mjs) and compares
 # what it shows with rorezivi-cli render.
 source "$(dirname "$0")/lib.bash"
+only_unsanitized "the web page"
 if ! command -v emcc >/dev/null 2>&1; then
   echo "SKIP: emscripten is not installed (scripts/install-deps installs it)"
   exit 0

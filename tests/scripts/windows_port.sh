@@ -2,9 +2,11 @@
 # programs under wine, compares every output of rorezivi-cli.exe byte for byte with this
 # build's rorezivi-cli over the samples, the reference cases and a generated collection, and
 # starts the viewer under wine on a private X server once it is built. Skips only when the
-# cross-building packages cannot be installed on this machine. RZ_WINDOWS_VIEWER=0 leaves
-# the viewer out.
+# cross-building packages cannot be installed on this machine, and in sanitized builds (the
+# cross-build is the same whatever the host's build is). RZ_WINDOWS_VIEWER=0 leaves the
+# viewer out.
 source "$(dirname "$0")/lib.bash" "$@"
+only_unsanitized "the Windows cross-build"
 
 started=$SECONDS
 log=$WORK/build-windows.log

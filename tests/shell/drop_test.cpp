@@ -139,6 +139,10 @@ TEST_F(DropOnWindow, APathOfMoreThan255BytesIsOpened) {
   EXPECT_TRUE(user->boxes().empty()) << user->boxes()[0].text;
   EXPECT_STREQ(Filepath_, name.c_str());
   EXPECT_NE(FileSize, 0u);
+  // Removed by name, as Windows's walk of a folder (in the tear-down) takes no names this long.
+  std::error_code ec;
+  std::filesystem::remove(name, ec);
+  std::filesystem::remove(path(folder), ec);
 }
 
 }  // namespace

@@ -76,15 +76,16 @@ class FolderFiles : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
 
   void touch(const std::string& name) { std::ofstream(dir_ / name) << "x"; }
-  std::string path(const std::string& name) const { return (dir_ / name).string(); }
+  // Paths as the program writes them, with '/' (on Windows too).
+  std::string path(const std::string& name) const { return dir_.generic_string() + "/" + name; }
 
   // FindFolderFile from the name given, answered as a bare name ("" for none).
   std::string find(const std::string& from, int which) {
     char out[256];
     if (!FindFolderFile(path(from).c_str(), ".zo", which, out, sizeof out)) return "";
     std::string s = out;
-    EXPECT_EQ(s.rfind(dir_.string() + "/", 0), 0u) << s;
-    return s.substr(dir_.string().size() + 1);
+    EXPECT_EQ(s.rfind(dir_.generic_string() + "/", 0), 0u) << s;
+    return s.substr(dir_.generic_string().size() + 1);
   }
 
   fs::path dir_;
@@ -93,11 +94,16 @@ class FolderFiles : public ::testing::Test {
 TEST_F(FolderFiles, OnlyRegularFilesEndingInZoInAnyCaseCount) {
   for (const char* n : {"b1.ZO", "a2.zo", "A10.zo", "c.Zo", "d.txt", "zo", ".zo", "e.zoo"})
     touch(n);
-  fs::create_directory(dir_ / "f.zo");                  // a folder
+  fs::create_directory(dir_ / "f.zo");  // a folder
+#ifdef _WIN32                           // links need a privilege there
+  EXPECT_EQ(folder::matching_names(dir_.generic_string(), ".zo"),
+            (std::vector<std::string>{"a2.zo", "A10.zo", "b1.ZO", "c.Zo"}));
+#else
   fs::create_symlink(dir_ / "a2.zo", dir_ / "g.zo");    // a link to a picture counts
   fs::create_symlink(dir_ / "missing", dir_ / "h.zo");  // a dangling one does not
   EXPECT_EQ(folder::matching_names(dir_.string(), ".zo"),
             (std::vector<std::string>{"a2.zo", "A10.zo", "b1.ZO", "c.Zo", "g.zo"}));
+#endif
   EXPECT_EQ(folder::matching_names(dir_.string(), ".zo", 2).size(), 2u);
   EXPECT_TRUE(folder::matching_names((dir_ / "none").string(), ".zo").empty());
 }
