@@ -1,5 +1,6 @@
-// The arguments of rorezivi-cli render: any words at all give either a request within the
-// limits the tool promises or a fault to tell, never anything between.
+// The arguments of rorezivi-cli render, and the option reader under every command: any
+// words at all give either a request within the limits the tool promises or a fault to tell,
+// never anything between.
 //
 // Input: the arguments, each ended by a zero byte (the last one may run to the end).
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/options.h"
 #include "cli/render_args.h"
 
 namespace {
@@ -23,6 +25,40 @@ bool is_argument(const char* p, const std::vector<char*>& argv) {
   return false;
 }
 
+const char* const kWords[] = {"png", "svg", nullptr};
+
+// The same words through a table with a row of every kind, in both voices.
+void read_table(std::vector<char*>& argv, Voice voice) {
+  bool on = false;
+  int n = 0, a = 0, b = 0;
+  const char *t = nullptr, *p = nullptr, *w = nullptr;
+  const Option options[] = {
+      {"-q", "--quiet", opt::flag(&on)},
+      {"-j", "--jobs", opt::number(&n, 1, 1024), "wants a number"},
+      {nullptr, "--size", opt::pair(&a, &b, 'x', 1, 8192, 6), "needs WxH", "wants WxH"},
+      {"-o", nullptr, opt::path(&p), "needs a file name", nullptr, "-o is needed"},
+      {"-t", "--text", opt::text(&t), nullptr},
+      {nullptr, "--format", opt::word(&w, kWords), "needs png or svg"},
+  };
+  std::vector<const char*> operands;
+  Refusal refusal;
+  const Reading r = read_options(
+      {.name = "fuzz", .options = options, .voice = voice, .most = 2, .extra = "two at most"},
+      int(argv.size()), argv.data(), operands, refusal);
+  if (r == Reading::refused) {
+    require(!refusal.text.empty());
+    return;
+  }
+  if (r == Reading::help) return;
+  require(operands.size() >= 1 && operands.size() <= 2);
+  for (const char* o : operands) require(is_argument(o, argv));
+  require(p != nullptr && is_argument(p, argv) && *p != 0);
+  require(t == nullptr || is_argument(t, argv));
+  require(n == 0 || (n >= 1 && n <= 1024));
+  require((a == 0 && b == 0) || (a >= 1 && a <= 8192 && b >= 1 && b <= 8192));
+  require(w == nullptr || !std::strcmp(w, "png") || !std::strcmp(w, "svg"));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -33,6 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     argv.push_back(&words[at]);
     at += std::strlen(&words[at]) + 1;
   }
+  read_table(argv, Voice::usage);
+  read_table(argv, Voice::try_help);
   RenderArgs args;
   std::string error;
   const bool ok = parse_render_args(int(argv.size()), argv.data(), &args, &error);

@@ -1,10 +1,12 @@
+// Runs one task over a list of picture files on the workers, then reports every file in list
+// order and sums them up.
 #include "cli/batch_run.h"
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "cli/cli.h"
+#include "cli/messages.h"
 #include "cli/picture_task.h"
 #include "cli/progress_line.h"
 #include "cli/standard_output.h"
@@ -20,53 +22,8 @@ void put(FILE* to, const std::string& line) {
 
 }  // namespace
 
-bool parse_workers(const char* text, int* workers) {
-  int v = 0;
-  const char* p = text;
-  for (; *p >= '0' && *p <= '9' && v <= 1024; ++p) v = v * 10 + (*p - '0');
-  if (p == text || *p != 0 || v < 1 || v > 1024) return false;
-  *workers = v;
-  return true;
-}
-
-int read_batch_args(const BatchCommand& c, int argc, char** argv, BatchArgs* args) {
-  bool options = true;
-  for (int i = 0; i < argc; ++i) {
-    const char* a = argv[i];
-    if (options && a[0] == '-' && a[1] != 0) {
-      if (!std::strcmp(a, "--")) {
-        options = false;
-        continue;
-      }
-      if (!std::strcmp(a, "-h") || !std::strcmp(a, "--help")) {
-        c.usage(stdout);
-        return kExitOk;
-      }
-      if ((c.switch_short && !std::strcmp(a, c.switch_short)) || !std::strcmp(a, c.switch_long)) {
-        args->switch_on = true;
-        continue;
-      }
-      if (!std::strcmp(a, "-j") || !std::strcmp(a, "--jobs")) {
-        if (i + 1 >= argc || !parse_workers(argv[i + 1], &args->workers)) {
-          std::fprintf(stderr, "rorezivi-cli %s: %s wants a number of processes, 1..1024\n", c.name,
-                       a);
-          return kExitUsage;
-        }
-        ++i;
-        continue;
-      }
-      std::fprintf(stderr, "rorezivi-cli %s: unknown option '%s'\n", c.name, a);
-      c.usage(stderr);
-      return kExitUsage;
-    }
-    args->names.push_back(a);
-  }
-  if (args->names.empty()) {
-    std::fprintf(stderr, "rorezivi-cli %s: no file named\n", c.name);
-    c.usage(stderr);
-    return kExitUsage;
-  }
-  return -1;
+Option jobs_option(int* workers) {
+  return {"-j", "--jobs", opt::number(workers, 1, 1024), "wants a number of processes, 1..1024"};
 }
 
 std::string summary_text(size_t files, size_t done, const char* done_word, size_t invalid,
@@ -119,7 +76,7 @@ int run_batch(const std::vector<CollectionEntry>& entries, int workers, const Pi
         break;
       case Outcome::unwritable:
         ++unwritable;
-        if (!how.quiet) put(stderr, "rorezivi-cli render: " + r.text + "\n");
+        if (!how.quiet) complain("render", "%s", r.text.c_str());
         break;
       case Outcome::lost:
         ++lost;

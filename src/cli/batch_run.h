@@ -8,6 +8,7 @@
 
 #include "cli/collection_walk.h"
 #include "cli/job_runner.h"
+#include "cli/options.h"
 
 struct BatchReport {
   const char* done_word = "valid";  // what a file that went well is, in the summary
@@ -24,28 +25,8 @@ using PictureTask = std::function<JobResult(const CollectionEntry&)>;
 int run_batch(const std::vector<CollectionEntry>& entries, int workers, const PictureTask& task,
               const BatchReport& how);
 
-// The value of -j: a number of worker processes, 1..1024.
-bool parse_workers(const char* text, int* workers);
-
-// The arguments of check and info: FILE|DIR..., -j/--jobs N, one switch of the command's
-// own, -h/--help, "--" to end the options. Faults are told on standard error in the
-// command's own words.
-struct BatchCommand {
-  const char* name;          // "check": messages begin "rorezivi-cli check: "
-  const char* switch_short;  // "-q", or null
-  const char* switch_long;   // "--quiet"
-  void (*usage)(FILE* out);
-};
-
-struct BatchArgs {
-  bool switch_on = false;  // the command's switch was given
-  int workers = 1;         // -j, else as the caller set it
-  std::vector<const char*> names;
-};
-
-// Reads the arguments; -1 to go on with `args`, else the exit status to end with (0 after
-// the help, 2 after a fault).
-int read_batch_args(const BatchCommand& command, int argc, char** argv, BatchArgs* args);
+// The row of -j/--jobs N: a number of worker processes, 1..1024.
+Option jobs_option(int* workers);
 
 // The summary line, without its newline: "5 files: 3 rendered, 1 not a valid ZO picture,
 // 1 could not be read"; the counts of outputs not written and of jobs lost with their

@@ -1,3 +1,4 @@
+// Turns the files and folders named on the command line into the list of picture files.
 #include "cli/collection_walk.h"
 
 #include <sys/stat.h>

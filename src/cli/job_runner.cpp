@@ -1,3 +1,4 @@
+// Runs one job per list index on forked worker processes and brings their results back.
 #include "cli/job_runner.h"
 
 #include <fcntl.h>

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "cli/cli.h"
+#include "cli/messages.h"
 #include "cli/standard_output.h"
 
 namespace {
@@ -57,7 +58,7 @@ static int run(int argc, char** argv) {
   }
   for (const auto& s : subcommands)
     if (!std::strcmp(argv[1], s.name)) return s.run(argc - 2, argv + 2);
-  std::fprintf(stderr, "rorezivi-cli: unknown command '%s'\n", argv[1]);
+  complain(nullptr, "unknown command '%s'", argv[1]);
   usage(stderr);
   return kExitUsage;
 }
@@ -71,7 +72,7 @@ int main(int argc, char** argv) {
   try {
     status = run(argc, argv);
   } catch (const std::bad_alloc&) {
-    std::fprintf(stderr, "rorezivi-cli: %s\n", std::strerror(ENOMEM));
+    complain(nullptr, "%s", std::strerror(ENOMEM));
     status = kExitUsage;
   }
   return stdout_finish(status);

@@ -1,3 +1,5 @@
+// Reads a picture file from the command line, as far as its answer needs, and loads it as
+// the picture.
 #include "cli/picture_file.h"
 
 #include <sys/stat.h>
@@ -8,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <span>
 #include <vector>
 
 #include "picture/picture.h"
@@ -94,37 +97,47 @@ bool read_rest(int fd, std::vector<uint8_t>& bytes, std::string& error) {
   return true;
 }
 
-// Reads the bytes of the file into `bytes`. *refused is set when the first part alone
-// already gave the answer: the file is loaded as far as read and found invalid.
-bool read_picture(const char* name, size_t first_part, std::vector<uint8_t>& bytes, bool* refused,
-                  std::string& error) {
-  Descriptor d;
-  struct stat st {};
-  bool ended = false;
-  *refused = false;
-  if (!open_source(name, d, st, error) || !read_up_to(d.fd, bytes, first_part, &ended, error))
-    return false;
-  if (ended) return true;
-  // More is to come: judge the first part alone first.
-  if (offscreen::load(bytes, name) == offscreen::Load::invalid && decided_by_first_part(zo_fault)) {
-    *refused = true;
-    return true;
+// Whether the first part of a file already shows a fault that the rest cannot mend.
+bool refused_by_first_part(std::span<const uint8_t> start) {
+  const ZoVerdict verdict = validate_zo(start);
+  return !verdict.valid && decided_by_first_part(verdict.fault);
+}
+
+// Reads the rest of a file only to count it: a pipe is read to its end, as a whole read
+// would, and *total grows by what was read.
+bool count_rest(int fd, uint64_t* total, std::string& error) {
+  std::vector<uint8_t> rest;
+  for (bool ended = false; !ended;) {
+    rest.clear();
+    if (!read_up_to(fd, rest, 1 << 20, &ended, error)) return false;
+    *total += rest.size();
+    if (*total > kLongest) {
+      error = std::string(std::strerror(EFBIG)) + ": more than 4294967295 bytes" + kTooLong;
+      return false;
+    }
   }
-  offscreen::unload();
-  if (S_ISREG(st.st_mode)) bytes.reserve(size_t(st.st_size));
-  return read_rest(d.fd, bytes, error);
+  return true;
 }
 
 }  // namespace
 
-bool read_whole_file(const char* name, std::vector<uint8_t>& bytes, std::string& error) {
+bool read_at_most(const char* name, uint64_t most, std::vector<uint8_t>& bytes, bool* longer,
+                  std::string& error) {
   bytes.clear();
+  *longer = false;
   try {
     Descriptor d;
     struct stat st {};
     if (!open_source(name, d, st, error)) return false;
-    if (S_ISREG(st.st_mode)) bytes.reserve(size_t(st.st_size));
-    if (read_rest(d.fd, bytes, error)) return true;
+    if (S_ISREG(st.st_mode) && uint64_t(st.st_size) > most) {
+      *longer = true;
+      return true;
+    }
+    bool ended = false;
+    if (!read_up_to(d.fd, bytes, most, &ended, error)) return false;
+    uint8_t extra;
+    if (!ended && ::read(d.fd, &extra, 1) == 1) *longer = true;
+    return true;
   } catch (const std::bad_alloc&) {
     error = std::strerror(ENOMEM);
   }
@@ -133,40 +146,30 @@ bool read_whole_file(const char* name, std::vector<uint8_t>& bytes, std::string&
   return false;
 }
 
-bool read_until_decided(const char* name, std::vector<uint8_t>& bytes, uint64_t* length,
-                        std::string& error, size_t first_part) {
+bool read_source(const char* name, Keep keep, std::vector<uint8_t>& bytes, std::string& error,
+                 uint64_t* length, size_t first_part) {
   bytes.clear();
   try {
     Descriptor d;
     struct stat st {};
     bool ended = false;
-    if (!open_source(name, d, st, error) || !read_up_to(d.fd, bytes, first_part, &ended, error))
-      return false;
-    if (!ended) {
-      const ZoVerdict start = validate_zo(bytes);
-      if (!start.valid && decided_by_first_part(start.fault)) {
-        // The rest is only counted: a pipe is read to its end, as a whole read would.
-        uint64_t total = bytes.size();
-        if (S_ISREG(st.st_mode)) total = uint64_t(st.st_size);
-        else {
-          std::vector<uint8_t> rest;
-          while (!ended) {
-            rest.clear();
-            if (!read_up_to(d.fd, rest, 1 << 20, &ended, error)) return false;
-            total += rest.size();
-            if (total > kLongest) {
-              error = std::string(std::strerror(EFBIG)) + ": more than 4294967295 bytes" + kTooLong;
-              return false;
-            }
-          }
-        }
-        *length = total;
+    if (!open_source(name, d, st, error)) return false;
+    if (keep == Keep::until_decided) {
+      if (!read_up_to(d.fd, bytes, first_part, &ended, error)) return false;
+      // More is to come: the first part alone may already give the answer.
+      if (!ended && refused_by_first_part(bytes)) {
+        if (!length) return true;
+        *length = bytes.size();
+        if (S_ISREG(st.st_mode)) *length = uint64_t(st.st_size);
+        else if (!count_rest(d.fd, length, error)) return false;
         return true;
       }
+    }
+    if (!ended) {
       if (S_ISREG(st.st_mode)) bytes.reserve(size_t(st.st_size));
       if (!read_rest(d.fd, bytes, error)) return false;
     }
-    *length = bytes.size();
+    if (length) *length = bytes.size();
     return true;
   } catch (const std::bad_alloc&) {
     error = std::strerror(ENOMEM);
@@ -197,9 +200,8 @@ offscreen::Load load_regular(const char* name, size_t first_part) {
     std::vector<uint8_t> start(first_part);
     if (::pread(d.fd, start.data(), start.size(), 0) != ssize_t(start.size()))
       return offscreen::Load::unreadable;
-    if (offscreen::load(start, name) == offscreen::Load::invalid && decided_by_first_part(zo_fault))
-      return offscreen::Load::invalid;
-    offscreen::unload();
+    // Loaded as the picture when refused, so that the fault told is the loaded one's.
+    if (refused_by_first_part(start)) return offscreen::load(start, name);
   }
   return offscreen::load_file(d.fd, uint64_t(st.st_size), name);
 }
@@ -208,27 +210,20 @@ offscreen::Load load_regular(const char* name, size_t first_part) {
 
 offscreen::Load load_picture_file(const char* name, std::string& message, size_t first_part) {
   offscreen::unload();
-  std::string error;
-  bool refused = false;
   offscreen::Load result = load_regular(name, first_part);
-  if (result == offscreen::Load::loaded) {
-    message.clear();
-    return result;
-  }
-  if (result == offscreen::Load::invalid) {
-    message = std::string("not a valid ZO picture: ") + zo_fault_text();
-    return result;
-  }
-  // Not a regular file, or it could not be read whole: read, as far as the answer needs.
-  try {
+  if (result == offscreen::Load::unreadable) {
+    // Not a regular file, or it could not be read whole: read, as far as the answer needs.
     std::vector<uint8_t> bytes;
-    if (!read_picture(name, first_part, bytes, &refused, error)) {
+    std::string error;
+    if (!read_source(name, Keep::until_decided, bytes, error, nullptr, first_part)) {
       message = "cannot read: " + error;
       return offscreen::Load::unreadable;
     }
-    result = refused ? offscreen::Load::invalid : offscreen::load(bytes, name);
-  } catch (const std::bad_alloc&) {
-    result = offscreen::Load::unreadable;
+    try {
+      result = offscreen::load(bytes, name);
+    } catch (const std::bad_alloc&) {
+      result = offscreen::Load::unreadable;
+    }
   }
   switch (result) {
     case offscreen::Load::loaded: message.clear(); break;

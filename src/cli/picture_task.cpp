@@ -1,3 +1,4 @@
+// Checks, describes and paints one picture file, as a result a worker can send back.
 #include "cli/picture_task.h"
 
 #include <signal.h>

@@ -1,3 +1,4 @@
+// Draws the progress line of a run over many files on a terminal.
 #include "cli/progress_line.h"
 
 #include <unistd.h>

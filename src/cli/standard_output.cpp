@@ -1,3 +1,5 @@
+// Checks standard output as the standard tools do: every write error is told, a closed pipe
+// ends the tool quietly.
 #include "cli/standard_output.h"
 
 #include <poll.h>
@@ -10,6 +12,7 @@
 #include <cstring>
 
 #include "cli/cli.h"
+#include "cli/messages.h"
 
 namespace {
 
@@ -35,8 +38,7 @@ int stdout_finish(int status) {
     first_cause = errno != 0 ? errno : EIO;
   if (first_cause == 0) return status;
   if (first_cause != EPIPE)
-    std::fprintf(stderr, "rorezivi-cli: cannot write standard output: %s\n",
-                 std::strerror(first_cause));
+    complain(nullptr, "cannot write standard output: %s", std::strerror(first_cause));
   return kExitUsage;
 }
 

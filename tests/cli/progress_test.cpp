@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "cli/batch_run.h"
+#include "cli/options.h"
 #include "cli/progress_line.h"
 
 namespace {
@@ -67,7 +70,15 @@ TEST(Workers, ParseValue) {
                         {"4x", false, 0}, {"-2", false, 0},   {"99999999999", false, 0}};
   for (const Case& c : cases) {
     int v = -1;
-    EXPECT_EQ(parse_workers(c.text, &v), c.ok) << c.text;
+    // "-j VALUE" read by the row that check, info and render share.
+    const Option options[] = {jobs_option(&v)};
+    std::string j = "-j", value = c.text;
+    char* argv[] = {j.data(), value.data()};
+    std::vector<const char*> operands;
+    Refusal refusal;
+    const Reading got = read_options({.name = "check", .options = options, .fewest = 0}, 2, argv,
+                                     operands, refusal);
+    EXPECT_EQ(got == Reading::go_on, c.ok) << c.text;
     if (c.ok) {
       EXPECT_EQ(v, c.value) << c.text;
     }

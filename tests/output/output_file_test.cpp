@@ -2,6 +2,7 @@
 #include "platform/output/output_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -64,6 +65,69 @@ TEST(OutputFile, NewAndReplacedFilesHoldExactlyTheBytes) {
   ASSERT_EQ(::stat((d / "old.bin").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u) << "a replaced file keeps its permissions";
   EXPECT_EQ(d.entries(), 2u) << "no temporary file is left";
+}
+
+// An empty file is written where it is, so a reader that made it and holds it open reads the
+// output through its own handle; a file that holds something is replaced, so such a reader
+// keeps the old bytes; a link to an empty file writes that file.
+TEST(OutputFile, EmptyFilesAreWrittenInPlaceOthersReplaced) {
+  Folder d;
+  struct Case {
+    const char* what;
+    const char* before;  // nullptr: the name is a link to empty.bin
+    const char* name;
+    bool in_place;
+  };
+  const Case cases[] = {
+      {"an empty file", "", "empty.bin", true},
+      {"a file holding bytes", "old bytes", "full.bin", false},
+      {"a link to an empty file", nullptr, "link.bin", true},
+  };
+  for (const Case& c : cases) {
+    const std::string written = d / (c.before ? c.name : "linked.bin");
+    put(written, c.before ? c.before : "");
+    if (!c.before) fs::create_symlink("linked.bin", d / c.name);
+    ::chmod(written.c_str(), 0604);
+    std::ifstream held(written, std::ios::binary);  // opened before the write, as a caller does
+    std::string error;
+    ASSERT_TRUE(out::write_whole_file(d / c.name, std::string_view("the output"), &error))
+        << c.what << ": " << error;
+    std::stringstream through_handle;
+    through_handle << held.rdbuf();
+    EXPECT_EQ(through_handle.str(), c.in_place ? "the output" : (c.before ? c.before : ""))
+        << c.what;
+    EXPECT_EQ(read_all(written), "the output") << c.what;
+    struct stat st {};
+    ASSERT_EQ(::stat(written.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0604u) << c.what << ": the file keeps its permissions";
+  }
+  EXPECT_EQ(d.entries(), 4u) << "no temporary file is left";
+}
+
+// A write into an empty file that fails part way (the file may grow no further) leaves it
+// empty, never a cut-off output.
+TEST(OutputFile, AFailedWriteInPlaceLeavesTheFileEmpty) {
+  Folder d;
+  put(d / "empty.bin", "");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small {
+      10, 10
+    };
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    std::string error;
+    const bool ok =
+        out::write_whole_file(d / "empty.bin", std::string_view(std::string(1000, 'x')), &error);
+    ::_exit(!ok && error.find("File too large") != std::string::npos ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "the write did not fail as it should";
+  EXPECT_EQ(read_all(d / "empty.bin"), "");
+  EXPECT_EQ(d.entries(), 1u);
 }
 
 TEST(OutputFile, SymbolicLinksAreFollowedNotReplaced) {

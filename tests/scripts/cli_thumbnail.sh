@@ -54,6 +54,73 @@ cmp -s "$WORK/kept.png" "$SRC/docs/glyphs.png" || fail "an existing output was c
 expect 2 "an output that cannot be written" "$CLI" thumbnail "$SRC/examples/cga_star.zo" "$WORK/no/such/dir.png"
 contains "$WORK/err" "$WORK/no/such/dir.png" "unwritable output: message names it"
 
+# An empty output that the caller made and holds open (as tumbler does) is written in place:
+# the PNG is read back through the caller's own handle. A failed run leaves it empty.
+: >"$WORK/held.png"
+exec 7<"$WORK/held.png"
+expect 0 "thumbnail into an empty file held open" "$CLI" thumbnail "$SRC/examples/cga_star.zo" "$WORK/held.png"
+cat <&7 >"$WORK/through-handle.png"
+exec 7<&-
+[ "$(size_of "$WORK/through-handle.png")" = 128x96 ] || fail "the held handle read $(wc -c <"$WORK/through-handle.png") bytes, no thumbnail"
+: >"$WORK/held-bad.png"
+expect 1 "bad file into an empty output" "$CLI" thumbnail "$WORK/bad.zo" "$WORK/held-bad.png"
+[ -f "$WORK/held-bad.png" ] && [ ! -s "$WORK/held-bad.png" ] || fail "a failed run into an empty output did not leave it empty"
+
+# The limits: a picture of the most commands, each a line across the whole picture, is
+# painted at the default size quickly; one command more, or a file longer than the limit, is
+# refused at once with the limit named; at the largest size the paint's deadline holds.
+lines() {  # lines OUT COMMANDS: a VGA picture of that many corner-to-corner lines
+  /usr/bin/python3 -c '
+import struct, sys
+n = int(sys.argv[2])
+with open(sys.argv[1], "wb") as f:
+    f.write(struct.pack("<hB", 479, 0) + struct.pack("<hh", 32000, 24001))
+    f.write((struct.pack("<hh", 1, 1) + struct.pack("<hh", 32000, 24001)) * ((n - 1) // 2))
+    if (n - 1) % 2: f.write(struct.pack("<hh", 1, 1))' "$1" "$2"
+}
+lines "$WORK/most.zo" 2000000
+lines "$WORK/over.zo" 2000001
+head -c 16777217 /dev/zero >"$WORK/long.zo"
+# A sanitized build paints several times slower: there even the default size may reach the
+# deadline, so it is checked with the largest size below.
+either_sizes=2048
+grep -q '^RZ_SANITIZE:BOOL=ON' "$BUILD/CMakeCache.txt" && either_sizes="128 2048"
+while read -r status size file words; do
+  [ "$file" = most.zo ] && [ "$either_sizes" != 2048 ] && continue
+  rm -f "$WORK/limit.png"
+  start=$(date +%s%N)
+  expect "$status" "limits: $file at $size" "$CLI" thumbnail -s "$size" "$WORK/$file" "$WORK/limit.png"
+  ms=$((($(date +%s%N) - start) / 1000000))
+  [ "$ms" -le 3500 ] || fail "limits: $file at $size took $ms ms"
+  if [ "$status" = 0 ]; then
+    [ "$(size_of "$WORK/limit.png")" = "${size}x$((size * 3 / 4))" ] || fail "limits: $file at $size: no thumbnail"
+  else
+    contains "$WORK/err" "$words" "limits: $file at $size"
+    [ ! -e "$WORK/limit.png" ] || fail "limits: $file at $size: an output was written"
+  fi
+done <<CASES
+0 128 most.zo -
+1 128 over.zo not thumbnailed: more than 2000000 commands (2000001)
+1 128 long.zo not thumbnailed: longer than 16777216 bytes
+CASES
+# At the largest size the same picture paints for longer than the deadline on most machines:
+# either a thumbnail or the deadline's words, and never past the bound.
+for size in $either_sizes; do
+  rm -f "$WORK/largest.png"
+  start=$(date +%s%N)
+  "$CLI" thumbnail -s "$size" "$WORK/most.zo" "$WORK/largest.png" 2>"$WORK/err"
+  status=$?
+  ms=$((($(date +%s%N) - start) / 1000000))
+  [ "$ms" -le 3500 ] || fail "limits: most.zo at $size took $ms ms"
+  if [ "$status" = 0 ]; then
+    [ "$(size_of "$WORK/largest.png")" = "${size}x$((size * 3 / 4))" ] || fail "limits: most.zo at $size wrote no thumbnail"
+  else
+    [ "$status" = 1 ] || fail "limits: most.zo at $size: exit $status"
+    contains "$WORK/err" "not thumbnailed: painting took longer than 2000 ms" "limits: deadline at $size"
+    [ ! -e "$WORK/largest.png" ] || fail "limits: a thumbnail was written past the deadline"
+  fi
+done
+
 # Arguments.
 while read -r what; do
   # shellcheck disable=SC2086

@@ -14,6 +14,7 @@ usr="$root/usr"
 app=org.rorezivi.RoRezivi
 
 # Everything installed, and nothing else.
+pixbuf_dir=$(pkg-config --variable=gdk_pixbuf_moduledir gdk-pixbuf-2.0 2>/dev/null)
 {
   echo bin/rorezivi
   echo bin/rorezivi-cli
@@ -26,6 +27,13 @@ app=org.rorezivi.RoRezivi
   for size in 16 24 32 48 64 128 256; do
     echo "share/icons/hicolor/${size}x$size/apps/$app.png"
     echo "share/icons/hicolor/${size}x$size/mimetypes/image-x-zo.png"
+  done
+  # The image loaders built here, each in its toolkit's own folder.
+  [ -f "$BUILD/loaders/gdk-pixbuf/libpixbufloader-zo.so" ] &&
+    echo "${pixbuf_dir#/usr/}/libpixbufloader-zo.so"
+  for qt in 5 6; do
+    [ -f "$BUILD/loaders/qt$qt/imageformats/libzo.so" ] &&
+      echo "$("/usr/lib/qt$qt/bin/qmake" -query QT_INSTALL_PLUGINS | sed 's|^/usr/||')/imageformats/libzo.so"
   done
   echo share/icons/hicolor/scalable/apps/$app.svg
   echo share/icons/hicolor/scalable/mimetypes/image-x-zo.svg
@@ -65,6 +73,29 @@ grep -q "^Icon=$app\$" "$desktop" || fail "desktop entry: icon is not $app"
 grep -q '<mediatype>image/x-zo</mediatype>' "$usr/share/metainfo/$app.metainfo.xml" || fail "metainfo: no mediatype"
 grep -q "<launchable type=\"desktop-id\">$app.desktop</launchable>" "$usr/share/metainfo/$app.metainfo.xml" \
   || fail "metainfo: does not launch the desktop entry"
+# Debian's mailcap from the desktop entry, as update-mime makes it: its own script run on our
+# entry alone, its folders and files moved into WORK. It takes any line ending in Exec= and
+# keeps the last, so the program's own line must come after TryExec= for mail readers to
+# open a file with --open.
+if [ -f /usr/sbin/update-mime ]; then
+  mkdir -p "$WORK/mailcap/apps" "$WORK/mailcap/packages"
+  cp "$desktop" "$WORK/mailcap/apps/"
+  : >"$WORK/mailcap/mailcap.default"
+  printf '%s\n' '# ----- User Section Begins ----- #' '# -----  User Section Ends  ----- #' >"$WORK/mailcap/mailcap"
+  sed -e "s|^my \$mailcap\t*= .*|my \$mailcap = \"$WORK/mailcap/mailcap\";|" \
+      -e "s|^my \$mailcapdef\t*= .*|my \$mailcapdef = \"$WORK/mailcap/mailcap.default\";|" \
+      -e "s|^my \$mimedir\t*= .*|my \$mimedir = \"$WORK/mailcap/packages\";|" \
+      -e "s|^my \$appsdir\t*= .*|my \$appsdir = \"$WORK/mailcap/apps\";|" \
+      -e "s|^my \$orderfile\t*= .*|my \$orderfile = \"$WORK/mailcap/order\";|" \
+      -e "s|^my \$conffile\t*= .*|my \$conffile = \"$WORK/mailcap/conf\";|" \
+      /usr/sbin/update-mime >"$WORK/mailcap/update-mime"
+  grep -c "$WORK/mailcap" "$WORK/mailcap/update-mime" | grep -qx 6 || fail "update-mime: its paths were not all moved"
+  perl "$WORK/mailcap/update-mime" >"$WORK/mailcap/log" 2>&1 || fail "update-mime: $(cat "$WORK/mailcap/log")"
+  grep -q '^image/x-zo; rorezivi --open %s; ' "$WORK/mailcap/mailcap" \
+    || fail "mailcap: $(grep x-zo "$WORK/mailcap/mailcap" || echo no entry for image/x-zo)"
+else
+  echo "note: update-mime (package mailcap) is not installed; the mailcap entry is not checked"
+fi
 # Its screenshots are the ones in docs/.
 for shot in $(sed -n 's|.*<image>.*/docs/\(.*\)</image>.*|\1|p' "$usr/share/metainfo/$app.metainfo.xml"); do
   [ -f "$SRC/docs/$shot" ] || fail "metainfo: screenshot $shot is not in docs/"

@@ -17,9 +17,11 @@ deb=$(RZ_PACKAGE_DIR="$BUILD/package" RZ_JOBS=${RZ_JOBS:-8} "$SRC/scripts/packag
   || { echo "FAIL: scripts/package: $(tail -5 "$WORK/package.log")"; exit 1; }
 [ "$(basename "$deb")" = "rorezivi_${version}_$(dpkg --print-architecture).deb" ] || fail "package name $(basename "$deb")"
 
-dpkg-deb -f "$deb" Package Version Section Depends >"$WORK/control.txt"
+dpkg-deb -f "$deb" Package Version Section Depends Recommends >"$WORK/control.txt"
 contains "$WORK/control.txt" "Version: $version" "package version"
 contains "$WORK/control.txt" "Section: graphics" "package section"
+# xdg-open outside a desktop session finds a picture's type with this tool.
+contains "$WORK/control.txt" "Recommends: libfile-mimeinfo-perl" "package recommends"
 # dpkg-shlibdeps names the shared libraries the programs link, with their versions.
 for lib in libc6 libfltk1.3 libpng16-16 libstdc++6; do
   grep -q "^Depends:.*$lib (>= " "$WORK/control.txt" || fail "Depends lacks $lib: $(grep Depends "$WORK/control.txt")"

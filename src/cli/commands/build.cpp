@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "cli/cli.h"
-#include "cli/cli_files.h"
-#include "cli/file_args.h"
+#include "cli/messages.h"
+#include "cli/options.h"
+#include "cli/output_guard.h"
+#include "cli/picture_file.h"
 #include "cli/standard_output.h"
 #include "platform/output/output_file.h"
 #include "zotext/zo_text.h"
@@ -33,19 +35,26 @@ void build_usage(FILE* out) {
 }  // namespace
 
 int cli_build(int argc, char** argv) {
-  FileArgs args;
-  const int status = read_file_args({"build", "text", "FILE.zo", build_usage}, argc, argv, &args);
+  const char* output = nullptr;
+  const Option options[] = {
+      {"-o", nullptr, opt::text(&output), "needs a file name", nullptr,
+       "no output named (-o FILE.zo)"},
+  };
+  std::vector<const char*> names;
+  const int status = read_arguments({.name = "build",
+                                     .options = options,
+                                     .usage = build_usage,
+                                     .most = 1,
+                                     .none = "no text named",
+                                     .extra = "one text at a time"},
+                                    argc, argv, names);
   if (status >= 0) return status;
-  const char* name = args.input;
-  const char* output = args.output;
-  if (same_file(name, output)) {
-    std::fprintf(stderr, "rorezivi-cli build: %s is the text itself; choose another output\n",
-                 output);
+  const char* name = names[0];
+  if (refuse_overwrite("build", name, output, "is the text itself; choose another output"))
     return kExitUsage;
-  }
   std::vector<uint8_t> text;
   std::string error;
-  if (!read_input(name, text, error)) {
+  if (!read_source(name, Keep::all, text, error)) {
     std::fprintf(stderr, "%s: cannot read: %s\n", name, error.c_str());
     return kExitUsage;
   }
@@ -60,15 +69,13 @@ int cli_build(int argc, char** argv) {
   // The builder checks every range itself; the validator has the last word all the same.
   ZoVerdict verdict = validate_zo(bytes);
   if (!verdict.valid) {
-    std::fprintf(stderr,
-                 "rorezivi-cli build: the picture built from %s would not be valid (%s); "
-                 "nothing written\n",
-                 name, verdict.text.c_str());
+    complain("build", "the picture built from %s would not be valid (%s); nothing written", name,
+             verdict.text.c_str());
     return kExitInvalid;
   }
   if (!out::write_whole_file(output, bytes, &error)) {
     if (!(std::strcmp(output, "-") == 0 && stdout_reader_gone()))
-      std::fprintf(stderr, "rorezivi-cli build: %s\n", error.c_str());
+      complain("build", "%s", error.c_str());
     return kExitUsage;
   }
   return kExitOk;

@@ -6,6 +6,7 @@
 #include "cli/cli.h"
 #include "cli/collection_walk.h"
 #include "cli/job_runner.h"
+#include "cli/options.h"
 #include "cli/picture_task.h"
 
 namespace {
@@ -36,14 +37,16 @@ void check_usage(FILE* out) {
 }  // namespace
 
 int cli_check(int argc, char** argv) {
-  BatchArgs args;
-  args.workers = usable_cores();
-  const int status =
-      read_batch_args(BatchCommand{"check", "-q", "--quiet", check_usage}, argc, argv, &args);
+  bool quiet = false;
+  int workers = usable_cores();
+  const Option options[] = {
+      {"-q", "--quiet", opt::flag(&quiet)},
+      jobs_option(&workers),
+  };
+  std::vector<const char*> names;
+  const int status = read_arguments({.name = "check", .options = options, .usage = check_usage},
+                                    argc, argv, names);
   if (status >= 0) return status;
-  const bool quiet = args.switch_on;
-  const int workers = args.workers;
-  const std::vector<const char*>& names = args.names;
   const std::vector<CollectionEntry> entries = collect_pictures(names);
   BatchReport how;
   how.done_word = "valid";

@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "cli/cli.h"
-#include "cli/cli_files.h"
-#include "cli/file_args.h"
+#include "cli/messages.h"
+#include "cli/options.h"
+#include "cli/picture_file.h"
 #include "zotext/zo_text.h"
 
 namespace {
@@ -31,14 +32,16 @@ void dump_usage(FILE* out) {
 }  // namespace
 
 int cli_dump(int argc, char** argv) {
-  FileArgs args;
-  const int status = read_file_args({"dump", "file", nullptr, dump_usage}, argc, argv, &args);
+  std::vector<const char*> names;
+  const int status = read_arguments(
+      {.name = "dump", .usage = dump_usage, .most = 1, .extra = "one file at a time"}, argc, argv,
+      names);
   if (status >= 0) return status;
-  const char* name = args.input;
+  const char* name = names[0];
   std::vector<uint8_t> bytes;
   uint64_t length = 0;
   std::string error;
-  if (!read_picture_input(name, bytes, &length, error)) {
+  if (!read_source(name, Keep::until_decided, bytes, error, &length)) {
     std::fprintf(stderr, "%s: cannot read: %s\n", name, error.c_str());
     return kExitUsage;
   }
@@ -48,12 +51,12 @@ int cli_dump(int argc, char** argv) {
     verdict = validate_zo(bytes);
     text = zo_dump_text(bytes, verdict, length);
   } catch (const std::bad_alloc&) {
-    std::fprintf(stderr, "rorezivi-cli dump: %s: %s\n", name, std::strerror(ENOMEM));
+    complain("dump", "%s: %s", name, std::strerror(ENOMEM));
     return kExitUsage;
   }
   std::fwrite(text.data(), 1, text.size(), stdout);
   if (std::fflush(stdout) != 0) {
-    std::fprintf(stderr, "rorezivi-cli dump: cannot write the text: %s\n", std::strerror(errno));
+    complain("dump", "cannot write the text: %s", std::strerror(errno));
     return kExitUsage;
   }
   if (!verdict.valid) {

@@ -1,11 +1,13 @@
 // rorezivi-cli glyphs: both built-in fonts on one sheet, drawn by the program's own glyph
 // drawing, so that a person can judge every glyph.
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/cli.h"
+#include "cli/messages.h"
+#include "cli/options.h"
 #include "offscreen/glyph.h"
 #include "platform/codepage.h"
 #include "platform/gdi/framebuffer.h"
@@ -45,23 +47,20 @@ void usage(FILE* out) {
 
 int cli_glyphs(int argc, char** argv) {
   const char* out = nullptr;
-  for (int i = 0; i < argc; ++i) {
-    if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
-      usage(stdout);
-      return kExitOk;
-    } else if (!std::strcmp(argv[i], "-o") && i + 1 < argc && argv[i + 1][0]) {
-      out = argv[++i];
-    } else {
-      std::fprintf(stderr, "rorezivi-cli glyphs: unexpected argument '%s'\n", argv[i]);
-      usage(stderr);
-      return kExitUsage;
-    }
-  }
-  if (!out) {
-    std::fprintf(stderr, "rorezivi-cli glyphs: -o SHEET.png is needed\n");
-    usage(stderr);
-    return kExitUsage;
-  }
+  // Every word is -o with its sheet or the help; anything else is unexpected.
+  const Option options[] = {
+      {"-o", nullptr, opt::path(&out), nullptr, nullptr, "-o SHEET.png is needed"},
+  };
+  std::vector<const char*> none;
+  const int status = read_arguments({.name = "glyphs",
+                                     .options = options,
+                                     .usage = usage,
+                                     .double_dash = false,
+                                     .fewest = 0,
+                                     .most = 0,
+                                     .unknown = "unexpected argument"},
+                                    argc, argv, none);
+  if (status >= 0) return status;
 
   constexpr int kScale = 4;                      // pixels per grid cell in the tables
   constexpr int kCellW = 8 * kScale + 20;        // glyph, then room between columns
@@ -127,7 +126,7 @@ int cli_glyphs(int argc, char** argv) {
 
   std::string error;
   if (!gdi::write_png(fb, out, &error)) {
-    std::fprintf(stderr, "rorezivi-cli glyphs: %s\n", error.c_str());  // names the file
+    complain("glyphs", "%s", error.c_str());  // names the file
     return kExitUsage;
   }
   return kExitOk;

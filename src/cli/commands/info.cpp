@@ -8,6 +8,7 @@
 #include "cli/cli.h"
 #include "cli/collection_walk.h"
 #include "cli/job_runner.h"
+#include "cli/options.h"
 #include "cli/picture_task.h"
 
 namespace {
@@ -38,14 +39,16 @@ void info_usage(FILE* out) {
 }  // namespace
 
 int cli_info(int argc, char** argv) {
-  BatchArgs args;
-  args.workers = usable_cores();
+  bool json = false;
+  int workers = usable_cores();
+  const Option options[] = {
+      {nullptr, "--json", opt::flag(&json)},
+      jobs_option(&workers),
+  };
+  std::vector<const char*> names;
   const int status =
-      read_batch_args(BatchCommand{"info", nullptr, "--json", info_usage}, argc, argv, &args);
+      read_arguments({.name = "info", .options = options, .usage = info_usage}, argc, argv, names);
   if (status >= 0) return status;
-  const bool json = args.switch_on;
-  const int workers = args.workers;
-  const std::vector<const char*>& names = args.names;
   const std::vector<CollectionEntry> entries = collect_pictures(names);
   // One named file is described as it always was; anything more names each file.
   const bool many = names.size() > 1 || entries.size() != 1 || entries[0].from_folder;

@@ -15,9 +15,10 @@
 
 #include "cli/batch_run.h"
 #include "cli/cli.h"
-#include "cli/cli_files.h"
 #include "cli/collection_walk.h"
 #include "cli/job_runner.h"
+#include "cli/messages.h"
+#include "cli/output_guard.h"
 #include "cli/picture_task.h"
 #include "cli/render_args.h"
 #include "cli/standard_output.h"
@@ -74,19 +75,6 @@ void usage(FILE* out) {
       usable_cores(), kLargestSide);
 }
 
-int bad_usage(const std::string& error) {
-  std::fprintf(stderr, "rorezivi-cli render: %s\n", error.c_str());
-  std::fprintf(stderr, "Try 'rorezivi-cli render --help'.\n");
-  return kExitUsage;
-}
-
-int bad_usage(const char* what, const char* value) {
-  if (value) std::fprintf(stderr, "rorezivi-cli render: %s: '%s'\n", what, value);
-  else std::fprintf(stderr, "rorezivi-cli render: %s\n", what);
-  std::fprintf(stderr, "Try 'rorezivi-cli render --help'.\n");
-  return kExitUsage;
-}
-
 // OUTDIR/relative with .png or .svg in place of a .zo ending (added to any other name).
 std::string output_name(const std::string& outdir, const std::string& relative, bool svg) {
   std::string name = ends_in_zo(relative) ? relative.substr(0, relative.size() - 3) : relative;
@@ -106,10 +94,8 @@ int render_collection(const std::vector<const char*>& inputs, const std::string&
     outputs[i] = output_name(outdir, entries[i].relative, svg);
     const auto [at, fresh] = writer_of.emplace(outputs[i], i);
     if (!fresh) {
-      std::fprintf(stderr,
-                   "rorezivi-cli render: '%s' and '%s' would both be written to '%s'; nothing "
-                   "was written\n",
-                   entries[at->second].path.c_str(), entries[i].path.c_str(), outputs[i].c_str());
+      complain("render", "'%s' and '%s' would both be written to '%s'; nothing was written",
+               entries[at->second].path.c_str(), entries[i].path.c_str(), outputs[i].c_str());
       return kExitUsage;
     }
     folders.insert(outputs[i].substr(0, outputs[i].rfind('/') + 1));
@@ -119,13 +105,11 @@ int render_collection(const std::vector<const char*>& inputs, const std::string&
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) {
-      std::fprintf(stderr, "rorezivi-cli render: cannot make the folder %s: %s\n", folder.c_str(),
-                   ec.message().c_str());
+      complain("render", "cannot make the folder %s: %s", folder.c_str(), ec.message().c_str());
       return kExitUsage;
     }
     if (::access(folder.c_str(), W_OK | X_OK) != 0) {
-      std::fprintf(stderr, "rorezivi-cli render: cannot write into %s: %s\n", folder.c_str(),
-                   std::strerror(errno));
+      complain("render", "cannot write into %s: %s", folder.c_str(), std::strerror(errno));
       return kExitUsage;
     }
   }
@@ -148,7 +132,8 @@ int render_collection(const std::vector<const char*>& inputs, const std::string&
 int cli_render(int argc, char** argv) {
   RenderArgs args;
   std::string error;
-  if (!parse_render_args(argc, argv, &args, &error)) return bad_usage(error);
+  if (!parse_render_args(argc, argv, &args, &error))
+    return complain_try_help("render", "%s", error.c_str());
   if (args.help) {
     usage(stdout);
     return kExitOk;
@@ -163,20 +148,20 @@ int cli_render(int argc, char** argv) {
                              workers, view);
 
   const char* file = args.inputs[0];
-  if (names_folder(file)) return bad_usage("a folder is rendered with -d OUTDIR", file);
+  if (names_folder(file))
+    return complain_try_help("render", "a folder is rendered with -d OUTDIR: '%s'", file);
   if (!out && !trace)
-    return bad_usage("nothing to do: give -o OUT.png, -o OUT.svg, --trace or -d OUTDIR", nullptr);
-  if (format && !out) return bad_usage("--format goes with -o or -d", nullptr);
+    return complain_try_help("render",
+                             "nothing to do: give -o OUT.png, -o OUT.svg, --trace or -d OUTDIR");
+  if (format && !out) return complain_try_help("render", "--format goes with -o or -d");
   const Format kind = format ? (!std::strcmp(format, "svg") ? Format::svg : Format::png)
                              : (out && names_svg(out) ? Format::svg : Format::png);
 
-  if (out && replaces_input(file, out)) {
-    std::fprintf(stderr,
-                 "rorezivi-cli render: %s is the picture itself; it is never overwritten: choose "
-                 "another output\n",
-                 out);
+  if (out && refuse_overwrite("render", file, out,
+                              "is the picture itself; it is never overwritten: choose another "
+                              "output",
+                              Over::regular_file))
     return kExitUsage;
-  }
   RenderRequest request;
   request.view = view;
   request.out = out ? out : "";
@@ -197,7 +182,7 @@ int cli_render(int argc, char** argv) {
       std::fflush(stdout);
       stdout_note();
       if (!(request.out == "-" && stdout_reader_gone()))
-        std::fprintf(stderr, "rorezivi-cli render: %s\n", r.text.c_str());  // names the file
+        complain("render", "%s", r.text.c_str());  // names the file
       return kExitUsage;
     case Outcome::done: break;
   }

@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "cli/cli.h"
-#include "cli/cli_files.h"
-#include "cli/file_args.h"
+#include "cli/messages.h"
+#include "cli/options.h"
+#include "cli/output_guard.h"
+#include "cli/picture_file.h"
 #include "cli/picture_task.h"
 #include "cli/standard_output.h"
 #include "platform/output/output_file.h"
@@ -39,8 +41,6 @@ void salvage_usage(FILE* out) {
                "or an output that is the input\n");
 }
 
-const char* const salvage_options[] = {"--render", nullptr};
-
 // Paints the rescued picture, written to `picture`, into `out` (an SVG drawing when its name
 // ends in .svg, else a PNG image) with the view the viewer starts with.
 int render_rescued(const char* picture, const char* out) {
@@ -50,46 +50,49 @@ int render_rescued(const char* picture, const char* out) {
   request.svg = n >= 4 && strcasecmp(out + n - 4, ".svg") == 0;
   const JobResult r = render_picture(picture, request);
   if (outcome_of(r) == Outcome::done) return kExitOk;
-  std::fprintf(stderr, "rorezivi-cli salvage: %s\n", r.text.c_str());
+  complain("salvage", "%s", r.text.c_str());
   return kExitUsage;
 }
 
 }  // namespace
 
 int cli_salvage(int argc, char** argv) {
-  FileArgs args;
-  const int status = read_file_args({"salvage", "file", "GOOD.zo", salvage_usage, salvage_options},
-                                    argc, argv, &args);
+  const char* output = nullptr;
+  const char* render_to = nullptr;
+  const Option options[] = {
+      {"-o", nullptr, opt::text(&output), "needs a file name", nullptr,
+       "no output named (-o GOOD.zo)"},
+      {nullptr, "--render", opt::text(&render_to), "needs a file name"},
+  };
+  std::vector<const char*> names;
+  const int status = read_arguments({.name = "salvage",
+                                     .options = options,
+                                     .usage = salvage_usage,
+                                     .most = 1,
+                                     .extra = "one file at a time"},
+                                    argc, argv, names);
   if (status >= 0) return status;
-  const char* name = args.input;
-  const char* output = args.output;
-  const char* render_to = args.values[0];
+  const char* name = names[0];
   // The painting reads the rescued picture back from its file: a device or a FIFO would
   // give nothing back, or wait for ever.
   struct stat out_st {};
   if (render_to &&
       (!std::strcmp(output, "-") || (::stat(output, &out_st) == 0 && !S_ISREG(out_st.st_mode)))) {
-    std::fprintf(stderr,
-                 "rorezivi-cli salvage: --render needs the picture in a file (-o GOOD.zo)\n");
+    complain("salvage", "--render needs the picture in a file (-o GOOD.zo)");
     return kExitUsage;
   }
-  if (render_to && (same_file(name, render_to) || same_file(output, render_to))) {
-    std::fprintf(stderr,
-                 "rorezivi-cli salvage: %s is the damaged file or the rescued picture; choose "
-                 "another name for the painting\n",
-                 render_to);
+  const char* painting =
+      "is the damaged file or the rescued picture; choose another name for the painting";
+  if (render_to && (refuse_overwrite("salvage", name, render_to, painting) ||
+                    refuse_overwrite("salvage", output, render_to, painting)))
     return kExitUsage;
-  }
-  if (same_file(name, output)) {
-    std::fprintf(stderr,
-                 "rorezivi-cli salvage: %s is the damaged file itself; it is never "
-                 "overwritten: choose another output\n",
-                 output);
+  if (refuse_overwrite(
+          "salvage", name, output,
+          "is the damaged file itself; it is never overwritten: choose another output"))
     return kExitUsage;
-  }
   std::vector<uint8_t> bytes;
   std::string error;
-  if (!read_input(name, bytes, error)) {
+  if (!read_source(name, Keep::all, bytes, error)) {
     std::fprintf(stderr, "%s: cannot read: %s\n", name, error.c_str());
     return kExitUsage;
   }
@@ -99,19 +102,16 @@ int cli_salvage(int argc, char** argv) {
     r = zo_rescue(bytes);
     check = validate_zo(r.bytes);
   } catch (const std::bad_alloc&) {
-    std::fprintf(stderr, "rorezivi-cli salvage: %s: %s\n", name, std::strerror(ENOMEM));
+    complain("salvage", "%s: %s", name, std::strerror(ENOMEM));
     return kExitUsage;
   }
   if (!check.valid) {
-    std::fprintf(stderr,
-                 "rorezivi-cli salvage: no valid picture could be made of %s; nothing "
-                 "written\n",
-                 name);
+    complain("salvage", "no valid picture could be made of %s; nothing written", name);
     return kExitUsage;
   }
   if (!out::write_whole_file(output, r.bytes, &error)) {
     if (!(std::strcmp(output, "-") == 0 && stdout_reader_gone()))
-      std::fprintf(stderr, "rorezivi-cli salvage: %s\n", error.c_str());
+      complain("salvage", "%s", error.c_str());
     return kExitUsage;
   }
   // Reports go to standard error when the picture itself goes to standard output.

@@ -2,13 +2,16 @@
 #include "cli/commands/thumbnail.h"
 
 #include <cstdio>
-#include <cstring>
 #include <string>
+#include <vector>
 
 #include "cli/cli.h"
-#include "cli/cli_files.h"
+#include "cli/messages.h"
+#include "cli/options.h"
+#include "cli/output_guard.h"
 #include "cli/picture_file.h"
-#include "offscreen/offscreen.h"
+#include "offscreen/image.h"
+#include "offscreen/limits.h"
 #include "platform/gdi/framebuffer.h"
 #include "platform/output/png.h"
 
@@ -33,47 +36,41 @@ void usage(FILE* out) {
       kThumbnailSmallest, kThumbnailLargest, kThumbnailDefault);
 }
 
-int bad_usage(const char* what, const char* value) {
-  if (value) std::fprintf(stderr, "rorezivi-cli thumbnail: %s: '%s'\n", what, value);
-  else std::fprintf(stderr, "rorezivi-cli thumbnail: %s\n", what);
-  std::fprintf(stderr, "Try 'rorezivi-cli thumbnail --help'.\n");
-  return kExitUsage;
-}
-
-bool parse_size(const char* s, int* out) {
-  const size_t n = std::strlen(s);
-  if (n == 0 || n > 5) return false;
-  int v = 0;
-  for (const char* p = s; *p; ++p) {
-    if (*p < '0' || *p > '9') return false;
-    v = v * 10 + (*p - '0');
-  }
-  if (v < kThumbnailSmallest || v > kThumbnailLargest) return false;
-  *out = v;
-  return true;
-}
-
 }  // namespace
 
 int write_thumbnail(const char* in, const char* out, int size, std::string* message) {
+  const offscreen::Limits& limits = offscreen::kImageLimits;
+  std::vector<uint8_t> bytes;
+  bool longer = false;
   std::string why;
-  switch (load_picture_file(in, why)) {
-    case offscreen::Load::unreadable: *message = std::string(in) + ": " + why; return kExitUsage;
-    case offscreen::Load::invalid: *message = std::string(in) + ": " + why; return kExitInvalid;
-    case offscreen::Load::loaded: break;
+  if (!read_at_most(in, limits.bytes, bytes, &longer, why)) {
+    *message = std::string(in) + ": cannot read: " + why;
+    return kExitUsage;
   }
-
-  offscreen::ViewOptions view;
-  view.width = view.height = size;
-  view.propor = 1;
-  gdi::Framebuffer client(size, size);
-  const offscreen::Area used = offscreen::paint(view, {&client, nullptr, {}});
-
-  gdi::Framebuffer area(used.width, used.height);
-  for (int y = 0; y < used.height; ++y)
-    for (int x = 0; x < used.width; ++x)
-      area.set_pixel(x, y, client.pixel(used.left + x, used.top + y));
-
+  if (longer) {
+    *message = std::string(in) +
+               ": not thumbnailed: " + offscreen::bound_text(offscreen::Bound::bytes, limits);
+    return kExitInvalid;
+  }
+  offscreen::Image image;
+  switch (offscreen::picture_image(bytes, size, size, limits, &image, &why)) {
+    case offscreen::ImageResult::painted: break;
+    case offscreen::ImageResult::invalid:
+      *message = std::string(in) + ": " + why;
+      return kExitInvalid;
+    case offscreen::ImageResult::beyond_limits:
+      *message = std::string(in) + ": not thumbnailed: " + why;
+      return kExitInvalid;
+    case offscreen::ImageResult::unreadable:
+      *message = std::string(in) + ": cannot read: " + why;
+      return kExitUsage;
+  }
+  gdi::Framebuffer area(image.width, image.height);
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) {
+      const uint8_t* p = &image.rgb[(size_t(y) * size_t(image.width) + size_t(x)) * 3];
+      area.set_pixel(x, y, RGB(p[0], p[1], p[2]));
+    }
   if (!gdi::write_png(area, out, &why)) {
     *message = why;  // names the file
     return kExitUsage;
@@ -83,38 +80,27 @@ int write_thumbnail(const char* in, const char* out, int size, std::string* mess
 
 int cli_thumbnail(int argc, char** argv) {
   int size = kThumbnailDefault;
-  const char* names[2] = {nullptr, nullptr};
-  int count = 0;
-  bool options = true;
-  for (int i = 0; i < argc; ++i) {
-    const char* a = argv[i];
-    if (options && a[0] == '-' && a[1] != 0) {
-      if (!std::strcmp(a, "--")) {
-        options = false;
-      } else if (!std::strcmp(a, "-h") || !std::strcmp(a, "--help")) {
-        usage(stdout);
-        return kExitOk;
-      } else if (!std::strcmp(a, "-s") || !std::strcmp(a, "--size")) {
-        if (i + 1 >= argc) return bad_usage("-s needs a size", nullptr);
-        if (!parse_size(argv[++i], &size)) return bad_usage("-s wants a size of 4..2048", argv[i]);
-      } else {
-        return bad_usage("unknown option", a);
-      }
-      continue;
-    }
-    if (count == 2) return bad_usage("one picture and one output only; extra", a);
-    names[count++] = a;
-  }
-  if (count < 2) return bad_usage("give the picture file and the output OUT.png", nullptr);
+  const Option options[] = {
+      {"-s", "--size", opt::number(&size, kThumbnailSmallest, kThumbnailLargest, 5), "needs a size",
+       "wants a size of 4..2048"},
+  };
+  std::vector<const char*> names;
+  const int status = read_arguments({.name = "thumbnail",
+                                     .options = options,
+                                     .usage = usage,
+                                     .voice = Voice::try_help,
+                                     .fewest = 2,
+                                     .most = 2,
+                                     .none = "give the picture file and the output OUT.png",
+                                     .extra = "one picture and one output only; extra"},
+                                    argc, argv, names);
+  if (status >= 0) return status;
 
-  if (replaces_input(names[0], names[1])) {
-    std::fprintf(stderr,
-                 "rorezivi-cli thumbnail: %s is the picture itself; it is never overwritten\n",
-                 names[1]);
+  if (refuse_overwrite("thumbnail", names[0], names[1],
+                       "is the picture itself; it is never overwritten", Over::regular_file))
     return kExitUsage;
-  }
   std::string message;
-  const int status = write_thumbnail(names[0], names[1], size, &message);
-  if (status != kExitOk) std::fprintf(stderr, "rorezivi-cli thumbnail: %s\n", message.c_str());
-  return status;
+  const int result = write_thumbnail(names[0], names[1], size, &message);
+  if (result != kExitOk) complain("thumbnail", "%s", message.c_str());
+  return result;
 }

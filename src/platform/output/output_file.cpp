@@ -1,5 +1,5 @@
 // Writing an output file whole or not at all: a temporary file beside the target, renamed
-// into place once complete and on the disk.
+// into place once complete and on the disk, or an empty file written where it is.
 #include "platform/output/output_file.h"
 
 #include <fcntl.h>
@@ -23,11 +23,14 @@ namespace {
 // The temporary file being written, for the signal handler to remove: a kill by SIGINT,
 // SIGTERM or SIGHUP in mid-write leaves neither a cut-off target nor a stray temporary.
 std::atomic<const char*> pending_temp{nullptr};
+// The empty file being written in place, for the handler to empty again.
+std::atomic<int> pending_in_place{-1};
 
 constexpr int kCleanedSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 extern "C" void remove_pending_temp(int sig) {
   if (const char* name = pending_temp.load()) ::unlink(name);
+  if (const int fd = pending_in_place.load(); fd >= 0) (void)::ftruncate(fd, 0);
   ::signal(sig, SIG_DFL);
   ::raise(sig);
 }
@@ -36,8 +39,9 @@ extern "C" void remove_pending_temp(int sig) {
 // handlers that were there before come back after.
 class TempGuard {
  public:
-  explicit TempGuard(const char* name) {
+  explicit TempGuard(const char* name, int in_place = -1) {
     pending_temp.store(name);
+    pending_in_place.store(in_place);
     struct sigaction act {};
     act.sa_handler = remove_pending_temp;
     sigemptyset(&act.sa_mask);
@@ -51,6 +55,7 @@ class TempGuard {
     for (size_t i = 0; i < std::size(kCleanedSignals); ++i)
       ::sigaction(kCleanedSignals[i], &old_[i], nullptr);
     pending_temp.store(nullptr);
+    pending_in_place.store(-1);
   }
   TempGuard(const TempGuard&) = delete;
   TempGuard& operator=(const TempGuard&) = delete;
@@ -121,6 +126,45 @@ bool write_direct(int fd, const std::string& path, std::span<const uint8_t> byte
   return ok ? true : fail(error, path, code);
 }
 
+// An empty regular file, written where it is: whoever made it may hold it open and read the
+// bytes back through that handle, which a rename would leave pointing at the old, empty
+// file. It is synced before it counts as written; a failure, or a kill by a cleaned signal,
+// empties it again, so it holds either nothing or the whole output.
+bool write_in_place(const std::string& target, const std::string& path,
+                    std::span<const uint8_t> bytes, std::string* error) {
+  const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW);
+  if (fd < 0) return fail(error, path, errno);
+  struct stat st {};
+  // Checked again on the file opened: it must still be an empty regular file.
+  if (::fstat(fd, &st) != 0) {
+    const int code = errno;
+    ::close(fd);
+    return fail(error, path, code);
+  }
+  if (!S_ISREG(st.st_mode) || st.st_size != 0) {  // changed since it was looked at
+    ::close(fd);
+    return fail(error, path, EBUSY);
+  }
+  bool ok;
+  int code;
+  {
+    sigset_t cleaned, before;
+    sigemptyset(&cleaned);
+    for (int sig : kCleanedSignals) sigaddset(&cleaned, sig);
+    ::pthread_sigmask(SIG_BLOCK, &cleaned, &before);
+    const TempGuard guard(nullptr, fd);
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    ok = write_all(fd, bytes) && ::fsync(fd) == 0;
+    code = errno;
+    if (!ok) (void)::ftruncate(fd, 0);
+  }
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    code = errno;
+  }
+  return ok ? true : fail(error, path, code);
+}
+
 }  // namespace
 
 bool write_whole_file(const std::string& path, std::span<const uint8_t> bytes, std::string* error) {
@@ -150,6 +194,7 @@ bool write_whole_file(const std::string& path, std::span<const uint8_t> bytes, s
 
   // The file's own permission holds: a file that may not be written is not replaced.
   if (exists && ::access(target.c_str(), W_OK) != 0) return fail(error, path, errno);
+  if (exists && st.st_size == 0) return write_in_place(target, path, bytes, error);
 
   const size_t slash = target.rfind('/');
   const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);

@@ -1,8 +1,11 @@
 // Writing an output file whole or not at all.
 //
-// A regular file (or a name that does not exist yet) is written to a temporary file in the
-// same folder, flushed to the disk and renamed over the target only when complete, so a
-// failed or interrupted write leaves the target exactly as it was. A symbolic link is
+// A regular file that holds something (or a name that does not exist yet) is written to a
+// temporary file in the same folder, flushed to the disk and renamed over the target only
+// when complete, so a failed or interrupted write leaves the target exactly as it was. An
+// existing empty regular file is written in place instead, since whoever made it empty may
+// be holding it open to read the output back (thumbnail services do): truncated, written
+// and flushed to the disk; a failed or interrupted write leaves it empty again. A symbolic link is
 // followed: its final target is what gets replaced, the link itself stays. A target that is
 // not a regular file (a device, a FIFO) is written directly and never removed; "-" is
 // standard output.

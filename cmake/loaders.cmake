@@ -1,0 +1,68 @@
+# The image loaders that let other programs open ZO pictures: one for gdk-pixbuf (every GTK
+# program, and the file managers that make thumbnails with it) and Qt image plugins (KDE's
+# viewers and thumbnailer). Each is a shared library over the offscreen door, built only
+# when its toolkit's development files are here. The program's own libraries are linked in
+# whole and hidden, so only the entry points the toolkit looks for are exported.
+option(RZ_LOADERS "Build the image loaders for gdk-pixbuf and Qt" ON)
+# Every loader built, for the package build to ask for by one name.
+add_custom_target(image_loaders)
+if(NOT RZ_LOADERS)
+  return()
+endif()
+find_package(PkgConfig REQUIRED)
+set(RZ_LOADER_LINK_OPTIONS -Wl,--exclude-libs,ALL -Wl,-z,defs)
+
+# The folder a toolkit names for its plugins, below the install prefix: the part after /usr.
+function(rz_below_usr dir out)
+  string(REGEX REPLACE "^/usr/" "" rel "${dir}")
+  set(${out} ${rel} PARENT_SCOPE)
+endfunction()
+
+pkg_check_modules(GDK_PIXBUF IMPORTED_TARGET gdk-pixbuf-2.0)
+if(GDK_PIXBUF_FOUND)
+  pkg_get_variable(RZ_PIXBUF_MODULEDIR gdk-pixbuf-2.0 gdk_pixbuf_moduledir)
+  pkg_get_variable(RZ_PIXBUF_QUERY gdk-pixbuf-2.0 gdk_pixbuf_query_loaders)
+  add_library(pixbufloader-zo MODULE src/loaders/gdkpixbuf/zo_pixbuf_loader.cpp)
+  set_target_properties(pixbufloader-zo PROPERTIES CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/loaders/gdk-pixbuf)
+  target_link_libraries(pixbufloader-zo PRIVATE rz_offscreen PkgConfig::GDK_PIXBUF)
+  target_link_options(pixbufloader-zo PRIVATE ${RZ_LOADER_LINK_OPTIONS})
+  add_dependencies(image_loaders pixbufloader-zo)
+  rz_below_usr(${RZ_PIXBUF_MODULEDIR} RZ_PIXBUF_LOADER_DIR)
+  install(TARGETS pixbufloader-zo LIBRARY DESTINATION ${RZ_PIXBUF_LOADER_DIR})
+  # A package's install is registered by the loader folder's own trigger; an install straight
+  # into the system's folder registers itself.
+  install(CODE "
+    if(\"\$ENV{DESTDIR}\" STREQUAL \"\" AND
+       \"\${CMAKE_INSTALL_PREFIX}/${RZ_PIXBUF_LOADER_DIR}\" STREQUAL \"${RZ_PIXBUF_MODULEDIR}\")
+      execute_process(COMMAND ${RZ_PIXBUF_QUERY} --update-cache)
+    endif()")
+else()
+  message(STATUS "No gdk-pixbuf loader: libgdk-pixbuf-2.0-dev is not installed")
+endif()
+
+# The Qt image plugins, for each Qt here (5 and 6), with a small reader for the tests.
+# Both may be found in one build: neither makes the versionless Qt:: targets.
+set(QT_NO_CREATE_VERSIONLESS_TARGETS ON)
+foreach(qt 5 6)
+  find_package(Qt${qt} COMPONENTS Gui QUIET)
+  if(NOT Qt${qt}Gui_FOUND)
+    message(STATUS "No Qt ${qt} image plugin: the Qt ${qt} development files are not installed")
+    continue()
+  endif()
+  get_target_property(qmake Qt${qt}::qmake IMPORTED_LOCATION)
+  execute_process(COMMAND ${qmake} -query QT_INSTALL_PLUGINS OUTPUT_VARIABLE plugins
+                  OUTPUT_STRIP_TRAILING_WHITESPACE)
+  set(target rorezivi-qt${qt}-zo)
+  add_library(${target} MODULE src/loaders/qt/zo_image_plugin.cpp src/loaders/qt/zo_image_plugin.h)
+  set_target_properties(${target} PROPERTIES AUTOMOC ON OUTPUT_NAME zo
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
+    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/loaders/qt${qt}/imageformats)
+  target_link_libraries(${target} PRIVATE rz_offscreen Qt${qt}::Gui)
+  target_link_options(${target} PRIVATE ${RZ_LOADER_LINK_OPTIONS})
+  add_dependencies(image_loaders ${target})
+  rz_below_usr(${plugins} plugin_dir)
+  install(TARGETS ${target} LIBRARY DESTINATION ${plugin_dir}/imageformats)
+  add_executable(qt${qt}-read-image tools/qt_read_image.cpp)
+  target_link_libraries(qt${qt}-read-image PRIVATE Qt${qt}::Gui)
+endforeach()

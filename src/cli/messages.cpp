@@ -1,0 +1,46 @@
+// Writes the tool's messages on standard error, each after the names of the tool and command.
+#include "cli/messages.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
+#include "cli/cli.h"
+
+namespace {
+
+// The whole message is made first, so that it goes out in one write even to an unbuffered
+// standard error and never interleaves with another process's lines.
+void tell(const char* command, const char* format, va_list args) {
+  std::string line = command ? std::string("rorezivi-cli ") + command + ": " : "rorezivi-cli: ";
+  va_list again;
+  va_copy(again, args);
+  const int n = std::vsnprintf(nullptr, 0, format, again);
+  va_end(again);
+  if (n > 0) {
+    const size_t at = line.size();
+    line.resize(at + size_t(n) + 1);
+    std::vsnprintf(line.data() + at, size_t(n) + 1, format, args);
+    line.resize(at + size_t(n));
+  }
+  line += '\n';
+  std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+}  // namespace
+
+void complain(const char* command, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  tell(command, format, args);
+  va_end(args);
+}
+
+int complain_try_help(const char* command, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  tell(command, format, args);
+  va_end(args);
+  std::fprintf(stderr, "Try 'rorezivi-cli %s --help'.\n", command);
+  return kExitUsage;
+}

@@ -1,0 +1,14 @@
+// The one rule that an output never writes over an input, however either is named.
+#pragma once
+
+// Which outputs count as writing over the input.
+enum class Over {
+  any_file,      // any that is the input's file: a text or a damaged file is kept, whatever it is
+  regular_file,  // only a regular file: a device named twice, say /dev/null, loses nothing
+};
+
+// Whether writing `output` would write over the file `input` names (the same device and
+// inode, however either is named; "-" as input is standard input, "-" as output never an
+// input). If so, says "rorezivi-cli COMMAND: OUTPUT WHY" on standard error.
+bool refuse_overwrite(const char* command, const char* input, const char* output, const char* why,
+                      Over over = Over::any_file);

@@ -1,0 +1,162 @@
+// The image loader for gdk-pixbuf: every GTK program (image viewers, file managers, the file
+// chooser's preview) opens ZO pictures through it. The bytes are collected as they come, up
+// to the limit, and painted at the end through the offscreen door at the size the caller
+// asks for (640 x 480 when it asks for none).
+#define GDK_PIXBUF_ENABLE_BACKEND
+#include <gdk-pixbuf/gdk-pixbuf-io.h>
+#include <gdk-pixbuf/gdk-pixbuf.h>
+#undef GDK_PIXBUF_ENABLE_BACKEND
+
+#include <cstdint>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "offscreen/image.h"
+#include "offscreen/limits.h"
+
+namespace {
+
+struct Context {
+  GdkPixbufModuleSizeFunc size_func;
+  GdkPixbufModulePreparedFunc prepared_func;
+  GdkPixbufModuleUpdatedFunc updated_func;
+  gpointer user_data;
+  std::vector<uint8_t> bytes;
+};
+
+const offscreen::Limits& limits() { return offscreen::kImageLimits; }
+
+gboolean fail(GError** error, GdkPixbufError code, const std::string& text) {
+  g_set_error_literal(error, GDK_PIXBUF_ERROR, code, text.c_str());
+  return FALSE;
+}
+
+gpointer begin_load(GdkPixbufModuleSizeFunc size_func, GdkPixbufModulePreparedFunc prepared_func,
+                    GdkPixbufModuleUpdatedFunc updated_func, gpointer user_data, GError** error) {
+  try {
+    return new Context{size_func, prepared_func, updated_func, user_data, {}};
+  } catch (const std::bad_alloc&) {
+    fail(error, GDK_PIXBUF_ERROR_INSUFFICIENT_MEMORY, "no memory for a ZO picture");
+    return nullptr;
+  }
+}
+
+gboolean load_increment(gpointer data, const guchar* buf, guint size, GError** error) {
+  Context* c = static_cast<Context*>(data);
+  // More than the limit is refused at once: the rest of the file is never read.
+  if (uint64_t(c->bytes.size()) + size > limits().bytes)
+    return fail(error, GDK_PIXBUF_ERROR_FAILED,
+                "ZO picture " + offscreen::bound_text(offscreen::Bound::bytes, limits()));
+  try {
+    c->bytes.insert(c->bytes.end(), buf, buf + size);
+  } catch (const std::bad_alloc&) {
+    return fail(error, GDK_PIXBUF_ERROR_INSUFFICIENT_MEMORY, "no memory for a ZO picture");
+  }
+  return TRUE;
+}
+
+// Paints the collected bytes at the size the caller settles on and hands the image over.
+gboolean finish(Context* c, GError** error) {
+  int width = offscreen::kNaturalWidth, height = offscreen::kNaturalHeight;
+  if (c->size_func) c->size_func(&width, &height, c->user_data);
+  if (width <= 0 || height <= 0)
+    return fail(error, GDK_PIXBUF_ERROR_FAILED, "ZO picture asked for at no size");
+  offscreen::Image image;
+  std::string why;
+  switch (offscreen::picture_image(c->bytes, width, height, limits(), &image, &why)) {
+    case offscreen::ImageResult::painted: break;
+    case offscreen::ImageResult::invalid: return fail(error, GDK_PIXBUF_ERROR_CORRUPT_IMAGE, why);
+    case offscreen::ImageResult::beyond_limits:
+      return fail(error, GDK_PIXBUF_ERROR_FAILED, "ZO picture " + why);
+    case offscreen::ImageResult::unreadable:
+      return fail(error, GDK_PIXBUF_ERROR_INSUFFICIENT_MEMORY, why);
+  }
+  GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, image.width, image.height);
+  if (!pixbuf)
+    return fail(error, GDK_PIXBUF_ERROR_INSUFFICIENT_MEMORY,
+                "no memory for the ZO picture's image");
+  guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
+  const size_t stride = size_t(gdk_pixbuf_get_rowstride(pixbuf)), row = size_t(image.width) * 3;
+  for (int y = 0; y < image.height; ++y)
+    std::memcpy(pixels + size_t(y) * stride, image.rgb.data() + size_t(y) * row, row);
+  if (c->prepared_func) c->prepared_func(pixbuf, nullptr, c->user_data);
+  if (c->updated_func) c->updated_func(pixbuf, 0, 0, image.width, image.height, c->user_data);
+  g_object_unref(pixbuf);
+  return TRUE;
+}
+
+gboolean stop_load(gpointer data, GError** error) {
+  Context* c = static_cast<Context*>(data);
+  gboolean ok;
+  try {
+    ok = finish(c, error);
+  } catch (const std::bad_alloc&) {
+    ok = fail(error, GDK_PIXBUF_ERROR_INSUFFICIENT_MEMORY, "no memory for a ZO picture");
+  }
+  delete c;
+  return ok;
+}
+
+// The file type's magic: the screen height word (199, 349 or 479, low byte first) and a
+// character-set byte of 0..3, at the start or after a zero word; one pattern for each. A
+// zero byte is written as 'x' in the prefix (which ends at its first zero) and 'z' in the
+// mask, which wants a zero there.
+constexpr int kHeights[] = {199, 349, 479};
+constexpr int kPatterns = 2 * 3 * 4;
+struct Signatures {
+  char prefix[kPatterns][6]{};
+  char mask[kPatterns][6]{};
+  GdkPixbufModulePattern patterns[kPatterns + 1]{};
+};
+
+void put_byte(char* prefix, char* mask, int at, int value) {
+  prefix[at] = value ? char(value) : 'x';
+  mask[at] = value ? ' ' : 'z';
+}
+
+GdkPixbufModulePattern* signatures() {
+  static Signatures s;
+  int n = 0;
+  for (int zero_word = 0; zero_word < 2; ++zero_word)
+    for (int height : kHeights)
+      for (int charset = 0; charset <= 3; ++charset, ++n) {
+        int at = 0;
+        if (zero_word) {
+          put_byte(s.prefix[n], s.mask[n], at++, 0);
+          put_byte(s.prefix[n], s.mask[n], at++, 0);
+        }
+        put_byte(s.prefix[n], s.mask[n], at++, height & 0xFF);
+        put_byte(s.prefix[n], s.mask[n], at++, height >> 8);
+        put_byte(s.prefix[n], s.mask[n], at++, charset);
+        s.patterns[n] = {s.prefix[n], s.mask[n], 100};
+      }
+  s.patterns[n] = {nullptr, nullptr, 0};
+  return s.patterns;
+}
+
+}  // namespace
+
+extern "C" {
+
+G_MODULE_EXPORT void fill_vtable(GdkPixbufModule* module) {
+  module->begin_load = begin_load;
+  module->stop_load = stop_load;
+  module->load_increment = load_increment;
+}
+
+G_MODULE_EXPORT void fill_info(GdkPixbufFormat* info) {
+  static const gchar* mime_types[] = {"image/x-zo", nullptr};
+  static const gchar* extensions[] = {"zo", nullptr};
+  info->name = const_cast<gchar*>("zo");
+  info->signature = signatures();
+  info->description = const_cast<gchar*>("ZO vector picture");
+  info->mime_types = const_cast<gchar**>(mime_types);
+  info->extensions = const_cast<gchar**>(extensions);
+  // Several threads may load at once: the offscreen door lets one paint at a time.
+  info->flags = GDK_PIXBUF_FORMAT_SCALABLE | GDK_PIXBUF_FORMAT_THREADSAFE;
+  info->license = const_cast<gchar*>("MIT");
+}
+
+}  // extern "C"

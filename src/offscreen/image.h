@@ -1,0 +1,41 @@
+// Pictures as images for other programs (the thumbnailer, the image loaders of the desktop's
+// toolkits): the bytes checked against the limits and loaded, the picture area of a
+// proportional paint fitted into the size asked for, and the pixels handed back with the
+// picture unloaded again. One call does it all under one lock, since the program holds one
+// picture in program-wide state and a host may call from several threads at once.
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "offscreen/limits.h"
+
+namespace offscreen {
+
+// The size of a picture's image when the caller asks for none: the 4:3 screen the pictures
+// were drawn for, in square pixels.
+inline constexpr int kNaturalWidth = 640, kNaturalHeight = 480;
+
+enum class ImageResult { painted, invalid, beyond_limits, unreadable };
+
+// RGB pixels, 3 bytes a pixel, red first, rows top to bottom, no padding.
+struct Image {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgb;
+};
+
+// Makes the image of the picture in `bytes` fitted into width x height (after fit_side), as
+// the viewer paints it in proportional mode, without the window's margins: the picture area
+// of that paint, whose size is at most width x height and 4:3 for square pixels. On failure
+// `why` says so in the words the tool's check uses ("not a valid ZO picture: " and the
+// fault), or names the limit passed.
+ImageResult picture_image(std::span<const uint8_t> bytes, int width, int height,
+                          const Limits& limits, Image* out, std::string* why);
+
+// Whether the bytes begin as a ZO picture does, by the file type's own magic: the screen
+// height word (199, 349 or 479) and a character-set byte of 0..3, at the start or after a
+// zero word. Needs 3 bytes (5 for the new form); fewer never match.
+bool has_zo_magic(std::span<const uint8_t> start);
+
+}  // namespace offscreen

@@ -1,0 +1,38 @@
+// The web page's program: the viewer over the web back end, started with an empty command
+// line; the page gives it pictures as dropped files and asks it for the view as PNG or SVG.
+#include <vector>
+
+#include "offscreen/offscreen.h"
+#include "platform/backends/web/web.h"
+#include "platform/output/png.h"
+#include "platform/output/svg.h"
+#include "platform/user/backend.h"
+#include "shell/radez.h"
+
+namespace {
+
+// The client area as it was last painted, through the program's PNG writer.
+bool view_as_png(std::vector<uint8_t>* out) {
+  const gdi::Framebuffer* client = win::client_framebuffer(hWnd);
+  std::string error;
+  return client && gdi::encode_png(*client, out, &error);
+}
+
+// The view drawn again as the paint handler draws it, onto the SVG device.
+bool view_as_svg(std::vector<uint8_t>* out) {
+  if (cxClient <= 0 || cyClient <= 0) return false;
+  gdi::SvgDevice svg(cxClient, cyClient);
+  offscreen::Targets targets;
+  targets.svg = &svg;
+  offscreen::paint_again(targets);
+  std::string doc = svg.document();
+  out->assign(doc.begin(), doc.end());
+  return true;
+}
+
+}  // namespace
+
+int main() {
+  install_web_backend({view_as_png, view_as_svg});
+  return WinMain(1, 0, "", SW_SHOWNORMAL);
+}

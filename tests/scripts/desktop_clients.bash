@@ -1,0 +1,64 @@
+# Shared by the tests that run the desktop's own programs over our files (source it after
+# lib.bash): a data folder with our file type registered, the gdk-pixbuf loader cache with
+# our loader beside the system's, and skips where a client cannot be had.
+
+# Image loaders are loaded into other programs, which carry no sanitizer runtime.
+skip_if_sanitized() {
+  if grep -q '^RZ_SANITIZE:BOOL=ON' "$BUILD/CMakeCache.txt"; then
+    echo "SKIP: the loaders are loaded into other programs, checked in the build without sanitizers"
+    exit 0
+  fi
+}
+
+# skip_without WHAT FILE...: skips the test, naming the package, unless every file is there.
+skip_without() {
+  local what=$1 f
+  shift
+  for f in "$@"; do
+    if [ ! -e "$f" ] && ! command -v "$f" >/dev/null 2>&1; then
+      echo "SKIP: $what is not installed here ($f missing; scripts/install-deps installs it)"
+      exit 0
+    fi
+  done
+}
+
+# A data folder under WORK with our file type, for XDG_DATA_HOME: the desktop's programs
+# (and gdk-pixbuf, which picks loaders by type) know ZO pictures by it.
+ZO_DATA="$WORK/data"
+make_zo_data() {
+  mkdir -p "$ZO_DATA/mime/packages"
+  cp "$SRC/data/rorezivi-mime.xml" "$ZO_DATA/mime/packages/rorezivi.xml"
+  update-mime-database "$ZO_DATA/mime" >/dev/null 2>&1 || die "update-mime-database"
+}
+
+PIXBUF_QUERY=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || echo x86_64-linux-gnu)/gdk-pixbuf-2.0/gdk-pixbuf-query-loaders
+PIXBUF_LOADER="$BUILD/loaders/gdk-pixbuf/libpixbufloader-zo.so"
+# A loader cache of the system's loaders and ours, for GDK_PIXBUF_MODULE_FILE.
+make_pixbuf_cache() {
+  local dir
+  dir=$(pkg-config --variable=gdk_pixbuf_moduledir gdk-pixbuf-2.0 2>/dev/null)
+  # shellcheck disable=SC2046
+  "$PIXBUF_QUERY" $(ls "$dir"/*.so 2>/dev/null) "$PIXBUF_LOADER" >"$WORK/loaders.cache" 2>/dev/null \
+    || die "gdk-pixbuf-query-loaders"
+  grep -q '"image/x-zo"' "$WORK/loaders.cache" || die "the loader cache does not hold the ZO loader"
+}
+
+# The picture the tool renders: the picture area of the proportional paint at WIDTHxHEIGHT.
+render_expected() {  # render_expected PICTURE WIDTHxHEIGHT OUT.png
+  "$CLI" render "$1" --propor --size "$2" -o "$3" || die "render $1 at $2"
+}
+
+# Pixels that differ between two images (any formats ImageMagick reads).
+pixels_differ() { compare -metric AE "$1" "$2" null: 2>&1; }
+
+# A picture of COMMANDS commands, each a line corner to corner: valid, and as large as asked.
+make_lines_picture() {  # make_lines_picture OUT COMMANDS
+  /usr/bin/python3 - "$1" "$2" <<'PY'
+import struct, sys
+out, n = sys.argv[1], int(sys.argv[2])
+pair = struct.pack('<hh', 32000, 24001) + struct.pack('<hh', 1, 1)
+with open(out, 'wb') as f:
+    f.write(struct.pack('<hB', 479, 0))
+    f.write(pair * (n // 2))
+PY
+}

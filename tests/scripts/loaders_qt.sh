@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The Qt image plugins, as Qt programs use them: a small program reads pictures through
+# QImageReader with the plugin folder on QT_PLUGIN_PATH, for each Qt built. The format is
+# found by content alone, the pixels equal the tool's proportional render at the same size,
+# and a damaged or hostile file is refused quickly with the fault in the check's words.
+source "$(dirname "$0")/lib.bash"
+source "$(dirname "$0")/desktop_clients.bash"
+skip_if_sanitized
+make_zo_data
+export XDG_DATA_HOME="$ZO_DATA" QT_QPA_PLATFORM=offscreen
+built=0
+for qt in 5 6; do
+  reader="$BUILD/qt$qt-read-image"
+  if [ ! -x "$reader" ]; then
+    echo "note: no Qt $qt plugin built (its development files are not installed)"
+    continue
+  fi
+  built=$((built + 1))
+  export QT_PLUGIN_PATH="$BUILD/loaders/qt$qt"
+  while read -r sample size want; do
+    out="$WORK/qt$qt-$sample.png"
+    # Named without its suffix, so that only the content tells the format.
+    cp "$SRC/examples/$sample.zo" "$WORK/$sample"
+    if [ "$size" = natural ]; then
+      expect 0 "Qt $qt $sample" "$reader" "$WORK/$sample" "$out"
+    else
+      expect 0 "Qt $qt $sample at $size" "$reader" "$WORK/$sample" "$out" "$size"
+    fi
+    [ "$(cat "$WORK/out")" = "zo 640x480 $want" ] || fail "Qt $qt $sample: '$(cat "$WORK/out")', expected 'zo 640x480 $want'"
+    render_expected "$SRC/examples/$sample.zo" "$want" "$WORK/expect.png"
+    d=$(pixels_differ "$out" "$WORK/expect.png")
+    [ "$d" = 0 ] || fail "Qt $qt $sample at $size: $d pixels differ from rorezivi-cli render"
+  done <<'CASES'
+vga_showcase natural 640x480
+ega_palette natural 640x480
+cga_star 128x96 128x96
+vga_charset 512x384 512x384
+CASES
+
+  printf '\xdf\x01\x00\x00\x00\x00\x00' >"$WORK/zero-word.zo"
+  head -c 200 "$SRC/examples/vga_showcase.zo" >"$WORK/cut.zo"
+  make_lines_picture "$WORK/many.zo" 2000002
+  while read -r file words; do
+    start=$(date +%s)
+    expect 1 "Qt $qt $file" "$reader" "$WORK/$file" "$WORK/none.png"
+    contains "$WORK/err" "$words" "Qt $qt $file"
+    [ ! -e "$WORK/none.png" ] || fail "Qt $qt $file: an image was made"
+    [ $(($(date +%s) - start)) -le 10 ] || fail "Qt $qt $file: too slow"
+  done <<'CASES'
+zero-word.zo zo image: not a valid ZO picture: the first word of the command at offset 3 is 0
+cut.zo zo image: not a valid ZO picture:
+many.zo zo image: more than 2000000 commands
+CASES
+done
+[ "$built" -gt 0 ] || { echo "SKIP: no Qt image plugin built (qtbase5-dev and qt6-base-dev missing)"; exit 0; }
+finish

@@ -1,0 +1,330 @@
+// The web page in headless Chromium: every sample at several sizes and view settings set
+// through the page's controls and keys, compared pixel for pixel with rorezivi-cli render;
+// the information box, the pen-width dialog, the About dialog, the open dialog, a damaged
+// file dropped on the window, the downloads, a picture named in the address, and no
+// request beyond the page's own files.
+//   node page_test.mjs PAGE_DIR RORZIVI_CLI WORK_DIR
+import fs from 'node:fs';
+import path from 'node:path';
+import crypto from 'node:crypto';
+import { execFileSync } from 'node:child_process';
+import { serve, launch, readPng, within } from './harness.mjs';
+
+const [pageDir, cli, work] = process.argv.slice(2).map((p) => path.resolve(p));
+const samples = fs.readdirSync(path.join(pageDir, 'examples')).filter((n) => n.endsWith('.zo')).sort();
+let failures = 0;
+const ok = (what) => console.log(`ok: ${what}`);
+const fail = (what) => { console.log(`FAIL: ${what}`); ++failures; };
+const check = (cond, what) => (cond ? ok(what) : fail(what));
+
+const server = await serve(pageDir);
+const { browser, close } = await launch();
+const page = await browser.newPage();
+await page.setViewport({ width: 2000, height: 1300 });
+const foreign = [];
+page.on('request', (r) => { if (!r.url().startsWith(server.origin + '/') && !r.url().startsWith('blob:') && !r.url().startsWith('data:')) foreign.push(r.url()); });
+page.on('pageerror', (e) => fail(`error in the page: ${e.message}`));
+const T = 20000;
+const inPage = (fn, ...args) => within(T, 'the page', page.evaluate(fn, ...args));
+const idle = () => inPage(() => rorezivi.idle());
+const state = () => inPage(() => rorezivi.state());
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+async function until(what, cond) {
+  for (let i = 0; i < 200; ++i) { if (await cond()) return true; await sleep(25); }
+  fail(`${what}: did not happen within 5 s`);
+  return false;
+}
+
+async function load(query = '') {
+  await within(T, 'loading the page', page.goto(`${server.origin}/index.html${query}`));
+  await inPage(() => rorezivi.ready);
+  await idle();
+}
+
+// Drops the file on the window as a person would: a drop event with the file on #client.
+async function dropFile(name, bytes) {
+  await inPage((name, bytes) => {
+    const dt = new DataTransfer();
+    dt.items.add(new File([new Uint8Array(bytes)], name));
+    document.getElementById('client').dispatchEvent(new DragEvent('drop', { dataTransfer: dt, bubbles: true, cancelable: true }));
+  }, name, [...bytes]);
+}
+
+async function clickMenu(top, ...path) {
+  const bar = await page.$$('#menubar .bar-item');
+  for (const b of bar) {
+    if ((await b.evaluate((n) => n.textContent)) === top) {
+      const box = await b.boundingBox();
+      await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+      break;
+    }
+  }
+  for (const [depth, item] of path.entries()) {
+    const rows = await page.$$(`.popup:nth-of-type(${depth + 1}) .item`);
+    let found = false;
+    for (const r of await page.$$('.popup .item')) {
+      if ((await r.evaluate((n) => n.querySelector('.text').textContent)) !== item) continue;
+      const box = await r.boundingBox();
+      if (depth + 1 < path.length) await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+      else await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+      found = true;
+      break;
+    }
+    if (!found) { fail(`menu item ${top} / ${path.join(' / ')} not found (${rows.length})`); return false; }
+  }
+  await sleep(20);
+  await idle();
+  return true;
+}
+
+function cliPixels(file, options) {
+  const out = path.join(work, 'cli.png');
+  execFileSync(cli, ['render', file, '-o', out, ...options], { stdio: ['ignore', 'ignore', 'inherit'] });
+  return readPng(fs.readFileSync(out));
+}
+
+async function compareWithCli(what, file, options) {
+  const want = cliPixels(file, options);
+  const got = await inPage(() => rorezivi.digest());
+  const sha = crypto.createHash('sha256').update(want.data).digest('hex');
+  if (got.width === want.width && got.height === want.height && got.sha256 === sha) { ok(`${what}: identical to render ${options.join(' ')}`); return; }
+  const shown = await inPage(() => { const p = rorezivi.pixels(); return { width: p.width, height: p.height, data: [...p.data] }; });
+  let differ = 0;
+  if (shown.width === want.width && shown.height === want.height)
+    for (let i = 0; i < want.data.length; i += 4) if (want.data[i] !== shown.data[i] || want.data[i + 1] !== shown.data[i + 1] || want.data[i + 2] !== shown.data[i + 2]) ++differ;
+  fail(`${what}: the page shows ${shown.width}x${shown.height}, render ${want.width}x${want.height}; ${differ} pixels differ`);
+}
+
+// ---- every sample at several sizes and settings, through the page's controls and keys ----
+// Each case: the size chosen in the page's size list, then what the person does, and the
+// options of rorezivi-cli render that give the same view.
+const cases = [
+  { name: 'as the program starts', size: 'program', act: async () => {}, options: ['--size', '640x480'] },
+  { name: 'Insert, small window', size: '320x240', act: async () => { await page.keyboard.press('Insert'); await idle(); }, options: ['--size', '320x240', '--invers'] },
+  { name: 'proportional from the menu, wide window', size: '1920x1080', act: async () => { await clickMenu('Параметры', 'Пропорционально'); }, options: ['--size', '1920x1080', '--propor'] },
+  { name: 'F7 width 5 with Enter', size: '800x600', act: async () => {
+    await page.keyboard.press('F7'); await idle();
+    await page.keyboard.type('5'); await idle();
+    await page.keyboard.press('Enter'); await idle();
+  }, options: ['--size', '800x600', '--width', '5'] },
+  { name: 'F11 preset', size: '640x480', act: async () => { await page.keyboard.press('F11'); await idle(); }, options: ['--size', '640x480', '--preset'] },
+  { name: 'very thick lines from the menu, inverse', size: '1024x768', act: async () => {
+    await clickMenu('Параметры', 'Толщина линий', 'Толстенные');
+    await page.keyboard.press('Insert'); await idle();
+  }, options: ['--size', '1024x768', '--width', '16', '--invers'] },
+];
+
+await load();
+for (const sample of samples) {
+  const bytes = fs.readFileSync(path.join(pageDir, 'examples', sample));
+  for (const c of cases) {
+    await load();
+    await page.select('#size', c.size);
+    await idle();
+    await inPage((b, n) => rorezivi.open(b, n), [...bytes], sample);
+    await c.act();
+    const s = await state();
+    if (s.caption !== `RoRezivi - ${sample}` || s.modal) fail(`${sample}, ${c.name}: caption '${s.caption}', modal ${s.modal}`);
+    await compareWithCli(`${sample}, ${c.name}`, path.join(pageDir, 'examples', sample), c.options);
+  }
+}
+
+// ---- the menu as the program defines it ----------------------------------------------------
+await load();
+{
+  const s = await state();
+  const bar = s.menu.map((m) => m.text);
+  check(JSON.stringify(bar) === JSON.stringify(['Файл', 'Параметры', '&?']), `menu bar ${JSON.stringify(bar)}`);
+  const labels = await page.$$eval('#menubar .bar-item', (n) => n.map((x) => x.innerHTML));
+  check(labels[2] === '<u>?</u>', `the mnemonic of "?" is underlined: ${labels[2]}`);
+  const find = (items, id) => items.flatMap((m) => (m.kind === 'popup' ? find(m.items, id) : m.id === id ? [m] : []));
+  check(find(s.menu, 307)[0]?.checked === true, 'Тонкие checked at start');
+  check(find(s.menu, 315)[0]?.grayed === true, 'Растровый шрифт greyed at start');
+  // Alt+? and the arrows reach "Пропорционально" without a pointer.
+  await page.keyboard.down('Alt'); await page.keyboard.press('?'); await page.keyboard.up('Alt');
+  const opened = await inPage(() => rorezivi.log.filter((e) => e.what === 'popup').pop()?.text);
+  check(opened === '&?', `Alt+? opens the "?" popup (${opened})`);
+  await page.keyboard.press('ArrowLeft');
+  await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('Enter');
+  await idle();
+  check(find((await state()).menu, 312)[0]?.checked === true, 'keyboard only: Параметры / Пропорционально chosen');
+}
+
+// ---- F2: the information box ---------------------------------------------------------------
+{
+  await load();
+  await page.keyboard.press('F2'); await idle();
+  let box = await inPage(() => rorezivi.log.filter((e) => e.what === 'box').pop());
+  check(box && box.caption === 'О файле' && box.icon === 'information' &&
+    box.text === '   СВОЙСТВА ЭКРАНА\n\nРазмеры внутренней области окна - 640*480\nAspect ratio - 1*1\n\n   НЕТ ОТКРЫТОГО ФАЙЛА',
+  `F2 without a picture: ${JSON.stringify(box)}`);
+  await page.keyboard.press('Enter'); await idle();
+  check((await state()).modal === null, 'Enter closes the box');
+  const sample = 'vga_showcase.zo';
+  const size = fs.statSync(path.join(pageDir, 'examples', sample)).size;
+  await inPage((b, n) => rorezivi.open(b, n), [...fs.readFileSync(path.join(pageDir, 'examples', sample))], sample);
+  await page.keyboard.press('F2'); await idle();
+  box = await inPage(() => rorezivi.log.filter((e) => e.what === 'box').pop());
+  const shown = await page.$eval('.modal.box .text', (n) => n.textContent);
+  check(box.caption === `О файле ${sample}` && shown.includes(`Длина файла - ${size}\n`) &&
+    shown.includes('СВОЙСТВА ФАЙЛА') && shown.includes('Количество цветов - '), `F2 with ${sample}: ${JSON.stringify(shown)}`);
+  await page.keyboard.press('Escape'); await idle();
+  check((await state()).modal === null, 'Escape closes the box');
+}
+
+// ---- F7: the pen-width dialog, its live check, Cancel and OK -------------------------------
+{
+  await load();
+  await page.keyboard.press('F7'); await idle();
+  const okDisabled = () => page.$eval('.modal.dialog button[data-id="1"]', (b) => b.disabled);
+  const edit = () => page.$eval('.modal.dialog input', (i) => i.value);
+  const caption = await page.$eval('.modal.dialog .title', (n) => n.textContent);
+  check(caption === 'RoRezivi: Ширина пера', `F7 caption ${caption}`);
+  const texts = await page.$$eval('.modal.dialog .ctl', (n) => n.map((x) => (x.tagName === 'INPUT' ? x.value : x.textContent)));
+  check(JSON.stringify(texts) === JSON.stringify(['1', 'Ok', 'Отмена', 'Ширина пера', 'пикселов']), `F7 controls ${JSON.stringify(texts)}`);
+  check(await edit() === '1' && await inPage(() => document.activeElement.tagName) === 'INPUT', 'the edit box holds 1 and has the focus');
+  for (const [typed, disabled] of [['0', true], ['201', true], ['-5', true], ['abc', true], ['', true], ['200', false], ['1', false], ['12ab', false]]) {
+    await page.$eval('.modal.dialog input', (i) => i.select());
+    if (typed) await page.keyboard.type(typed); else await page.keyboard.press('Backspace');
+    await idle();
+    check(await okDisabled() === disabled, `typing '${typed}' ${disabled ? 'disables' : 'enables'} OK`);
+  }
+  await page.$eval('.modal.dialog input', (i) => i.select());
+  await page.keyboard.type('1234567890123456789012345678');
+  await idle();
+  check((await edit()).length === 25, `the edit box takes at most 25 characters (${(await edit()).length})`);
+  // Tab goes round the controls and stays in the dialog; Escape cancels.
+  await page.keyboard.press('Tab');
+  const focused = await inPage(() => document.activeElement.textContent);
+  check(focused === 'Ok' || focused === 'Отмена', `Tab moves to a button (${focused})`);
+  await page.keyboard.press('Escape'); await idle();
+  const s = await state();
+  const find = (items, id) => items.flatMap((m) => (m.kind === 'popup' ? find(m.items, id) : m.id === id ? [m] : []));
+  check(s.modal === null && find(s.menu, 316)[0].checked && !find(s.menu, 307)[0].checked, 'Escape cancels; the mark is on 316');
+}
+
+// ---- About, from the menu ------------------------------------------------------------------
+{
+  await load();
+  await clickMenu('?', 'О программе...');
+  const d = await inPage(() => rorezivi.log.filter((e) => e.what === 'dialog').pop());
+  check(d && d.template === 401 && d.caption === 'О программе RoRezivi', `About: ${JSON.stringify(d)}`);
+  const icon = await page.$eval('.modal.dialog canvas', (c) => [c.width, c.height]);
+  check(icon[0] === 32 && icon[1] === 32, `the About dialog shows the 32 x 32 icon (${icon})`);
+  await page.keyboard.press('Escape'); await idle();
+  check((await state()).modal === null, 'Escape closes About');
+}
+
+// ---- the open dialog: its filters, the samples, keyboard only ------------------------------
+{
+  await load();
+  await page.keyboard.down('Control'); await page.keyboard.press('KeyO'); await page.keyboard.up('Control');
+  await until('the open dialog', async () => (await state()).modal === 'open');
+  let od = await inPage(() => rorezivi.log.filter((e) => e.what === 'openDialog').pop());
+  check(JSON.stringify(od.filters) === JSON.stringify(['Zo files (*.zo)', 'All files (*.*)']) && od.index === 1,
+    `Ctrl+O: the filters ${JSON.stringify(od.filters)}, first ${od.index}`);
+  let list = await inPage(() => rorezivi.log.filter((e) => e.what === 'openList').pop().names);
+  check(JSON.stringify(list) === JSON.stringify(samples), `the ZO filter lists the samples: ${list}`);
+  await page.keyboard.press('Escape'); await idle();
+  check((await state()).modal === null && (await state()).caption === 'RoRezivi', 'Escape cancels the open dialog');
+  // Keyboard only: Ctrl+O, the second sample, Enter.
+  await page.keyboard.down('Control'); await page.keyboard.press('KeyO'); await page.keyboard.up('Control');
+  await until('the open dialog again', async () => (await state()).modal === 'open');
+  await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('Enter');
+  await until('the sample opened', async () => (await state()).caption === `RoRezivi - ${samples[1]}`);
+  await idle();
+  await compareWithCli(`${samples[1]} opened from the open dialog`, path.join(pageDir, 'examples', samples[1]), []);
+  // The next dialog starts on that file; the second filter is remembered after a choice.
+  await page.keyboard.down('Control'); await page.keyboard.press('KeyO'); await page.keyboard.up('Control');
+  await until('the open dialog a third time', async () => (await state()).modal === 'open');
+  od = await inPage(() => rorezivi.log.filter((e) => e.what === 'openDialog').pop());
+  const selected = await page.$eval('.modal.open select[size]', (s) => s.value);
+  check(selected === samples[1] && od.file.endsWith('/' + samples[1]), `the dialog starts on ${selected} (${od.file})`);
+  await page.focus('.modal.open select:not([size])');
+  await page.keyboard.press('ArrowDown');
+  await page.$eval('.modal.open select:not([size])', (s) => s.dispatchEvent(new Event('change')));
+  await page.focus('.modal.open select[size]');
+  await page.keyboard.press('Home');
+  await page.keyboard.press('Enter');
+  await until('the first sample opened', async () => (await state()).caption === `RoRezivi - ${samples[0]}`);
+  await page.keyboard.down('Control'); await page.keyboard.press('KeyO'); await page.keyboard.up('Control');
+  await until('the open dialog a fourth time', async () => (await state()).modal === 'open');
+  od = await inPage(() => rorezivi.log.filter((e) => e.what === 'openDialog').pop());
+  check(od.index === 2, `after a choice with the second filter the dialog starts with it (${od.index})`);
+  await page.keyboard.press('Escape'); await idle();
+}
+
+// ---- a damaged file dropped on the window --------------------------------------------------
+{
+  await load();
+  const good = fs.readFileSync(path.join(pageDir, 'examples', samples[0]));
+  await inPage((b, n) => rorezivi.open(b, n), [...good], samples[0]);
+  const damaged = Buffer.from(good.subarray(0, Math.floor(good.length / 2) | 1));
+  await dropFile('broken.zo', damaged);
+  await until('the error box', async () => (await state()).modal === 'box');
+  const box = await inPage(() => rorezivi.log.filter((e) => e.what === 'box').pop());
+  const beeps = await inPage(() => rorezivi.log.filter((e) => e.what === 'beep').map((e) => e.type));
+  check(box.caption === 'RoRezivi: Ошибка' && box.icon === 'stop' && box.text === 'Файл\nbroken.zo\nне является верным ZO-файлом',
+    `damaged file: ${JSON.stringify(box)}`);
+  check(beeps.includes(16), `the error beep came first (${beeps})`);
+  await page.keyboard.press('Enter'); await idle();
+  const s = await state();
+  check(s.modal === null && s.caption === 'RoRezivi', `after the box no picture remains: '${s.caption}'`);
+  const plain = await inPage(() => { const d = rorezivi.pixels().data; for (let i = 4; i < d.length; ++i) if (d[i] !== d[i % 4]) return false; return true; });
+  check(plain, 'the window is plain grey again');
+}
+
+// ---- downloads through the program's writers -----------------------------------------------
+{
+  await load();
+  const sample = samples[samples.length - 1];
+  const file = path.join(pageDir, 'examples', sample);
+  await inPage((b, n) => rorezivi.open(b, n), [...fs.readFileSync(file)], sample);
+  await page.keyboard.press('Insert'); await idle();
+  await page.click('#save-png');
+  await until('the PNG', async () => (await inPage(() => rorezivi.lastDownload?.type)) === 'image/png');
+  const png = Buffer.from(await inPage(() => [...rorezivi.lastDownload.bytes]));
+  const out = path.join(work, 'want.png');
+  execFileSync(cli, ['render', file, '-o', out, '--invers']);
+  check(png.equals(fs.readFileSync(out)), `PNG download: the same bytes as render --invers (${png.length})`);
+  await page.click('#save-svg');
+  await until('the SVG', async () => (await inPage(() => rorezivi.lastDownload?.type)) === 'image/svg+xml');
+  const svg = Buffer.from(await inPage(() => [...rorezivi.lastDownload.bytes]));
+  execFileSync(cli, ['render', file, '-o', path.join(work, 'want.svg'), '--invers']);
+  check(svg.equals(fs.readFileSync(path.join(work, 'want.svg'))), `SVG download: the same bytes as render --invers (${svg.length})`);
+}
+
+// ---- a picture named in the address; the size chooser following the page -----------------
+{
+  const sample = samples[0];
+  await load(`?file=examples/${sample}`);
+  check((await state()).caption === `RoRezivi - ${sample}`, `?file=examples/${sample} opens it`);
+  await compareWithCli(`?file=examples/${sample}`, path.join(pageDir, 'examples', sample), []);
+  await load(`?file=examples/${sample}&preset&size=800x600`);
+  await compareWithCli('?preset&size=800x600', path.join(pageDir, 'examples', sample), ['--size', '800x600', '--preset']);
+  await load('?file=https://example.invalid/x.zo');
+  check((await state()).caption === 'RoRezivi', 'a file of another site is not fetched');
+  await load('?file=examples/missing.zo');
+  const box = await inPage(() => rorezivi.log.filter((e) => e.what === 'box').pop());
+  check(box && box.text === 'Не могу прочитать файл\n/files/missing.zo', `a missing file of the site: ${JSON.stringify(box)}`);
+  await page.keyboard.press('Enter'); await idle();
+  await page.select('#size', 'page');
+  await idle();
+  const s = await state();
+  const room = await inPage(() => [document.getElementById('desk').clientWidth, document.getElementById('desk').clientHeight]);
+  check(s.canvas[0] === room[0] - 20 && s.canvas[1] === room[1] - 65, `"по странице" fills the page: ${s.canvas} in ${room}`);
+}
+
+// ---- nothing from elsewhere ----------------------------------------------------------------
+const own = new Set(['/index.html', '/page.js', '/page.css', '/rorezivi.js', '/rorezivi.wasm', '/examples/index.json',
+  '/examples/missing.zo', '/favicon.ico', ...samples.map((s) => `/examples/${s}`)]);
+const unknown = [...new Set(server.requests.filter((r) => !own.has(r)))];
+check(foreign.length === 0, `no request to another site (${foreign.join(' ')})`);
+check(unknown.length === 0, `only the page's own files were asked for (${unknown.join(' ')})`);
+
+await close();
+await server.close();
+console.log(failures ? `${failures} failed` : 'all passed');
+process.exit(failures ? 1 : 0);
