@@ -93,7 +93,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     require(args.inputs.size() == 1);
   }
   require(args.format == nullptr || !std::strcmp(args.format, "png") ||
-          !std::strcmp(args.format, "svg"));
+          !std::strcmp(args.format, "svg") || !std::strcmp(args.format, "pdf"));
+  // An image of its own size is never given with a client area, and whatever follows from
+  // it fits the limits.
+  const offscreen::ExportOptions& image = args.image;
+  require(image.width >= 0 && image.width <= offscreen::kLargestExportSide);
+  require(image.height >= 0 && image.height <= offscreen::kLargestExportSide);
+  offscreen::ExportPlan plan;
+  require(offscreen::plan_export(v, image, &plan, nullptr));
+  require(plan.width >= 1 && plan.width <= offscreen::kLargestExportSide && plan.height >= 1 &&
+          plan.height <= offscreen::kLargestExportSide);
   require(args.workers >= 0 && args.workers <= 1024);
   require(v.width >= 1 && v.width <= kLargestSide && v.height >= 1 && v.height <= kLargestSide);
   require(v.aspect_x >= 1 && v.aspect_x <= 32767 && v.aspect_y >= 1 && v.aspect_y <= 32767);

@@ -6,7 +6,8 @@
 #include <string>
 
 #include "cli/job_runner.h"
-#include "offscreen/offscreen.h"
+#include "cli/output_format.h"
+#include "offscreen/export.h"
 
 // What became of one file (JobResult::status).
 enum class Outcome : uint8_t {
@@ -28,9 +29,11 @@ JobResult describe_picture(const char* name, InfoForm form);
 
 struct RenderRequest {
   offscreen::ViewOptions view;
-  std::string out;               // the file to write; none when empty
-  bool svg = false;              // an SVG drawing instead of a PNG image
+  offscreen::ExportOptions image;  // the image's size and background
+  std::string out;                 // the file to write; none when empty
+  OutputFormat format = OutputFormat::png;
   std::string* trace = nullptr;  // the drawing calls of the last paint, when given
 };
-// Paints the file and writes the output whole or not at all.
+// Paints the file and writes the output whole or not at all, with the picture's name and
+// program (new header form) in its metadata.
 JobResult render_picture(const char* name, const RenderRequest& request);

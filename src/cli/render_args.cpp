@@ -2,10 +2,10 @@
 // go together.
 #include "cli/render_args.h"
 
-#include <cctype>
 #include <cstring>
 
 #include "cli/batch_run.h"
+#include "cli/export_args.h"
 #include "cli/options.h"
 
 namespace {
@@ -13,40 +13,22 @@ namespace {
 // Render has always read its numbers with at most six characters.
 constexpr int kDigits = 6;
 
-const char* const kFormats[] = {"png", "svg", nullptr};
-
 }  // namespace
-
-bool names_svg(const char* path) {
-  const size_t n = std::strlen(path);
-  if (n < 4) return false;
-  const char* ext = path + n - 4;
-  return ext[0] == '.' && std::tolower((unsigned char)ext[1]) == 's' &&
-         std::tolower((unsigned char)ext[2]) == 'v' && std::tolower((unsigned char)ext[3]) == 'g';
-}
 
 bool parse_render_args(int argc, char** argv, RenderArgs* args, std::string* error) {
   RenderArgs r;
-  offscreen::ViewOptions& view = r.view;
-  bool propor = false, invers = false;
-  const Option options[] = {
+  ExportArgs e;
+  e.view.width = e.view.height = 0;  // stay 0 unless --size is given
+  std::vector<Option> options = {
       // short  long        value                                           said when missing
       {"-o", nullptr, opt::path(&r.out), "needs a file name"},
       {"-d", nullptr, opt::path(&r.outdir), "needs a folder name"},
       jobs_option(&r.workers),
-      {nullptr, "--format", opt::word(&r.format, kFormats), "needs png or svg", "wants png or svg"},
-      {nullptr, "--size", opt::pair(&view.width, &view.height, 'x', 1, kLargestSide, kDigits),
+      {nullptr, "--size", opt::pair(&e.view.width, &e.view.height, 'x', 1, kLargestSide, kDigits),
        "needs WxH", "wants WxH, each 1..8192"},
-      {nullptr, "--aspect", opt::pair(&view.aspect_x, &view.aspect_y, ':', 1, 32767, kDigits),
-       "needs X:Y", "wants X:Y, each 1..32767"},
-      {nullptr, "--width", opt::number(&view.t_lin, 1, 200, kDigits), "needs a number",
-       "wants a line width of 1..200"},
-      {nullptr, "--propor", opt::flag(&propor)},
-      {nullptr, "--invers", opt::flag(&invers)},
-      {nullptr, "--raster", opt::flag(&view.raster)},
-      {nullptr, "--preset", opt::flag(&view.preset)},
       {nullptr, "--trace", opt::flag(&r.trace)},
   };
+  add_export_rows(options, &e);
   const Command command{.name = "render",
                         .options = options,
                         .voice = Voice::try_help,
@@ -61,13 +43,24 @@ bool parse_render_args(int argc, char** argv, RenderArgs* args, std::string* err
       return true;
     case Reading::refused: *error = refusal.text; return false;
   }
-  if (propor) view.propor = 1;
-  if (invers) view.invers = 1;
   auto refuse = [&](const char* what, const char* value = nullptr) {
     *error = what;
     if (value) *error += std::string(": '") + value + "'";
     return false;
   };
+  const bool sized = e.view.width != 0;
+  if (!sized) {
+    e.view.width = offscreen::ViewOptions{}.width;
+    e.view.height = offscreen::ViewOptions{}.height;
+  }
+  if (sized && (e.image.width || e.image.height))
+    return refuse(
+        "--size (the window's client area) and --width/--height (the image) do not go "
+        "together");
+  if (!finish_export_args(&e, error)) return false;
+  r.view = e.view;
+  r.image = e.image;
+  r.format = e.format;
   if (r.outdir) {
     if (r.out) return refuse("-o and -d do not go together");
     if (r.trace) return refuse("--trace goes with one picture, not with -d");

@@ -1,5 +1,4 @@
 // rorezivi-cli salvage: the largest valid picture that a damaged file still holds.
-#include <strings.h>
 #include <sys/stat.h>
 #include <cerrno>
 #include <cstdio>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "cli/export_args.h"
 #include "cli/messages.h"
 #include "cli/options.h"
 #include "cli/output_guard.h"
@@ -22,7 +22,7 @@ namespace {
 
 void salvage_usage(FILE* out) {
   std::fprintf(out,
-               "usage: rorezivi-cli salvage FILE -o GOOD.zo [--render OUT.png|OUT.svg]\n"
+               "usage: rorezivi-cli salvage FILE -o GOOD.zo [--render OUT [view options]]\n"
                "\n"
                "Writes to GOOD.zo the largest valid picture that FILE (- for standard input)\n"
                "still holds: its header (made sound, and said how, when it is not) and its\n"
@@ -31,23 +31,27 @@ void salvage_usage(FILE* out) {
                "dropped. GOOD.zo may not be FILE itself, under any name.\n"
                "\n"
                "  -o GOOD.zo  the picture to write (required; - for standard output)\n"
-               "  --render OUT.png|OUT.svg\n"
+               "  --render OUT.png|OUT.svg|OUT.pdf\n"
                "              also paint the rescued picture as 'rorezivi-cli render GOOD.zo\n"
                "              -o OUT' does, so that what was saved can be seen at once\n"
-               "              (GOOD.zo must be a file then, not a device or a FIFO)\n"
+               "              (GOOD.zo must be a file then, not a device or a FIFO); it\n"
+               "              takes render's view and export options: -W, -H, --background,\n"
+               "              --format, --aspect, --propor, --invers, --line-width, --raster,\n"
+               "              --preset\n"
                "  -h, --help  show this help\n"
                "\n"
                "exit status: 0 written, 2 bad arguments, a file that cannot be read or written,\n"
                "or an output that is the input\n");
 }
 
-// Paints the rescued picture, written to `picture`, into `out` (an SVG drawing when its name
-// ends in .svg, else a PNG image) with the view the viewer starts with.
-int render_rescued(const char* picture, const char* out) {
+// Paints the rescued picture, written to `picture`, into `out` (its format chosen as render
+// chooses it) with the view and export options given.
+int render_rescued(const char* picture, const char* out, const ExportArgs& e) {
   RenderRequest request;
+  request.view = e.view;
+  request.image = e.image;
   request.out = out;
-  const size_t n = request.out.size();
-  request.svg = n >= 4 && strcasecmp(out + n - 4, ".svg") == 0;
+  request.format = output_format(e, out);
   const JobResult r = render_picture(picture, request);
   if (outcome_of(r) == Outcome::done) return kExitOk;
   complain("salvage", "%s", r.text.c_str());
@@ -59,11 +63,13 @@ int render_rescued(const char* picture, const char* out) {
 int cli_salvage(int argc, char** argv) {
   const char* output = nullptr;
   const char* render_to = nullptr;
-  const Option options[] = {
+  ExportArgs e;
+  std::vector<Option> options = {
       {"-o", nullptr, opt::text(&output), "needs a file name", nullptr,
        "no output named (-o GOOD.zo)"},
       {nullptr, "--render", opt::text(&render_to), "needs a file name"},
   };
+  add_export_rows(options, &e);
   std::vector<const char*> names;
   const int status = read_arguments({.name = "salvage",
                                      .options = options,
@@ -72,6 +78,11 @@ int cli_salvage(int argc, char** argv) {
                                      .extra = "one file at a time"},
                                     argc, argv, names);
   if (status >= 0) return status;
+  std::string why;
+  if (!finish_export_args(&e, &why)) {
+    complain("salvage", "%s", why.c_str());
+    return kExitUsage;
+  }
   const char* name = names[0];
   // The painting reads the rescued picture back from its file: a device or a FIFO would
   // give nothing back, or wait for ever.
@@ -120,7 +131,7 @@ int cli_salvage(int argc, char** argv) {
     std::fprintf(report,
                  "%s is a valid picture: copied unchanged (%zu bytes, %ld command%s) to %s\n", name,
                  bytes.size(), long(r.commands), r.commands == 1 ? "" : "s", output);
-    return render_to ? render_rescued(output, render_to) : kExitOk;
+    return render_to ? render_rescued(output, render_to, e) : kExitOk;
   }
   std::fprintf(report, "%s: not a valid ZO picture: %s\n", name, r.original.text.c_str());
   for (const std::string& repair : r.repairs) std::fprintf(report, "header: %s\n", repair.c_str());
@@ -136,5 +147,5 @@ int cli_salvage(int argc, char** argv) {
       std::fprintf(report, " (the command at the fault and all that follows it)");
   }
   std::fprintf(report, "\nwrote %s (%zu bytes)\n", output, r.bytes.size());
-  return render_to ? render_rescued(output, render_to) : kExitOk;
+  return render_to ? render_rescued(output, render_to, e) : kExitOk;
 }

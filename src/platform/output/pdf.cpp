@@ -140,6 +140,8 @@ bool PdfDevice::document(std::vector<uint8_t>* out, std::string* error) {
   if (cairo_status_t s = cairo_status(cairo_->cr); s != CAIRO_STATUS_SUCCESS) return fail(s);
   cairo_surface_t* page =
       cairo_pdf_surface_create_for_stream(on_pdf_write, out, keep_width_, keep_height_);
+  // No creation date: the document depends on the drawing alone, the same on every run.
+  cairo_pdf_surface_set_metadata(page, CAIRO_PDF_METADATA_CREATE_DATE, "");
   if (!title_.empty())
     cairo_pdf_surface_set_metadata(page, CAIRO_PDF_METADATA_TITLE, title_.c_str());
   if (!creator_.empty())
