@@ -78,6 +78,14 @@ bool finish_export_args(ExportArgs* a, std::string* error) {
   return true;
 }
 
+bool any_export_args(const ExportArgs& a) {
+  const offscreen::ViewOptions v0;
+  const offscreen::ViewOptions& v = a.view;
+  return a.format || a.background || a.propor || a.invers || a.image.width || a.image.height ||
+         v.aspect_x != v0.aspect_x || v.aspect_y != v0.aspect_y || v.t_lin != v0.t_lin ||
+         v.raster || v.preset;
+}
+
 OutputFormat output_format(const ExportArgs& a, const char* out) {
   OutputFormat f = OutputFormat::png;
   if (a.format && format_of_word(a.format, &f)) return f;

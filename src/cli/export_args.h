@@ -24,6 +24,9 @@ void add_export_rows(std::vector<Option>& rows, ExportArgs* args);
 // the image's size planned. False with *error (the option and its value) otherwise.
 bool finish_export_args(ExportArgs* args, std::string* error);
 
+// Whether any of the shared options was given.
+bool any_export_args(const ExportArgs& args);
+
 // The output format: the --format word when given, else the one the name asks for.
 OutputFormat output_format(const ExportArgs& args, const char* out);
 
