@@ -52,7 +52,7 @@ EOF
 # ---- every sample, in a few views ---------------------------------------------------------
 for f in "$SRC"/examples/*.zo; do
   name=$(basename "$f" .zo)
-  for view in "" "--width 7 --propor --size 800x500" "--invers --width 2 --size 320x240" "--preset"; do
+  for view in "" "--line-width 7 --propor --size 800x500" "--invers --line-width 2 --size 320x240" "--preset"; do
     # shellcheck disable=SC2086
     expect 0 "$name $view" "$CLI" render "$f" -o "$WORK/$name.svg" --trace $view
     cp "$WORK/out" "$WORK/$name.trace"
