@@ -171,8 +171,9 @@ JobResult render_picture(const char* name, const RenderRequest& request) {
     if (writes && format == OutputFormat::svg) svg.emplace(plan.client_width, plan.client_height);
     if (writes && format == OutputFormat::pdf) pdf.emplace(plan.client_width, plan.client_height);
     gdi::TraceDevice calls;
-    offscreen::ExportTargets targets{
-        fb ? &*fb : nullptr, svg ? &*svg : nullptr, pdf ? &*pdf : nullptr, {}};
+    offscreen::ExportTargets targets{fb ? &*fb : nullptr, {}, {}};
+    if (svg) targets.drawings.push_back(&*svg);
+    if (pdf) targets.drawings.push_back(&*pdf);
     if (request.trace) targets.devices.push_back(&calls);
     const offscreen::Exported painted =
         offscreen::paint_export(request.view, request.image, plan, targets);

@@ -134,13 +134,9 @@ Exported paint_export(const ViewOptions& view, const ExportOptions& o, const Exp
     targets.framebuffer->fill(shown_erase);
     add(targets.framebuffer, false);
   }
-  if (targets.svg) {
-    if (erase_vector) targets.svg->fill(shown_erase);
-    add(targets.svg, true);
-  }
-  if (targets.pdf) {
-    if (erase_vector) targets.pdf->fill(shown_erase);
-    add(targets.pdf, true);
+  for (gdi::Drawing* drawing : targets.drawings) {
+    if (erase_vector) drawing->fill(shown_erase);
+    add(drawing, true);
   }
   devices.insert(devices.end(), targets.devices.begin(), targets.devices.end());
   HDC dc = gdi::create_dc(devices);
@@ -160,8 +156,8 @@ Exported paint_export(const ViewOptions& view, const ExportOptions& o, const Exp
           image.set_pixel(x, y, targets.framebuffer->pixel(kept.left + x, kept.top + y));
       *targets.framebuffer = std::move(image);
     }
-    if (targets.svg) targets.svg->keep(kept.left, kept.top, kept.width, kept.height);
-    if (targets.pdf) targets.pdf->keep(kept.left, kept.top, kept.width, kept.height);
+    for (gdi::Drawing* drawing : targets.drawings)
+      drawing->keep(kept.left, kept.top, kept.width, kept.height);
   }
   return result;
 }

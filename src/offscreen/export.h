@@ -8,8 +8,7 @@
 
 #include "offscreen/offscreen.h"
 #include "platform/gdi/framebuffer.h"
-#include "platform/output/pdf.h"
-#include "platform/output/svg.h"
+#include "platform/output/drawing.h"
 
 namespace offscreen {
 
@@ -46,14 +45,13 @@ struct ExportPlan {
 bool plan_export(const ViewOptions& view, const ExportOptions& options, ExportPlan* plan,
                  std::string* error);
 
-// Where an export goes. The framebuffer, the SVG and the PDF drawings are made of the
+// Where an export goes. The framebuffer and the vector drawings (SVG, PDF) are made of the
 // plan's client size and are erased first; after the paint each holds the plan's image (the
 // framebuffer cut down to it, the drawings keeping that part). The other devices (a trace)
 // get the drawing calls as the program makes them.
 struct ExportTargets {
   gdi::Framebuffer* framebuffer = nullptr;
-  gdi::SvgDevice* svg = nullptr;
-  gdi::PdfDevice* pdf = nullptr;
+  std::vector<gdi::Drawing*> drawings;
   std::vector<gdi::Device*> devices;
 };
 

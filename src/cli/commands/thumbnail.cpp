@@ -22,8 +22,8 @@ namespace {
 void usage(FILE* out) {
   std::fprintf(
       out,
-      "usage: rorezivi-cli thumbnail [-s SIZE] [options] FILE OUT.png\n"
-      "       rorezivi-cli thumbnail [-s SIZE] [options] FILE -o OUT\n"
+      "usage: rorezivi-cli thumbnail [-s SIZE] FILE OUT.png\n"
+      "       rorezivi-cli thumbnail [-s SIZE] FILE -o OUT [options]\n"
       "\n"
       "Writes a thumbnail of the ZO picture FILE (\"-\" for standard input) to OUT.png:\n"
       "the picture fitted into SIZE x SIZE pixels keeping its shape, as the viewer paints\n"

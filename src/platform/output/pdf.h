@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/gdi/device.h"
+#include "platform/output/drawing.h"
 
 namespace gdi {
 
-class PdfDevice final : public Device {
+class PdfDevice final : public Drawing {
  public:
   PdfDevice(int width, int height);
   ~PdfDevice() override;
@@ -27,12 +27,12 @@ class PdfDevice final : public Device {
   int height() const { return keep_height_; }
 
   // The window's background erase: the whole area in the colour, over all drawn before.
-  void fill(COLORREF colour);
+  void fill(COLORREF colour) override;
   // The document's title and creator, UTF-8; each left out when empty.
-  void set_text(std::string title, std::string creator);
+  void set_text(std::string title, std::string creator) override;
   // Keeps only the part at left, top of width x height: the page is of that size and shows
   // that part (by default the whole area).
-  void keep(int left, int top, int width, int height);
+  void keep(int left, int top, int width, int height) override;
 
   void rectangle(int left, int top, int right, int bottom, const Pen& pen,
                  const Brush& brush) override;

@@ -18,11 +18,11 @@
 #include <string>
 #include <utility>
 
-#include "platform/gdi/device.h"
+#include "platform/output/drawing.h"
 
 namespace gdi {
 
-class SvgDevice final : public Device {
+class SvgDevice final : public Drawing {
  public:
   SvgDevice(int width, int height);
   int width() const { return keep_width_; }  // the document's size
@@ -30,7 +30,7 @@ class SvgDevice final : public Device {
 
   // The window's background erase: forgets everything drawn so far and starts the drawing
   // with the whole area in the colour.
-  void fill(COLORREF colour);
+  void fill(COLORREF colour) override;
 
   void rectangle(int left, int top, int right, int bottom, const Pen& pen,
                  const Brush& brush) override;
@@ -39,10 +39,10 @@ class SvgDevice final : public Device {
   void set_pixel(int x, int y, COLORREF colour) override;
 
   // The document's <title> and <desc>, UTF-8; each left out when empty.
-  void set_text(std::string title, std::string description);
+  void set_text(std::string title, std::string description) override;
   // Keeps only the part of the drawing at left, top of width x height: the document is of
   // that size and shows that part (by default the whole drawing).
-  void keep(int left, int top, int width, int height);
+  void keep(int left, int top, int width, int height) override;
 
   // The whole document, with every open run and group closed.
   std::string document() const;
