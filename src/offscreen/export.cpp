@@ -129,7 +129,9 @@ Exported paint_export(const ViewOptions& view, const ExportOptions& o, const Exp
   };
   const COLORREF shown_erase =
       o.background == Background::colour && erase == result.background ? o.colour : erase;
-  const bool erase_vector = !(o.background == Background::none && erase == result.background);
+  // A vector drawing has no pixels for the erase to leave transparent: without a background
+  // it has no erase at all, so that the picture area shows through, margins and all.
+  const bool erase_vector = o.background != Background::none;
   if (targets.framebuffer) {
     targets.framebuffer->fill(shown_erase);
     add(targets.framebuffer, false);

@@ -92,6 +92,10 @@ done
 # The window's client area keeps its grey margins; colour 0 is still transparent.
 expect 0 "client area, none" "$CLI" render "$SRC/examples/cga_star.zo" --size 800x480 --propor --background none -o "$WORK/c.png"
 [ "$(pixels_of "$GREY" "$WORK/c.png")" = $((160 * 480)) ] || fail "client area, none: grey margins expected"
+expect 0 "client area, none, svg" "$CLI" render "$SRC/examples/cga_star.zo" --size 800x480 --propor --background none -o "$WORK/c.svg"
+facts=$(python3 "$FACTS" svg "$WORK/c.svg")
+[[ ${facts#*| fills} == *'#000000'* || ${facts#*| fills} == *'#808080'* ]] \
+  && fail "client area, none, svg: a background or margin is drawn: $facts"
 ok "backgrounds over every sample"
 
 # ---- PDF, read back by poppler ---------------------------------------------------------------
