@@ -7,7 +7,7 @@ set(RZ_APP_ID org.rorezivi.RoRezivi)
 set(RZ_DOCUMENT_ICON image-x-zo)
 
 # The icons: every size from the one design in src/resources, at build time.
-add_executable(make-icons tools/make_icons.cpp)
+add_executable(make-icons tools/make_icons.cpp tools/hand_icons.h tools/hand_icons.inc)
 target_link_libraries(make-icons PRIVATE rz_program rz_output PNG::PNG)
 set(RZ_ICON_DIR ${CMAKE_BINARY_DIR}/icons)
 set(RZ_ICON_FILES)
@@ -41,7 +41,19 @@ add_custom_target(desktop_files ALL DEPENDS ${RZ_ICON_FILES} ${RZ_MAN_FILES})
 install(TARGETS rorezivi-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES data/rorezivi-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
         RENAME rorezivi.xml)
-install(FILES data/rorezivi.thumbnailer DESTINATION ${CMAKE_INSTALL_DATADIR}/thumbnailers)
+# The thumbnailer entry names the tool by its absolute path under the prefix given at
+# install time, so that a file manager finds it wherever it went, whatever its PATH.
+install(CODE "
+  set(bindir \"${CMAKE_INSTALL_BINDIR}\")
+  if(NOT IS_ABSOLUTE \"\${bindir}\")
+    set(bindir \"\${CMAKE_INSTALL_PREFIX}/\${bindir}\")
+  endif()
+  file(READ \"${CMAKE_SOURCE_DIR}/data/rorezivi.thumbnailer.in\" entry)
+  string(REPLACE \"@BINDIR@\" \"\${bindir}\" entry \"\${entry}\")
+  set(dest \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/thumbnailers/rorezivi.thumbnailer\")
+  message(STATUS \"Installing: \${dest}\")
+  file(WRITE \"\${dest}\" \"\${entry}\")
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${dest}\")")
 install(DIRECTORY ${RZ_ICON_DIR}/hicolor/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor
         FILES_MATCHING PATTERN "*/mimetypes/*")
 install(FILES ${CMAKE_BINARY_DIR}/man/rorezivi-cli.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

@@ -6,7 +6,9 @@
 option(RZ_LOADERS "Build the image loaders for gdk-pixbuf and Qt" ON)
 # Every loader built, for the package build to ask for by one name.
 add_custom_target(image_loaders)
-if(NOT RZ_LOADERS)
+# clang's sanitizer runtimes are not linked into shared objects, and the loaders run inside
+# programs that carry none: the sanitized clang builds leave them out.
+if(NOT RZ_LOADERS OR RZ_INTSAN OR RZ_FUZZ)
   return()
 endif()
 find_package(PkgConfig REQUIRED)

@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!zo_build_bytes(std::string_view(text.data(), text.size()), bytes, error)) {
     require(bytes.empty());
     require(!error.message.empty());
-    long lines = 1;
+    uint64_t lines = 1;
     for (char c : text) lines += c == '\n';
     require(error.line >= 1 && error.line <= lines);
     require(error.column >= 1 && size_t(error.column) <= size + 1);

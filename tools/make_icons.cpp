@@ -4,7 +4,8 @@
 //   make-icons OUT_DIR APP_NAME DOCUMENT_NAME
 //   -> OUT_DIR/hicolor/NxN/apps/APP_NAME.png, OUT_DIR/hicolor/scalable/apps/APP_NAME.svg,
 //      OUT_DIR/hicolor/NxN/mimetypes/DOCUMENT_NAME.png, .../scalable/mimetypes/DOCUMENT_NAME.svg
-// The design lives only in the resources; every size is computed from it here.
+// Every size but 16 and 24 is computed here from the design in the resources; those two are
+// drawn by hand for their size (hand_icons.inc), since a shrunk drawing blurs there.
 #include <png.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "hand_icons.h"
 #include "platform/output/output_file.h"
 #include "platform/user/user.h"
 #include "resources/resources.h"
@@ -230,6 +232,30 @@ Image document_image(const res::Icon& icon) {
   return img;
 }
 
+// The icon of that folder and size drawn by hand, or none.
+const hand::HandIcon* hand_drawn(const std::string& kind, int size) {
+  for (const hand::HandIcon& icon : hand::hand_icons)
+    if (kind == icon.kind && size == icon.size) return &icon;
+  return nullptr;
+}
+
+Image hand_image(const hand::HandIcon& icon) {
+  Image img(icon.size, icon.size);
+  for (int y = 0; y < icon.size; ++y)
+    for (int x = 0; x < icon.size; ++x) {
+      const hand::HandColour& c = hand::colour_of(icon.rows[y][x]);
+      uint8_t* p = img.at(x, y);
+      p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+    }
+  return img;
+}
+
+// The image of that folder at that size: drawn by hand where there is a drawing.
+Image icon_at(const std::string& kind, int size, const Image& source) {
+  const hand::HandIcon* drawn = hand_drawn(kind, size);
+  return drawn ? hand_image(*drawn) : resample(source, size);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -254,8 +280,9 @@ int main(int argc, char** argv) {
   bool ok = true;
   for (int size : kSizes) {
     const std::string dir = std::to_string(size) + "x" + std::to_string(size);
-    ok &= write_png(resample(app_source, size), out / dir / "apps" / (app + ".png"));
-    ok &= write_png(resample(document_source, size), out / dir / "mimetypes" / (document + ".png"));
+    ok &= write_png(icon_at("apps", size, app_source), out / dir / "apps" / (app + ".png"));
+    ok &= write_png(icon_at("mimetypes", size, document_source),
+                    out / dir / "mimetypes" / (document + ".png"));
   }
   ok &= write_text(svg_open(*icon) + icon_rects(*icon) + "</svg>\n",
                    out / "scalable" / "apps" / (app + ".svg"));

@@ -68,11 +68,11 @@ int run_batch(const std::vector<CollectionEntry>& entries, int workers, const Pi
         break;
       case Outcome::invalid:
         ++invalid;
-        if (!how.quiet) put(how.invalid_on_stdout ? stdout : stderr, path + ": " + r.text + "\n");
+        if (!how.quiet) put(how.invalid_on_stdout ? stdout : stderr, file_line(path, r.text));
         break;
       case Outcome::unreadable:
         ++unreadable;
-        if (!how.quiet) put(stderr, path + ": " + r.text + "\n");
+        if (!how.quiet) put(stderr, file_line(path, r.text));
         break;
       case Outcome::unwritable:
         ++unwritable;
@@ -80,7 +80,7 @@ int run_batch(const std::vector<CollectionEntry>& entries, int workers, const Pi
         break;
       case Outcome::lost:
         ++lost;
-        if (!how.quiet) put(stderr, path + ": " + r.text + "\n");
+        if (!how.quiet) put(stderr, file_line(path, r.text));
         break;
     }
   }

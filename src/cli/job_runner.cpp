@@ -49,10 +49,16 @@ bool send(int fd, char kind, size_t index, const JobResult* result) {
          (!result || write_all(fd, result->text.data(), result->text.size()));
 }
 
-[[noreturn]] void worker_main(int fd, Counter* next, size_t count, const JobWork& work) {
-  // A worker must not outlive a run that was stopped.
+[[noreturn]] void worker_main(int fd, pid_t parent, Counter* next, size_t count,
+                              const JobWork& work) {
+  // A worker must not outlive a run that was stopped: the end of its parent ends it, even
+  // in the midst of a job (a FIFO that waits for ever). A signal the tool was started with
+  // ignored would not, so the one asked for here acts as it does by default. A parent that
+  // ended before this was set is seen by the parent's id, which is then another process's
+  // (an adopting one: init or a subreaper).
+  ::signal(SIGTERM, SIG_DFL);
   ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-  if (::getppid() == 1) ::_exit(1);
+  if (::getppid() != parent) ::_exit(1);
   for (;;) {
     const uint64_t i = next->fetch_add(1);
     if (i >= count) break;
@@ -128,6 +134,7 @@ void run_jobs(size_t count, int workers, const JobWork& work, const JobDone& don
   Counter* next = new (shared) Counter(0);
 
   std::vector<Worker> pool;
+  const pid_t parent = ::getpid();
   std::fflush(nullptr);  // nothing buffered may be written twice
   for (int k = 0; k < workers; ++k) {
     int fds[2];
@@ -141,7 +148,7 @@ void run_jobs(size_t count, int workers, const JobWork& work, const JobDone& don
     if (pid == 0) {
       ::close(fds[0]);
       for (Worker& w : pool) ::close(w.fd);
-      worker_main(fds[1], next, count, work);
+      worker_main(fds[1], parent, next, count, work);
     }
     ::close(fds[1]);
     Worker w;

@@ -6,24 +6,29 @@
 #include <string>
 
 #include "cli/cli.h"
+#include "cli/quote_name.h"
 
 namespace {
 
-// The whole message is made first, so that it goes out in one write even to an unbuffered
-// standard error and never interleaves with another process's lines.
-void tell(const char* command, const char* format, va_list args) {
-  std::string line = command ? std::string("rorezivi-cli ") + command + ": " : "rorezivi-cli: ";
+std::string formatted(const char* format, va_list args) {
+  std::string text;
   va_list again;
   va_copy(again, args);
   const int n = std::vsnprintf(nullptr, 0, format, again);
   va_end(again);
   if (n > 0) {
-    const size_t at = line.size();
-    line.resize(at + size_t(n) + 1);
-    std::vsnprintf(line.data() + at, size_t(n) + 1, format, args);
-    line.resize(at + size_t(n));
+    text.resize(size_t(n) + 1);
+    std::vsnprintf(text.data(), size_t(n) + 1, format, args);
+    text.resize(size_t(n));
   }
-  line += '\n';
+  return text;
+}
+
+// The whole message is made first, so that it goes out in one write even to an unbuffered
+// standard error and never interleaves with another process's lines.
+void tell(const char* command, const char* format, va_list args) {
+  std::string line = command ? std::string("rorezivi-cli ") + command + ": " : "rorezivi-cli: ";
+  line += escape_text(formatted(format, args)) + "\n";
   std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
@@ -34,6 +39,18 @@ void complain(const char* command, const char* format, ...) {
   va_start(args, format);
   tell(command, format, args);
   va_end(args);
+}
+
+std::string file_line(const std::string& name, const std::string& text) {
+  return quote_name(name) + ": " + escape_text(text) + "\n";
+}
+
+void tell_about(FILE* to, const char* name, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  const std::string line = file_line(name, formatted(format, args));
+  va_end(args);
+  std::fwrite(line.data(), 1, line.size(), to);
 }
 
 int complain_try_help(const char* command, const char* format, ...) {

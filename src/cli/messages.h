@@ -1,6 +1,11 @@
 // The tool's messages on standard error, each begun with the tool's name and the command's:
 // "rorezivi-cli check: unknown option '-x'".
 #pragma once
+// Every message shows names and texts from outside through quote_name.h: the control
+// characters of whatever a format fills in are escaped, so none reaches a terminal raw and
+// a message stays one line.
+#include <cstdio>
+#include <string>
 
 // Writes "rorezivi-cli COMMAND: " (or "rorezivi-cli: " without a command), the formatted
 // text and a newline to standard error.
@@ -10,3 +15,11 @@ void complain(const char* command, const char* format, ...) __attribute__((forma
 // status of bad arguments (kExitUsage).
 int complain_try_help(const char* command, const char* format, ...)
     __attribute__((format(printf, 2, 3)));
+
+// The line about one file: "NAME: TEXT" and a newline, the name quoted (quote_name) and the
+// text's controls escaped, as check and the other commands print their verdicts.
+std::string file_line(const std::string& name, const std::string& text);
+
+// Writes file_line with the formatted text to `to`.
+void tell_about(FILE* to, const char* name, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));

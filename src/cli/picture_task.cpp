@@ -1,8 +1,6 @@
 // Checks, describes and paints one picture file, as a result a worker can send back.
 #include "cli/picture_task.h"
 
-#include <signal.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +8,7 @@
 #include <optional>
 
 #include "cli/picture_file.h"
+#include "cli/quote_name.h"
 #include "picture/picture.h"
 #include "platform/codepage.h"
 #include "platform/gdi/framebuffer.h"
@@ -78,6 +77,15 @@ std::string json_string(const std::string& s) {
       const unsigned char d = static_cast<unsigned char>(s[i + 1]);
       whole = !(c == 0xF0 && d < 0x90) && !(c == 0xF4 && d >= 0x90);
     }
+    if (whole && c == 0xC2 && static_cast<unsigned char>(s[i + 1]) <= 0x9F) {
+      // A C1 control, escaped as JSON allows: the same character, and no terminal takes it
+      // for the start of a sequence.
+      char esc[8];
+      std::snprintf(esc, sizeof esc, "\\u%04x", static_cast<unsigned char>(s[i + 1]));
+      out += esc;
+      ++i;
+      continue;
+    }
     if (whole) {
       out.append(s, i, len);
       i += len - 1;
@@ -90,10 +98,10 @@ std::string json_string(const std::string& s) {
 
 std::string box_text() {
   // The information box's own file part, in code page 1251 as the viewer holds it, shown
-  // in UTF-8.
+  // in UTF-8; the picture's names come from the file, so their controls are escaped.
   char text[500];
   file_properties(text);
-  return cp::cp1251_to_utf8(text) + "\n";
+  return escape_text(cp::cp1251_to_utf8(text), true) + "\n";
 }
 
 std::string json_text(const char* file) {
@@ -113,26 +121,6 @@ std::string json_text(const char* file) {
                 static_cast<unsigned long>(Buffer_firstcmd - Buffer));
   return s + buf;
 }
-
-// Holds off the signals that stop a run while an output is being written, so that a
-// stopped run leaves no temporary file behind; a signal that came meanwhile acts after.
-class SignalsHeld {
- public:
-  SignalsHeld() {
-    sigset_t held;
-    sigemptyset(&held);
-    sigaddset(&held, SIGINT);
-    sigaddset(&held, SIGTERM);
-    sigaddset(&held, SIGHUP);
-    sigprocmask(SIG_BLOCK, &held, &before_);
-  }
-  ~SignalsHeld() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
-  SignalsHeld(const SignalsHeld&) = delete;
-  SignalsHeld& operator=(const SignalsHeld&) = delete;
-
- private:
-  sigset_t before_;
-};
 
 }  // namespace
 
@@ -180,7 +168,8 @@ JobResult render_picture(const char* name, const RenderRequest& request) {
     if (request.trace) *request.trace = calls.text();
     if (!writes) return r;
     const offscreen::PictureTexts texts = offscreen::picture_texts();
-    SignalsHeld held;
+    // A signal that stops the run meanwhile removes the temporary file of a regular output
+    // (out::write_whole_file) and ends a wait on a FIFO or a device.
     bool written = false;
     switch (format) {
       case OutputFormat::png: {

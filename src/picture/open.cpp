@@ -16,14 +16,20 @@
 #include "platform/user/user.h"
 #include "shell/radez.h"
 
-char     Filepath_[256] = "";
+// Room for any path the system opens, so that a dropped file (and --open) takes any name
+// it allows.
+char     Filepath_[4096] = "";
 char     File_[256] = "";
 uint32_t nFilInd = 1;
+char     shown_path[4096] = "";
+int      shown_opened = 0;
 
 void reset_openers() {
   std::memset(Filepath_, 0, sizeof Filepath_);
   std::memset(File_, 0, sizeof File_);
   nFilInd = 1;
+  std::memset(shown_path, 0, sizeof shown_path);
+  shown_opened = 0;
 }
 
 const char        szFilter[] = "Zo files (*.zo)\0*.zo\0All files (*.*)\0*.*\0";
@@ -36,8 +42,8 @@ namespace {
 const char* const no_memory_text = CP1251("Мало памяти для буфера файла");
 const char* const error_caption = CP1251("RoRezivi: Ошибка");
 
-// Room for the longest message: a format and a 255-character path.
-char message_text[400];
+// Room for the longest message: a format and a path as long as the system allows.
+char message_text[4200];
 
 void error_box(const char* text, int beep) {
   if (beep) MessageBeep(MB_ICONHAND);
@@ -136,9 +142,16 @@ int load_opened_file(HFILE fh, const char* opened, const char* shown, int cursor
   return result == LoadResult::loaded ? 1 : 0;
 }
 
+// Where the folder's next and previous pictures are counted from, and the file to follow.
+void note_shown(const char* path, HFILE fh) {
+  format_cut(shown_path, "%s", path);
+  shown_opened = fh != HFILE_ERROR ? 1 : 0;
+}
+
 // The file the dialog gave (Filepath_, with its title in File_), opened and loaded.
 void open_chosen_file() {
   HFILE fh = _lopen(Filepath_, OF_READ);
+  note_shown(Filepath_, fh);
   if (fh == HFILE_ERROR) error_box_named(no_exist_f, Filepath_, 0);
   else load_opened_file(fh, Filepath_, File_, 0);
 }
@@ -174,6 +187,7 @@ void Win_Title(HWND hwnd, const char* f) {
 
 int open_cmd_line_file() {
   HFILE fh = _lopen(cmd_line, OF_READ);
+  note_shown(cmd_line, fh);
   if (fh == HFILE_ERROR) {
     error_box_named(no_exist_f, cmd_line, 0);
     return 0;
@@ -181,6 +195,15 @@ int open_cmd_line_file() {
   if (load_opened_file(fh, cmd_line, cmd_line, 1) == 0) return 0;
   Win_Title(hWnd, nameoffile);
   return 1;
+}
+
+void refuse_cmd_line_name(const char* name, size_t length) {
+  // Shown whole up to the longest path the system allows; no file can have a longer one.
+  char         whole[4097];
+  const size_t shown = length < sizeof whole ? length : sizeof whole - 1;
+  std::memcpy(whole, name, shown);
+  whole[shown] = 0;
+  error_box_named(no_exist_f, whole, 0);
 }
 
 void openzo() {
@@ -213,21 +236,45 @@ void openzo() {
   title_after_open();
 }
 
+namespace {
+
+// A path that does not fit the dialog's buffer, refused as the dialog refuses it rather than
+// cut to another name.
+void refuse_long_path() {
+  format_cut(message_text, "%s%lX", Errstr, static_cast<unsigned long>(FNERR_BUFFERTOOSMALL));
+  error_box(message_text, 1);
+  empty_record();
+}
+
+// Filepath_ holds the path: its title goes to File_, and the file is opened.
+void open_filepath() {
+  const char* slash = std::strrchr(Filepath_, '/');
+  format_cut(File_, "%s", slash ? slash + 1 : Filepath_);
+  open_chosen_file();
+}
+
+}  // namespace
+
 void dropzo(HDROP hdrop) {
-  // The first file counts; a picture is shown one at a time. A path that does not fit the
-  // dialog's buffer is refused as the dialog refuses it, rather than cut to another name.
+  // The first file counts; a picture is shown one at a time.
   UINT length = DragQueryFile(hdrop, 0, nullptr, 0);
   if (length + 1 > sizeof Filepath_) {
     DragFinish(hdrop);
-    format_cut(message_text, "%s%lX", Errstr, static_cast<unsigned long>(FNERR_BUFFERTOOSMALL));
-    error_box(message_text, 1);
-    empty_record();
+    refuse_long_path();
   } else {
     DragQueryFile(hdrop, 0, Filepath_, sizeof Filepath_);
     DragFinish(hdrop);
-    const char* slash = std::strrchr(Filepath_, '/');
-    format_cut(File_, "%s", slash ? slash + 1 : Filepath_);
-    open_chosen_file();
+    open_filepath();
+  }
+  title_after_open();
+}
+
+void open_named(const char* path) {
+  if (std::strlen(path) + 1 > sizeof Filepath_) {
+    refuse_long_path();
+  } else {
+    format_cut(Filepath_, "%s", path);
+    open_filepath();
   }
   title_after_open();
 }

@@ -9,6 +9,7 @@
 #include "render/paint_state.h"
 #include "shell/radez.h"
 #include "shell/settings.h"
+#include "shell/zoom.h"
 
 int32_t dx = 0;
 int32_t dy = 0;
@@ -61,31 +62,18 @@ COLORREF bit_colour(int i, int set, int clear) {
   return RGB((i & 4) ? set : clear, (i & 2) ? set : clear, (i & 1) ? set : clear);
 }
 
-// The picture area and its background rectangle. A zero or negative display aspect would
-// divide by zero in the proportional fit; it counts as square pixels there.
+// The picture area and its background rectangle. Zoomed, the area is the normal one made
+// larger and drawn from the device's (0, 0), which the viewport origin moves to where the
+// view shows it; the picture's device points then stay within the area, as at zoom 1.
 void picture_area(HDC hdc) {
-  if (propor == 1) {
-    int64_t ax = aspx, ay = aspy;
-    if (ax <= 0 || ay <= 0) ax = ay = 1;
-    dx = cxClient;
-    dy = int32_t((int64_t(cxClient) * ax * 3) / (ay * 4));
-    if (int32_t(cyClient) >= dy) {
-      x0 = 0;
-      y0 = low16((int32_t(cyClient) - dy) / 2);
-    } else {
-      dy = cyClient;
-      dx = int32_t((int64_t(cyClient) * 4 * ay) / (3 * ax));
-      y0 = 0;
-      x0 = low16((int32_t(cxClient) - dx) / 2);
-    }
-    Rectangle(hdc, x0, y0, x0 + dx, y0 + dy);
-  } else {
+  fit_picture_area(&dx, &dy, &x0, &y0);
+  if (zoom_step > 0) {
+    zoomed_area(&dx, &dy);
     x0 = 0;
     y0 = 0;
-    Rectangle(hdc, 0, 0, cxClient, cyClient);
-    dx = cxClient;
-    dy = cyClient;
+    SetViewportOrg(hdc, -view_x, -view_y);
   }
+  Rectangle(hdc, x0, y0, x0 + dx, y0 + dy);
 }
 
 // The width of the character pens follows the picture area's size, between t_lin / 4 and
@@ -112,6 +100,31 @@ void make_palette() {
   } else {
     col[0] = RGB(xr, xr, xr);
     for (int i = 1; i < 16; ++i) col[i] = RGB(255 - xr, 255 - xr, 255 - xr);
+  }
+}
+
+// A zero or negative display aspect would divide by zero in the proportional fit; it counts
+// as square pixels there.
+void fit_picture_area(int32_t* width, int32_t* height, int16_t* left, int16_t* top) {
+  if (propor == 1) {
+    int64_t ax = aspx, ay = aspy;
+    if (ax <= 0 || ay <= 0) ax = ay = 1;
+    *width = cxClient;
+    *height = int32_t((int64_t(cxClient) * ax * 3) / (ay * 4));
+    if (int32_t(cyClient) >= *height) {
+      *left = 0;
+      *top = low16((int32_t(cyClient) - *height) / 2);
+    } else {
+      *height = cyClient;
+      *width = int32_t((int64_t(cyClient) * 4 * ay) / (3 * ax));
+      *top = 0;
+      *left = low16((int32_t(cxClient) - *width) / 2);
+    }
+  } else {
+    *left = 0;
+    *top = 0;
+    *width = cxClient;
+    *height = cyClient;
   }
 }
 
@@ -189,6 +202,7 @@ void DrawLines(HDC hdc) {
   }
 
   if (xx_o >= 0) SetPixel(hdc, xx_o, yy_o, col[col_o]);
+  if (zoom_step > 0) SetViewportOrg(hdc, 0, 0);
   SelectObject(hdc, hpenOld);
   for (int i = 0; i < 16; ++i) {
     DeleteObject(hpen[i]);

@@ -6,6 +6,7 @@
 
 #include "picture/open.h"
 #include "platform/user/user.h"
+#include "shell/browse.h"
 #include "shell/dialogs.h"
 #include "shell/radez.h"
 #include "shell/settings.h"
@@ -78,6 +79,7 @@ LRESULT do_command(HWND hwnd, WPARAM id) {
     case IDM_EXIT: DestroyWindow(hwnd); break;
     case IDM_OPEN:
       openzo();
+      follow_shown_file(hwnd);
       repaint(hwnd);
       break;
     case IDM_THIN:

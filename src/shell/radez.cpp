@@ -11,20 +11,23 @@
 #include "platform/user/user.h"
 #include "render/drawlines.h"
 #include "resources/resources.h"
+#include "shell/browse.h"
 #include "shell/commands.h"
 #include "shell/dialogs.h"
 #include "shell/settings.h"
+#include "shell/zoom.h"
 
-HINSTANCE hInst = 0;
-HWND      hWnd = 0;
-HACCEL    hAccTable = 0;
-HDC       hdc = 0;
-HICON     rorezivi_icon = 0;
-char      szClassName[14] = "RoReziviClass";
-char      win_title[100] = "RoRezivi";
-char      cmd_line[129] = "";
-int16_t   aspx = 0, aspy = 0;
-int16_t   cxClient = 0, cyClient = 0;
+HINSTANCE   hInst = 0;
+HWND        hWnd = 0;
+HACCEL      hAccTable = 0;
+HDC         hdc = 0;
+HICON       rorezivi_icon = 0;
+char        szClassName[14] = "RoReziviClass";
+char        win_title[100] = "RoRezivi";
+char        cmd_line[129] = "";
+const char* cmd_line_whole = nullptr;
+int16_t     aspx = 0, aspy = 0;
+int16_t     cxClient = 0, cyClient = 0;
 
 char t[129] = "";
 
@@ -41,6 +44,7 @@ void reset_main_window() {
   std::memset(win_title, 0, sizeof win_title);
   std::strcpy(win_title, "RoRezivi");
   std::memset(cmd_line, 0, sizeof cmd_line);
+  cmd_line_whole = nullptr;
   std::memset(t, 0, sizeof t);
   aspx = aspy = 0;
   cxClient = cyClient = 0;
@@ -55,6 +59,8 @@ void reset_program() {
   reset_openers();
   reset_picture();
   reset_picture_area();
+  reset_zoom();
+  reset_browsing();
 }
 
 void read_display_aspect() {
@@ -71,9 +77,13 @@ int WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, const char* lpCmdLine,
   if (!hPrevInstance) {
     if (!InitApplication(hInstance)) return 0;
   }
-  // A longer command line is cut at what cmd_line holds.
+  // A longer command line is cut at what cmd_line holds; the whole of it stays at hand
+  // while the window is made, so that a name cut short is never opened as another file.
   format_cut(cmd_line, "%s", lpCmdLine != nullptr ? lpCmdLine : "");
-  if (!InitInstance(hInstance, nCmdShow)) return 0;
+  cmd_line_whole = lpCmdLine;
+  const int made = InitInstance(hInstance, nCmdShow);
+  cmd_line_whole = nullptr;
+  if (!made) return 0;
 
   while (GetMessage(&msg, 0, 0, 0)) {
     if (!TranslateAccelerator(hWnd, hAccTable, &msg)) {
@@ -129,27 +139,42 @@ int InitInstance(HINSTANCE hInstance, int nCmdShow) {
 namespace {
 
 // Splits an option word off the command line and opens the file it names. hWnd is
-// still 0 here, so the caption is given to the new window directly.
+// still 0 here, so the caption is given to the new window directly. The split is made on
+// the whole command line WinMain was given (cmd_line alone when the window is made without
+// it): a name that cmd_line cannot hold whole is refused with the message for a file that
+// cannot be read, naming the whole name, rather than opened cut short.
 void take_command_line(HWND hwnd) {
-  if (cmd_line[0] == 0) return;
+  const char* line = cmd_line_whole != nullptr ? cmd_line_whole : cmd_line;
+  if (line[0] == 0) return;
 
-  char* blank = std::strchr(cmd_line, ' ');
+  const char* name = line;
+  size_t      length = std::strlen(line);
+  const char* blank = std::strchr(line, ' ');
   if (blank != nullptr) {
-    if (cmd_line[0] == '-') {
+    if (line[0] == '-') {
       // "-option name": the name is everything after the first blank.
-      format_cut(t, "%s", blank + 1);
-      format_cut(cmd_line, "%s", t);
+      name = blank + 1;
+      length = std::strlen(name);
     } else {
       // "name word": the name is everything before it.
-      *blank = 0;
+      length = size_t(blank - line);
     }
     PostMessage(hwnd, WM_COMMAND, IDM_PRESET, 0);
   }
+
+  if (length >= sizeof cmd_line) {
+    refuse_cmd_line_name(name, length);
+    return;
+  }
+  std::memcpy(t, name, length);
+  t[length] = 0;
+  format_cut(cmd_line, "%s", t);
 
   if (open_cmd_line_file()) {
     InvalidateRect(hwnd, nullptr, 1);
     SendMessage(hwnd, WM_SETTEXT, 0, text_param(win_title));
   }
+  follow_shown_file(hwnd);
 }
 
 }  // namespace
@@ -189,7 +214,28 @@ LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_DROPFILES:
       // A file dropped on the window is opened as the open command opens a chosen one.
       dropzo(HDROP(wParam));
+      follow_shown_file(hwnd);
       InvalidateRect(hwnd, nullptr, 1);
+      return 0;
+
+    // Keys and mouse actions beside the accelerators: the folder's pictures, the zoom.
+    case WM_KEYDOWN:
+      if (browse_key(hwnd, wParam) || zoom_key(hwnd, wParam)) return 0;
+      return DefWindowProc(hwnd, msg, wParam, lParam);
+
+    case WM_MOUSEWHEEL:
+      if (zoom_wheel(hwnd, wParam, lParam)) return 0;
+      return DefWindowProc(hwnd, msg, wParam, lParam);
+
+    case WM_LBUTTONDOWN:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP: zoom_mouse(hwnd, msg, wParam, lParam); return 0;
+
+    // The shown file was written: read again once the writes have settled.
+    case WM_FILECHANGE: shown_file_changed(hwnd, wParam); return 0;
+
+    case WM_TIMER:
+      if (wParam == ID_SETTLE) shown_file_settled(hwnd);
       return 0;
 
     case WM_DESTROY:

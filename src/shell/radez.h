@@ -25,13 +25,14 @@ void read_display_aspect();
 extern char t[129];  // scratch buffer for taking the command line apart
 
 // ---- main window state -----------------------------------------------------------------------
-extern HINSTANCE hInst;
-extern HWND      hWnd;  // 0 until CreateWindow has returned
-extern HACCEL    hAccTable;
-extern HDC       hdc;
-extern HICON     rorezivi_icon;
-extern char      szClassName[14];
-extern char      win_title[100];
-extern char      cmd_line[129];
-extern int16_t   aspx, aspy;  // the display's relative pixel width and height
-extern int16_t   cxClient, cyClient;
+extern HINSTANCE   hInst;
+extern HWND        hWnd;  // 0 until CreateWindow has returned
+extern HACCEL      hAccTable;
+extern HDC         hdc;
+extern HICON       rorezivi_icon;
+extern char        szClassName[14];
+extern char        win_title[100];
+extern char        cmd_line[129];
+extern const char* cmd_line_whole;  // WinMain's command line, whole, while the window is made
+extern int16_t     aspx, aspy;      // the display's relative pixel width and height
+extern int16_t     cxClient, cyClient;

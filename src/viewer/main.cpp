@@ -37,7 +37,10 @@ const char kUsage[] =
     "(the desktop's menu entry and file managers use it).\n"
     "\n"
     "Keys: Ctrl+O open, F2 about the file, F7 line width, Insert inverse, F11 preset,\n"
-    "F10 exit. Dropping a picture file on the window opens it.\n"
+    "F10 exit. Page Down/Up (Space, BackSpace), Home, End: the next, previous, first,\n"
+    "last picture of the folder. Ctrl++/Ctrl+-/Ctrl+wheel zoom, Ctrl+0 the normal view,\n"
+    "arrows and dragging move. Dropping a picture file on the window opens it; a shown\n"
+    "file that is written again is read again.\n"
     "\n"
     "Without a display, rorezivi-cli render FILE -o OUT.png draws the picture to a file.\n"
     "rorezivi --version prints the version.\n";

@@ -11,9 +11,9 @@
 namespace {
 
 struct Header {
-  int format_line = 0;  // 0: not yet seen
+  uint64_t format_line = 0;  // 0: not yet seen
   bool new_format = false;
-  int height_line = 0, charset_line = 0, program_line = 0, name_line = 0;
+  uint64_t height_line = 0, charset_line = 0, program_line = 0, name_line = 0;
   long height = 0, charset = 0;
   std::string program, name;
 };
@@ -22,7 +22,7 @@ struct Header {
 struct Builder {
   Header h;
   std::vector<uint8_t> stream;
-  int line = 0, first_command_line = 0;  // 0: no command yet
+  uint64_t line = 0, first_command_line = 0;  // 0: no command yet
   std::string key;
   size_t key_at = 0;
 };
@@ -32,7 +32,7 @@ struct Builder {
 }
 
 // A header item may stand once.
-void once(Builder& b, int& seen) {
+void once(Builder& b, uint64_t& seen) {
   if (seen)
     fail_at_key(b, "a second '" + b.key + "' line; the first is line " + std::to_string(seen));
   seen = b.line;

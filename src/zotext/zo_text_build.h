@@ -5,9 +5,11 @@
 #include <string_view>
 #include <vector>
 
+// Positions are 64-bit: a text of more than 2^31 lines, or a line of more than 2^31
+// characters, still gets its true place.
 struct ZoTextError {
-  int line = 0;    // 1-based
-  int column = 0;  // 1-based, in characters
+  uint64_t line = 0;    // 1-based
+  uint64_t column = 0;  // 1-based, in characters
   std::string message;
 };
 

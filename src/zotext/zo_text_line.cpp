@@ -14,8 +14,8 @@ int hex(char c) {
 
 }  // namespace
 
-int ZoLine::column_of(size_t at) const {
-  int col = 1;
+uint64_t ZoLine::column_of(size_t at) const {
+  uint64_t col = 1;
   for (size_t k = 0; k < at && k < s_.size(); ++k)
     col += (static_cast<unsigned char>(s_[k]) & 0xC0) != 0x80;
   return col;

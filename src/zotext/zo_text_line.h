@@ -18,7 +18,7 @@ class ZoLine {
 
   size_t pos() const { return i_; }
   // The 1-based column, in characters, of byte `at`.
-  int column_of(size_t at) const;
+  uint64_t column_of(size_t at) const;
 
   void skip_space();
   // Nothing but spaces and perhaps a comment is left.

@@ -64,14 +64,15 @@ for row in "${read_cases[@]}"; do
 done
 [ -e "$WORK/never.png" ] && fail "an output was made from a file that could not be read"
 
-# A name with printf specifiers or invalid UTF-8 is told as it is, for a valid and a
-# broken picture too.
-for name in "$printf_name" "$utf8_name"; do
+# A name with printf specifiers is told as it is, one with invalid UTF-8 in its quoted
+# form, for a valid and a broken picture too.
+for row in "$printf_name|$printf_name" "$utf8_name|\$'$WORK/bad\\377\\376\\303'"; do
+  IFS='|' read -r name shown <<<"$row"
   cp "$sample" "$name"
   expect 0 "check of a valid picture with an odd name" "$CLI" check "$name"
   cp "$broken" "$name"
   expect 1 "check of a broken picture with an odd name" "$CLI" check "$name"
-  contains "$WORK/out" "$name: not a valid ZO picture" "odd name told as it is"
+  contains "$WORK/out" "$shown: not a valid ZO picture" "odd name told as it is"
   rm -f "$name"
 done
 

@@ -4,7 +4,7 @@
 
 # Image loaders are loaded into other programs, which carry no sanitizer runtime.
 skip_if_sanitized() {
-  if grep -q '^RZ_SANITIZE:BOOL=ON' "$BUILD/CMakeCache.txt"; then
+  if grep -q '^RZ_SANITIZE:BOOL=ON\|^RZ_INTSAN:BOOL=ON' "$BUILD/CMakeCache.txt"; then
     echo "SKIP: the loaders are loaded into other programs, checked in the build without sanitizers"
     exit 0
   fi

@@ -150,12 +150,14 @@ XDG_DATA_HOME="$data" XDG_DATA_DIRS=/usr/share gio info -a standard::icon "$WORK
   grep -q 'image-x-zo' || fail "the file type does not name the document icon"
 
 # The thumbnailer, run as a file manager runs it: its Exec line with %s, %i and %o filled in,
-# the programs found on the PATH of the installed tree.
+# the tool named by its absolute path in the prefix (here below DESTDIR), with no PATH.
 thumbnailer="$usr/share/thumbnailers/rorezivi.thumbnailer"
 grep -q '^MimeType=image/x-zo;$' "$thumbnailer" || fail "thumbnailer: not for image/x-zo"
 exec_line=$(sed -n 's/^Exec=//p' "$thumbnailer")
 try_exec=$(sed -n 's/^TryExec=//p' "$thumbnailer")
-[ -x "$usr/bin/$try_exec" ] || fail "thumbnailer: TryExec $try_exec is not installed"
+[ "$try_exec" = /usr/bin/rorezivi-cli ] || fail "thumbnailer: TryExec is '$try_exec', not the prefix's tool"
+[ "${exec_line%% *}" = "$try_exec" ] || fail "thumbnailer: Exec runs '${exec_line%% *}', TryExec names '$try_exec'"
+[ -x "$root$try_exec" ] || fail "thumbnailer: TryExec $try_exec is not installed"
 run_thumbnailer() {  # run_thumbnailer SIZE IN OUT: the exit status
   local word args=()
   for word in $exec_line; do
@@ -163,10 +165,11 @@ run_thumbnailer() {  # run_thumbnailer SIZE IN OUT: the exit status
       %s) args+=("$1") ;;
       %i) args+=("$2") ;;
       %o) args+=("$3") ;;
+      /*) args+=("$root$word") ;;
       *) args+=("$word") ;;
     esac
   done
-  PATH="$usr/bin:/usr/bin:/bin" timeout 30 "${args[@]}" >"$WORK/out" 2>"$WORK/err"
+  env -i timeout 30 "${args[@]}" >"$WORK/out" 2>"$WORK/err"
 }
 while read -r size want; do
   rm -f "$WORK/thumb.png"
@@ -210,5 +213,10 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$BUILD/CMakeCache.txt")
 cmake --install "$BUILD" --prefix "$WORK/opt" >/dev/null 2>&1 || fail "cmake --install --prefix"
 [ -x "$WORK/opt/bin/rorezivi-cli" ] && [ -f "$WORK/opt/share/mime/packages/rorezivi.xml" ] \
   || fail "--prefix: files not under the prefix"
+# A prefix outside the PATH, as a per-user install in ~/.local: the thumbnailer entry names
+# the tool there.
+grep -qx "TryExec=$WORK/opt/bin/rorezivi-cli" "$WORK/opt/share/thumbnailers/rorezivi.thumbnailer" &&
+  grep -q "^Exec=$WORK/opt/bin/rorezivi-cli thumbnail " "$WORK/opt/share/thumbnailers/rorezivi.thumbnailer" ||
+  fail "--prefix: the thumbnailer entry does not name the prefix's tool: $(grep Exec "$WORK/opt/share/thumbnailers/rorezivi.thumbnailer" | tr '\n' ' ')"
 
 finish

@@ -1,6 +1,6 @@
 // A file dropped on the viewer's window: opened as if it had been chosen in the open dialog,
 // with the same messages, beeps, cursor and caption; the first of several files; a path too
-// long for the dialog refused as the dialog refuses it.
+// long for the system refused as the dialog refuses it, and any shorter one opened.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -115,9 +115,9 @@ TEST_F(DropOnWindow, TheFirstOfSeveralFilesIsOpenedAndPainted) {
       "caption paint");
 }
 
-TEST_F(DropOnWindow, APathTooLongForTheDialogIsRefusedAsTheDialogRefusesIt) {
+TEST_F(DropOnWindow, APathTooLongForTheSystemIsRefusedAsTheDialogRefusesIt) {
   const std::string previous = write("previous.zo", sample_picture(zo::kVga));
-  std::string long_path = path(std::string(300, 'x') + ".zo");
+  std::string long_path = path(std::string(5000, 'x') + ".zo");
   user->drop({long_path});
   run(previous);
   ASSERT_EQ(user->boxes().size(), 1u);
@@ -125,6 +125,20 @@ TEST_F(DropOnWindow, APathTooLongForTheDialogIsRefusedAsTheDialogRefusesIt) {
   EXPECT_TRUE(user->boxes()[0].beep_before);
   EXPECT_EQ(user->caption(), "RoRezivi");
   EXPECT_EQ(FileSize, 0u);
+}
+
+TEST_F(DropOnWindow, APathOfMoreThan255BytesIsOpened) {
+  // (as rorezivi --open gives a name: any path the system opens)
+  const std::string folder = std::string(200, 'a');
+  std::filesystem::create_directories(path(folder));
+  const std::string name =
+      write(folder + "/" + std::string(200, 'b') + ".zo", sample_picture(zo::kVga));
+  ASSERT_GT(name.size(), 400u);
+  user->drop({name});
+  run("");
+  EXPECT_TRUE(user->boxes().empty()) << user->boxes()[0].text;
+  EXPECT_STREQ(Filepath_, name.c_str());
+  EXPECT_NE(FileSize, 0u);
 }
 
 }  // namespace

@@ -173,14 +173,51 @@ TEST_F(StartUp, MissingFileWithAnOptionWordStillGetsThePreset) {
   EXPECT_EQ(invers, 1);
 }
 
-TEST_F(StartUp, CommandLineLongerThanItsBufferIsCut) {
+// A name that cmd_line cannot hold whole is refused with the whole name, never opened cut
+// short, even where the cut name is a file; the option word is found on the whole line.
+struct LongLineCase {
+  const char* what;
+  std::string line;
+  std::string opened;   // the name in the caption; empty: refused
+  std::string refused;  // the name in the cannot-read box
+  int preset;
+};
+
+class LongCommandLine : public ShellTest, public ::testing::WithParamInterface<LongLineCase> {};
+
+TEST_P(LongCommandLine, NameRefusedWholeOrOpenedWhole) {
+  const LongLineCase& c = GetParam();
   enter_folder();
-  std::string name(300, 'n');
-  run(name + " -p");  // the option word lies beyond what the buffer keeps
-  ASSERT_EQ(user->boxes().size(), 1u);
-  EXPECT_EQ(user->boxes()[0].text, named(no_exist_f, std::string(128, 'n')));
-  EXPECT_EQ(propor, 0);
+  write(std::string(128, 'n'), sample_picture(zo::kEga));  // the name cut to cmd_line
+  EXPECT_EQ(run(c.line), 0);
+  if (c.opened.empty()) {
+    ASSERT_EQ(user->boxes().size(), 1u);
+    EXPECT_EQ(user->boxes()[0].text, named(no_exist_f, c.refused));
+    EXPECT_FALSE(user->boxes()[0].beep_before);
+    EXPECT_EQ(user->caption(), "RoRezivi");
+    EXPECT_EQ(FileSize, 0u);
+  } else {
+    EXPECT_TRUE(user->boxes().empty()) << user->boxes()[0].text;
+    EXPECT_STREQ(cmd_line, c.opened.c_str());
+    EXPECT_NE(FileSize, 0u);
+  }
+  EXPECT_EQ(propor, c.preset);
 }
+
+const std::string n128(128, 'n'), n129(129, 'n'), n300(300, 'n');
+const LongLineCase long_line_cases[] = {
+    {"129 bytes", n129, "", n129, 0},
+    {"300 bytes and an option word after", n300 + " -p", "", n300, 1},
+    {"option word before a 129-byte name", "-p " + n129, "", n129, 1},
+    {"a 4000-byte name", std::string(4000, 'n'), "", std::string(4000, 'n'), 0},
+    {"128 bytes: held whole", n128, n128, "", 0},
+    {"a line of 131 bytes with a 128-byte name", "-p " + n128, n128, "", 1},
+};
+
+void PrintTo(const LongLineCase& c, std::ostream* os) { *os << c.what; }
+
+INSTANTIATE_TEST_SUITE_P(Lines, LongCommandLine, ::testing::ValuesIn(long_line_cases),
+                         testnames::ByWhat());
 
 // The preset posted while the window is made runs after the first paint, which shows the
 // picture with the initial settings; the raster font passes its test only where that first

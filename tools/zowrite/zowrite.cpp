@@ -1,3 +1,4 @@
+// Writing ZO picture files: the header forms, the commands and their range checks.
 #include "zowrite.h"
 
 #include <cstdio>

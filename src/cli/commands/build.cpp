@@ -10,6 +10,7 @@
 #include "cli/options.h"
 #include "cli/output_guard.h"
 #include "cli/picture_file.h"
+#include "cli/quote_name.h"
 #include "cli/standard_output.h"
 #include "platform/output/output_file.h"
 #include "zotext/zo_text.h"
@@ -55,15 +56,18 @@ int cli_build(int argc, char** argv) {
   std::vector<uint8_t> text;
   std::string error;
   if (!read_source(name, Keep::all, text, error)) {
-    std::fprintf(stderr, "%s: cannot read: %s\n", name, error.c_str());
+    tell_about(stderr, name, "cannot read: %s", error.c_str());
     return kExitUsage;
   }
   std::vector<uint8_t> bytes;
   ZoTextError text_error;
   if (!zo_build_bytes(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()),
                       bytes, text_error)) {
-    std::fprintf(stderr, "%s:%d:%d: %s\n", name, text_error.line, text_error.column,
-                 text_error.message.c_str());
+    // NAME:LINE:COLUMN: as compilers tell it, the name quoted as every name is.
+    std::fprintf(stderr, "%s:%llu:%llu: %s\n", quote_name(name).c_str(),
+                 static_cast<unsigned long long>(text_error.line),
+                 static_cast<unsigned long long>(text_error.column),
+                 escape_text(text_error.message).c_str());
     return kExitInvalid;
   }
   // The builder checks every range itself; the validator has the last word all the same.

@@ -42,7 +42,7 @@ int cli_dump(int argc, char** argv) {
   uint64_t length = 0;
   std::string error;
   if (!read_source(name, Keep::until_decided, bytes, error, &length)) {
-    std::fprintf(stderr, "%s: cannot read: %s\n", name, error.c_str());
+    tell_about(stderr, name, "cannot read: %s", error.c_str());
     return kExitUsage;
   }
   ZoVerdict verdict;
@@ -60,7 +60,7 @@ int cli_dump(int argc, char** argv) {
     return kExitUsage;
   }
   if (!verdict.valid) {
-    std::fprintf(stderr, "%s: not a valid ZO picture: %s\n", name, verdict.text.c_str());
+    tell_about(stderr, name, "not a valid ZO picture: %s", verdict.text.c_str());
     return kExitInvalid;
   }
   return kExitOk;

@@ -10,6 +10,7 @@
 #include "cli/job_runner.h"
 #include "cli/options.h"
 #include "cli/picture_task.h"
+#include "cli/quote_name.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ int cli_info(int argc, char** argv) {
         if (!many) return describe_picture(name, json ? InfoForm::json : InfoForm::box);
         if (json) return describe_picture(name, InfoForm::json_line);
         JobResult r = describe_picture(name, InfoForm::box);
-        if (outcome_of(r) == Outcome::done) r.text = e.path + ":\n" + r.text + "\n";
+        if (outcome_of(r) == Outcome::done) r.text = quote_name(e.path) + ":\n" + r.text + "\n";
         return r;
       },
       how);

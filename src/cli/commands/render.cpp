@@ -1,5 +1,7 @@
 // rorezivi-cli render: paints a picture as the viewer shows it and writes it as PNG, SVG or
 // PDF; with -d, every picture of a list of files and folders into an output folder.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +13,8 @@
 #include <set>
 #include <string>
 #include <system_error>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "cli/batch_run.h"
@@ -20,6 +24,7 @@
 #include "cli/messages.h"
 #include "cli/output_format.h"
 #include "cli/output_guard.h"
+#include "cli/output_place.h"
 #include "cli/picture_task.h"
 #include "cli/render_args.h"
 #include "cli/standard_output.h"
@@ -97,7 +102,6 @@ int render_collection(const std::vector<const char*>& inputs, const std::string&
   const std::vector<CollectionEntry> entries = collect_pictures(inputs);
   std::vector<std::string> outputs(entries.size());
   std::map<std::string, size_t> writer_of;
-  std::set<std::string> folders;
   for (size_t i = 0; i < entries.size(); ++i) {
     if (!entries[i].fault.empty()) continue;
     outputs[i] = output_name(outdir, entries[i].relative, common.format);
@@ -107,28 +111,69 @@ int render_collection(const std::vector<const char*>& inputs, const std::string&
                entries[at->second].path.c_str(), entries[i].path.c_str(), outputs[i].c_str());
       return kExitUsage;
     }
-    folders.insert(outputs[i].substr(0, outputs[i].rfind('/') + 1));
   }
-  folders.insert(outdir);
-  for (const std::string& folder : folders) {
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) {
-      complain("render", "cannot make the folder %s: %s", folder.c_str(), ec.message().c_str());
-      return kExitUsage;
+  // The output folder itself is the user's to name, links and all; below it nothing is
+  // followed (output_place.h).
+  std::error_code ec;
+  std::filesystem::create_directories(outdir, ec);
+  if (ec) {
+    complain("render", "cannot make the folder %s: %s", outdir.c_str(), ec.message().c_str());
+    return kExitUsage;
+  }
+  if (::access(outdir.c_str(), W_OK | X_OK) != 0) {
+    complain("render", "cannot write into %s: %s", outdir.c_str(), std::strerror(errno));
+    return kExitUsage;
+  }
+  const int top = ::open(outdir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (top < 0) {
+    complain("render", "cannot write into %s: %s", outdir.c_str(), std::strerror(errno));
+    return kExitUsage;
+  }
+  // Every output is placed before anything is written: one that would go through a link,
+  // replace an input or land on the file of another input (through an alias of its folder)
+  // is refused, with the input and the output named; the others are still written.
+  std::set<std::pair<dev_t, ino_t>> inputs_seen;
+  for (const CollectionEntry& e : entries) {
+    struct stat st {};
+    if (e.fault.empty() && ::stat(e.path.c_str(), &st) == 0)
+      inputs_seen.insert({st.st_dev, st.st_ino});
+  }
+  std::vector<std::string> refusals(entries.size());
+  std::map<std::tuple<dev_t, ino_t, std::string>, size_t> landing;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (!entries[i].fault.empty()) continue;
+    const std::string relative = outputs[i].substr(outdir.size() + (outdir.back() == '/' ? 0 : 1));
+    OutputPlace place;
+    std::string why;
+    if (!place_output(top, relative, &place, &why)) {
+      refusals[i] = "cannot write " + outputs[i] + ": " + why + " (for " + entries[i].path + ")";
+      continue;
     }
-    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
-      complain("render", "cannot write into %s: %s", folder.c_str(), std::strerror(errno));
-      return kExitUsage;
+    if (place.exists && inputs_seen.count({place.dev, place.ino})) {
+      refusals[i] = outputs[i] + " is a picture being rendered; it is never overwritten (" +
+                    entries[i].path + " is not written)";
+      continue;
+    }
+    const auto [at, fresh] =
+        landing.emplace(std::make_tuple(place.folder_dev, place.folder_ino, place.name), i);
+    if (!fresh) {
+      const size_t first = at->second;
+      const std::string both = entries[first].path + " and " + entries[i].path +
+                               " would both be written to one file, " + outputs[first] +
+                               " (also named " + outputs[i] + "); neither is written";
+      refusals[first] = refusals[i] = both;
     }
   }
+  ::close(top);
   BatchReport how;
   how.done_word = "rendered";
   return run_batch(
       entries, workers,
       [&](const CollectionEntry& e) {
         RenderRequest request = common;
-        request.out = outputs[size_t(&e - entries.data())];
+        const size_t i = size_t(&e - entries.data());
+        if (!refusals[i].empty()) return JobResult{uint8_t(Outcome::unwritable), refusals[i]};
+        request.out = outputs[i];
         return render_picture(e.path.c_str(), request);
       },
       how);
@@ -176,10 +221,10 @@ int cli_render(int argc, char** argv) {
   const JobResult r = render_picture(file, request);
   switch (outcome_of(r)) {
     case Outcome::unreadable:
-    case Outcome::lost: std::fprintf(stderr, "%s: %s\n", file, r.text.c_str()); return kExitUsage;
+    case Outcome::lost: tell_about(stderr, file, "%s", r.text.c_str()); return kExitUsage;
     case Outcome::invalid:
       // The same line as check prints for the file.
-      std::printf("%s: %s\n", file, r.text.c_str());
+      tell_about(stdout, file, "%s", r.text.c_str());
       stdout_note();
       return kExitInvalid;
     case Outcome::unwritable:

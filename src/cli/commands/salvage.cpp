@@ -14,6 +14,7 @@
 #include "cli/output_guard.h"
 #include "cli/picture_file.h"
 #include "cli/picture_task.h"
+#include "cli/quote_name.h"
 #include "cli/standard_output.h"
 #include "platform/output/output_file.h"
 #include "zotext/zo_rescue.h"
@@ -104,7 +105,7 @@ int cli_salvage(int argc, char** argv) {
   std::vector<uint8_t> bytes;
   std::string error;
   if (!read_source(name, Keep::all, bytes, error)) {
-    std::fprintf(stderr, "%s: cannot read: %s\n", name, error.c_str());
+    tell_about(stderr, name, "cannot read: %s", error.c_str());
     return kExitUsage;
   }
   ZoRescue r;
@@ -133,7 +134,7 @@ int cli_salvage(int argc, char** argv) {
                  bytes.size(), long(r.commands), r.commands == 1 ? "" : "s", output);
     return render_to ? render_rescued(output, render_to, e) : kExitOk;
   }
-  std::fprintf(report, "%s: not a valid ZO picture: %s\n", name, r.original.text.c_str());
+  tell_about(report, name, "not a valid ZO picture: %s", r.original.text.c_str());
   for (const std::string& repair : r.repairs) std::fprintf(report, "header: %s\n", repair.c_str());
   std::fprintf(report, "kept %lu of %zu bytes in place", static_cast<unsigned long>(r.kept),
                bytes.size());
@@ -146,6 +147,6 @@ int cli_salvage(int argc, char** argv) {
     if (zo_stream_fault(r.original.fault) && r.repairs.empty())
       std::fprintf(report, " (the command at the fault and all that follows it)");
   }
-  std::fprintf(report, "\nwrote %s (%zu bytes)\n", output, r.bytes.size());
+  std::fprintf(report, "\nwrote %s (%zu bytes)\n", quote_name(output).c_str(), r.bytes.size());
   return render_to ? render_rescued(output, render_to, e) : kExitOk;
 }

@@ -36,7 +36,8 @@ struct Context {
   // cannot be deleted, so drawing calls need not look the handles up again.
   Pen pen_value;
   Brush brush_value;
-  int x = 0, y = 0;
+  int x = 0, y = 0;          // the current position, logical
+  int org_x = 0, org_y = 0;  // the viewport origin: where logical (0, 0) lands
   int map_mode = MM_TEXT;
 };
 
@@ -244,8 +245,19 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
   if (!dc) return 0;
   const gdi::Pen& pen = dc->pen_value;
   const gdi::Brush& brush = dc->brush_value;
-  for (gdi::Device* d : dc->devices) d->rectangle(left, top, right, bottom, pen, brush);
+  const int ox = dc->org_x, oy = dc->org_y;
+  for (gdi::Device* d : dc->devices)
+    d->rectangle(left + ox, top + oy, right + ox, bottom + oy, pen, brush);
   return 1;
+}
+
+DWORD SetViewportOrg(HDC hdc, int x, int y) {
+  Context* dc = gdi::context_for_call(hdc);
+  if (!dc) return 0;
+  DWORD previous = MAKELONG(WORD(dc->org_x), WORD(dc->org_y));
+  dc->org_x = x;
+  dc->org_y = y;
+  return previous;
 }
 
 DWORD MoveTo(HDC hdc, int x, int y) {
@@ -254,7 +266,7 @@ DWORD MoveTo(HDC hdc, int x, int y) {
   DWORD previous = MAKELONG(WORD(dc->x), WORD(dc->y));
   dc->x = x;
   dc->y = y;
-  for (gdi::Device* d : dc->devices) d->move_to(x, y);
+  for (gdi::Device* d : dc->devices) d->move_to(x + dc->org_x, y + dc->org_y);
   return previous;
 }
 
@@ -262,7 +274,8 @@ BOOL LineTo(HDC hdc, int x, int y) {
   Context* dc = gdi::context_for_call(hdc);
   if (!dc) return 0;
   const gdi::Pen& pen = dc->pen_value;
-  for (gdi::Device* d : dc->devices) d->line_to(dc->x, dc->y, x, y, pen);
+  const int ox = dc->org_x, oy = dc->org_y;
+  for (gdi::Device* d : dc->devices) d->line_to(dc->x + ox, dc->y + oy, x + ox, y + oy, pen);
   dc->x = x;
   dc->y = y;
   return 1;
@@ -272,7 +285,7 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF colour) {
   Context* dc = gdi::context_for_call(hdc);
   if (!dc) return 0xFFFF'FFFF;
   colour &= 0x00FF'FFFF;
-  for (gdi::Device* d : dc->devices) d->set_pixel(x, y, colour);
+  for (gdi::Device* d : dc->devices) d->set_pixel(x + dc->org_x, y + dc->org_y, colour);
   return colour;
 }
 

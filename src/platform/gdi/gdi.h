@@ -14,6 +14,10 @@ constexpr int ASPECTX = 40;
 constexpr int ASPECTY = 42;
 
 int SetMapMode(HDC hdc, int mode);
+// Where the logical point (0, 0) lands on the device: every later drawing call of the context
+// is moved by (x, y) pixels. Returns the previous origin, x in the low word, y in the high.
+// A new context starts at (0, 0).
+DWORD SetViewportOrg(HDC hdc, int x, int y);
 HGDIOBJ GetStockObject(int which);
 HPEN CreatePen(int style, int width, COLORREF colour);
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ obj);

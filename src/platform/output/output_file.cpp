@@ -115,8 +115,28 @@ bool follow_links(const std::string& path, std::string* target, int* code) {
   return false;
 }
 
+// While it lives, the cleaned signals are not blocked, whatever mask the caller holds: a
+// FIFO without a reader, or a device that takes no bytes, waits for ever, and a signal must
+// still end that wait. Nothing needs removing there, so the signal may act at any moment.
+class SignalsAllowed {
+ public:
+  SignalsAllowed() {
+    sigset_t cleaned;
+    sigemptyset(&cleaned);
+    for (int sig : kCleanedSignals) sigaddset(&cleaned, sig);
+    ::pthread_sigmask(SIG_UNBLOCK, &cleaned, &before_);
+  }
+  ~SignalsAllowed() { ::pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+  SignalsAllowed(const SignalsAllowed&) = delete;
+  SignalsAllowed& operator=(const SignalsAllowed&) = delete;
+
+ private:
+  sigset_t before_{};
+};
+
 bool write_direct(int fd, const std::string& path, std::span<const uint8_t> bytes,
                   std::string* error, bool close_it) {
+  SignalsAllowed interruptible;
   bool ok = write_all(fd, bytes);
   int code = errno;
   if (close_it && ::close(fd) != 0 && ok) {
@@ -124,6 +144,16 @@ bool write_direct(int fd, const std::string& path, std::span<const uint8_t> byte
     code = errno;
   }
   return ok ? true : fail(error, path, code);
+}
+
+// Opens a device or FIFO for writing; opening a FIFO waits for its reader.
+int open_in_place(const std::string& path) {
+  SignalsAllowed interruptible;
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
 }
 
 // An empty regular file, written where it is: whoever made it may hold it open and read the
@@ -175,7 +205,7 @@ bool write_whole_file(const std::string& path, std::span<const uint8_t> bytes, s
   // removed. It is opened by the name given, since a name like /dev/stdout leads through
   // links (to "pipe:[...]") that name nothing in the file tree.
   if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    int fd = open_in_place(path);
     if (fd < 0) return fail(error, path, errno);
     return write_direct(fd, path, bytes, error, true);
   }
@@ -187,7 +217,7 @@ bool write_whole_file(const std::string& path, std::span<const uint8_t> bytes, s
   const bool exists = ::stat(target.c_str(), &st) == 0;
   if (exists && S_ISDIR(st.st_mode)) return fail(error, path, EISDIR);
   if (exists && !S_ISREG(st.st_mode)) {
-    int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    int fd = open_in_place(target);
     if (fd < 0) return fail(error, path, errno);
     return write_direct(fd, path, bytes, error, true);
   }

@@ -163,6 +163,14 @@ class Backend {
   // never reports anything must not return at once forever. A headless back end that runs
   // out of script ends the program here (closes the window) rather than block.
   virtual void wait_input() = 0;
+
+  // As wait_input, while a timer runs or a file is watched: return also once `timeout_ms`
+  // have passed (-1: no time limit) or the descriptor `fd` (-1: none) can be read. The
+  // default is wait_input itself, for a back end that has neither.
+  virtual void wait_input_for(int timeout_ms, int fd);
+  // GetTickCount's clock in milliseconds; the default is the system's monotonic clock. A
+  // scripted back end may keep its own, which only its script moves.
+  virtual DWORD tick_count();
 };
 
 // Installs the back end; the services' windows, queue and handle tables are kept. With none
@@ -208,6 +216,13 @@ void key(HWND hwnd, WORD vk, unsigned modifiers);
 // A menu item chosen: WM_COMMAND with its identifier. Dropped when the window's menu has
 // no such item or the item is disabled or greyed.
 void menu_command(HWND hwnd, int id);
+// The mouse in the client area, at (x, y) client pixels, with the keys held (KEY_CTRL ...):
+// a turn of the wheel (WHEEL_DELTA a notch, positive away from the person), the left
+// button pressed or released, the pointer moved (with the left button held or not). A move
+// waiting in the queue is replaced by the next one.
+void mouse_wheel(HWND hwnd, int x, int y, int delta, unsigned modifiers);
+void mouse_button(HWND hwnd, int x, int y, bool down, unsigned modifiers);
+void mouse_move(HWND hwnd, int x, int y, bool left_down, unsigned modifiers);
 // The window's close box or the close item of its system menu: WM_CLOSE.
 void close(HWND hwnd);
 // Files dropped on the window (full paths, code page 1251 where it holds them): WM_DROPFILES

@@ -24,6 +24,13 @@ void post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, unsigned modifi
   state().queue.push_back({MSG{hwnd, message, wParam, lParam}, modifiers});
 }
 
+void wait_for_input() {
+  int timeout = next_timer_in();
+  int fd = watch_descriptor();
+  if (timeout < 0 && fd < 0) the_backend().wait_input();
+  else the_backend().wait_input_for(timeout, fd);
+}
+
 HWND window_to_paint() {
   for (auto& [hwnd, w] : state().windows)
     if (w.visible && w.invalid && !w.destroying) return hwnd;
@@ -61,6 +68,9 @@ void modal_loop(const std::function<bool()>& done) {
   while (!done()) {
     run_input();
     if (done()) break;
+    // Timers and watches of the main window post for the outer loop, which takes them.
+    post_due_timers();
+    post_file_changes();
     // Only the modal windows' own messages are taken now; the rest keep their order and
     // wait for the outer loop.
     auto it = std::find_if(s.queue.begin(), s.queue.end(),
@@ -76,7 +86,7 @@ void modal_loop(const std::function<bool()>& done) {
       deliver_paint(p);
       continue;
     }
-    the_backend().wait_input();
+    wait_for_input();
   }
   --s.modal_depth;
 }
@@ -90,6 +100,50 @@ void key(HWND hwnd, WORD vk, unsigned modifiers) {
     TopWindow* w = find_window(hwnd);
     if (!w || !w->enabled || modal_active()) return;
     post(hwnd, WM_KEYDOWN, vk, 1, modifiers);
+  });
+}
+
+namespace {
+
+LPARAM point(int x, int y) { return LPARAM(MAKELONG(WORD(low16(x)), WORD(low16(y)))); }
+
+WPARAM mouse_keys(bool left_down, unsigned modifiers) {
+  return WPARAM((left_down ? MK_LBUTTON : 0) | ((modifiers & KEY_SHIFT) ? MK_SHIFT : 0) |
+                ((modifiers & KEY_CTRL) ? MK_CONTROL : 0));
+}
+
+bool takes_mouse(HWND hwnd) {
+  TopWindow* w = find_window(hwnd);
+  return w && w->enabled && !modal_active();
+}
+
+}  // namespace
+
+void mouse_wheel(HWND hwnd, int x, int y, int delta, unsigned modifiers) {
+  queue_input([=] {
+    if (!takes_mouse(hwnd) || delta == 0) return;
+    post(hwnd, WM_MOUSEWHEEL, WPARAM(low16(std::clamp(delta, -32768, 32767))), point(x, y),
+         modifiers);
+  });
+}
+
+void mouse_button(HWND hwnd, int x, int y, bool down, unsigned modifiers) {
+  queue_input([=] {
+    if (!takes_mouse(hwnd)) return;
+    post(hwnd, down ? WM_LBUTTONDOWN : WM_LBUTTONUP, mouse_keys(down, modifiers), point(x, y),
+         modifiers);
+  });
+}
+
+void mouse_move(HWND hwnd, int x, int y, bool left_down, unsigned modifiers) {
+  queue_input([=] {
+    if (!takes_mouse(hwnd)) return;
+    State& s = state();
+    // Only where the pointer is now matters: a move still waiting is replaced.
+    if (!s.queue.empty() && s.queue.back().msg.hwnd == hwnd &&
+        s.queue.back().msg.message == WM_MOUSEMOVE)
+      s.queue.pop_back();
+    post(hwnd, WM_MOUSEMOVE, mouse_keys(left_down, modifiers), point(x, y), modifiers);
   });
 }
 
@@ -154,6 +208,8 @@ BOOL GetMessage(MSG* msg, HWND, UINT, UINT) {
   win::State& s = state();
   for (;;) {
     win::run_input();
+    win::post_due_timers();
+    win::post_file_changes();
     if (!s.queue.empty()) {
       win::Queued q = s.queue.front();
       s.queue.pop_front();
@@ -171,7 +227,7 @@ BOOL GetMessage(MSG* msg, HWND, UINT, UINT) {
       if (msg) *msg = MSG{p, WM_PAINT, 0, 0};
       return 1;
     }
-    win::the_backend().wait_input();
+    win::wait_for_input();
   }
 }
 

@@ -16,6 +16,19 @@ constexpr UINT WM_KEYUP = 0x0101;
 constexpr UINT WM_CHAR = 0x0102;
 constexpr UINT WM_INITDIALOG = 0x0110;
 constexpr UINT WM_COMMAND = 0x0111;
+constexpr UINT WM_TIMER = 0x0113;
+// The mouse in the client area: lParam holds the point in client pixels, x in the low word
+// and y in the high word, each signed; wParam the MK_ flags of the buttons and keys held.
+constexpr UINT WM_MOUSEMOVE = 0x0200;
+constexpr UINT WM_LBUTTONDOWN = 0x0201;
+constexpr UINT WM_LBUTTONUP = 0x0202;
+// The wheel turned over the client area: wParam is the signed turn, WHEEL_DELTA a notch,
+// positive away from the person; lParam the point as above; the keys held by GetKeyState.
+constexpr UINT WM_MOUSEWHEEL = 0x020A;
+constexpr int WHEEL_DELTA = 120;
+constexpr WPARAM MK_LBUTTON = 0x0001;
+constexpr WPARAM MK_SHIFT = 0x0004;
+constexpr WPARAM MK_CONTROL = 0x0008;
 constexpr UINT WM_USER = 0x0400;
 
 struct MSG {
@@ -35,6 +48,10 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exit_code);
 
+// The signed point of a mouse message's lParam.
+constexpr int GET_X_LPARAM(LPARAM lParam) { return low16(LOWORD(DWORD(lParam))); }
+constexpr int GET_Y_LPARAM(LPARAM lParam) { return low16(HIWORD(DWORD(lParam))); }
+
 // lParam is 32 bits wide, too narrow for a pointer: a text sent with WM_SETTEXT travels as a
 // small number that stands for it. The text must outlive the message (a static buffer does).
 LPARAM text_param(const char* text);
@@ -53,7 +70,21 @@ constexpr WORD VK_SHIFT = 0x10;
 constexpr WORD VK_CONTROL = 0x11;
 constexpr WORD VK_MENU = 0x12;  // Alt
 constexpr WORD VK_ESCAPE = 0x1B;
+constexpr WORD VK_SPACE = 0x20;
+constexpr WORD VK_PRIOR = 0x21;  // Page Up
+constexpr WORD VK_NEXT = 0x22;   // Page Down
+constexpr WORD VK_END = 0x23;
+constexpr WORD VK_HOME = 0x24;
+constexpr WORD VK_LEFT = 0x25;
+constexpr WORD VK_UP = 0x26;
+constexpr WORD VK_RIGHT = 0x27;
+constexpr WORD VK_DOWN = 0x28;
 constexpr WORD VK_INSERT = 0x2D;
+constexpr WORD VK_NUMPAD0 = 0x60;
+constexpr WORD VK_ADD = 0x6B;       // + of the numeric keypad
+constexpr WORD VK_SUBTRACT = 0x6D;  // - of the numeric keypad
+constexpr WORD VK_OEM_PLUS = 0xBB;  // the = and + key
+constexpr WORD VK_OEM_MINUS = 0xBD;
 constexpr WORD VK_F2 = 0x71;
 constexpr WORD VK_F7 = 0x76;
 constexpr WORD VK_F10 = 0x79;

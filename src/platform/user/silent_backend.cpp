@@ -1,3 +1,5 @@
+// The silent back end: windows shown nowhere, modal windows closed at once, and input
+// that ends the message loop.
 #include "platform/user/silent_backend.h"
 
 #include <algorithm>

@@ -26,6 +26,8 @@ class SilentBackend final : public Backend {
   void show_message_box(const MessageBoxView& box) override;
   void begin_open_dialog(const OpenFileRequest& request) override;
   void wait_input() override;
+  // No one waits for a timer or a file here: the wait closes the main window as any does.
+  void wait_input_for(int, int) override { wait_input(); }
 
  private:
   HWND main_ = 0;

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_watch.h"
 #include "platform/user/backend.h"
 
 namespace win {
@@ -69,6 +70,20 @@ struct ControlSlot {
 // message numbers.
 constexpr UINT kSetOwnText = 0xC000;
 
+// A running timer of a window.
+struct Timer {
+  HWND hwnd = 0;
+  UINT id = 0;
+  UINT elapse = 1;  // milliseconds
+  DWORD due = 0;    // on the services' clock
+};
+
+// The file a window watches.
+struct Watch {
+  HWND hwnd = 0;
+  std::unique_ptr<kernel::FileWatch> watch;
+};
+
 struct Queued {
   MSG msg;
   unsigned modifiers = 0;
@@ -97,6 +112,8 @@ struct State {
   int modal_depth = 0;
   std::set<int> open_boxes;
   int next_box = 1;
+  std::vector<Timer> timers;
+  std::vector<Watch> watches;
 };
 
 State& state();
@@ -116,6 +133,9 @@ HWND new_hwnd();
 // dialogs and message boxes (dialog.cpp), the open dialog (commdlg.cpp). Messages reach a
 // later file's windows through the procedures its records carry.
 
+// The timers and watched files (timer.cpp, file_change.cpp) use only this state and post();
+// the loops ask them before they wait.
+
 // the message loop
 void run_input();
 void queue_input(std::function<void()> action);
@@ -123,6 +143,17 @@ void post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, unsigned modifi
 // The visible window that needs painting next (0: none), and WM_PAINT sent to one.
 HWND window_to_paint();
 void deliver_paint(HWND hwnd);
+// Waits for the back end: with a timer running or a file watched, only until the next timer
+// is due or the watch has news.
+void wait_for_input();
+
+// WM_TIMER of every due timer and WM_FILECHANGE of every watch with news posted; the timers
+// and the watch of a window that is gone dropped. Milliseconds until the next timer is due
+// (-1: none) and the descriptor a watch waits on (-1: none), for the wait.
+void post_due_timers();
+int next_timer_in();
+void post_file_changes();
+int watch_descriptor();
 
 }  // namespace win
 

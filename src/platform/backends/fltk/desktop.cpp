@@ -9,6 +9,7 @@
 #include <FL/fl_draw.H>
 #include <FL/x.H>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <deque>
@@ -62,6 +63,11 @@ WORD virtual_key(int key) {
     case FL_Right: return 0x27;
     case FL_Down: return 0x28;
     case FL_Insert: return VK_INSERT;
+    case '=':
+    case '+': return VK_OEM_PLUS;
+    case '-': return VK_OEM_MINUS;
+    case FL_KP + '+': return VK_ADD;
+    case FL_KP + '-': return VK_SUBTRACT;
     case FL_Delete: return 0x2E;
     default: return 0;
   }
@@ -145,6 +151,7 @@ class MainWindow final : public Fl_Double_Window {
       host().reported();
       return 1;
     }
+    if (int handled = mouse(event)) return handled;
     switch (event) {
       // Files dragged from the desktop: the whole window takes them, and the names come
       // with the paste that follows the release.
@@ -183,6 +190,37 @@ class MainWindow final : public Fl_Double_Window {
   }
 
  private:
+  // The wheel, and the left button pressed, dragged and released, in the client area; 0 for
+  // any other event.
+  int mouse(int event) {
+    const int x = Fl::event_x() - client_->x(), y = Fl::event_y() - client_->y();
+    const unsigned keys = modifiers(Fl::event_state());
+    switch (event) {
+      case FL_MOUSEWHEEL:
+        if (!Fl::event_inside(client_) || Fl::event_dy() == 0) return 0;
+        // FLTK counts notches towards the person; the services count them away.
+        input::mouse_wheel(hwnd_, x, y, -Fl::event_dy() * WHEEL_DELTA, keys);
+        break;
+      case FL_PUSH:
+        if (Fl::event_button() != FL_LEFT_MOUSE || !Fl::event_inside(client_)) return 0;
+        pressed_ = true;
+        input::mouse_button(hwnd_, x, y, true, keys);
+        break;
+      case FL_DRAG:
+        if (!pressed_) return 0;
+        input::mouse_move(hwnd_, x, y, true, keys);
+        break;
+      case FL_RELEASE:
+        if (!pressed_ || Fl::event_button() != FL_LEFT_MOUSE) return 0;
+        pressed_ = false;
+        input::mouse_button(hwnd_, x, y, false, keys);
+        break;
+      default: return 0;
+    }
+    host().reported();
+    return 1;
+  }
+
   static void menu_picked(Fl_Widget* w, void* data) {
     auto* self = static_cast<MainWindow*>(data);
     const Fl_Menu_Item* item = static_cast<Fl_Menu_Bar*>(w)->mvalue();
@@ -203,6 +241,7 @@ class MainWindow final : public Fl_Double_Window {
   ClientArea* client_;
   int last_w_ = 0, last_h_ = 0;
   bool dropping_ = false;  // a drop was released here; its text is on the way
+  bool pressed_ = false;   // the left button went down in the client area
 };
 
 // The menu bar as FLTK's item array: popups become submenus ended by an empty item,
@@ -429,6 +468,26 @@ class Desktop final : public Backend {
     }
   }
 
+  void wait_input_for(int timeout_ms, int fd) override {
+    using clock = std::chrono::steady_clock;
+    const clock::time_point end = clock::now() + std::chrono::milliseconds(timeout_ms);
+    reported_ = false;
+    // The services read the descriptor themselves; FLTK only wakes us when it can be read.
+    if (fd >= 0) Fl::add_fd(fd, FL_READ, descriptor_ready, this);
+    for (;;) {
+      sweep_modals();
+      if (reported_) break;
+      double left = 1.0;
+      if (timeout_ms >= 0) {
+        left = std::chrono::duration<double>(end - clock::now()).count();
+        if (left <= 0) break;
+        left = std::min(left, 1.0);
+      }
+      Fl::wait(left);
+    }
+    if (fd >= 0) Fl::remove_fd(fd);
+  }
+
  private:
   struct Window {
     std::unique_ptr<MainWindow> fl;
@@ -436,6 +495,8 @@ class Desktop final : public Backend {
     std::unique_ptr<Fl_RGB_Image> icon;
     MenuItems menu;
   };
+
+  static void descriptor_ready(int, void* data) { static_cast<Desktop*>(data)->reported_ = true; }
 
   Window* find(HWND hwnd) {
     auto it = windows_.find(hwnd);

@@ -24,6 +24,7 @@
 
 #include "platform/backends/fltk/desktop_ui.h"
 #include "platform/codepage.h"
+#include "platform/folder.h"
 #include "platform/user/commdlg.h"
 
 namespace win::desktop {
@@ -413,8 +414,9 @@ class OpenDialog final : public Fl_Double_Window, public ModalWindow {
       if (it->is_directory(e2)) dirs.push_back(name + "/");
       else if (matches(name, patterns_)) files.push_back(name);
     }
-    std::sort(files.begin(), files.end());
-    std::sort(dirs.begin(), dirs.end());
+    // In the order a person expects: "a2" before "A10" before "b1".
+    std::sort(files.begin(), files.end(), folder::before_on_screen);
+    std::sort(dirs.begin(), dirs.end(), folder::before_on_screen);
     if (dir_.has_relative_path()) dirs.insert(dirs.begin(), "..");
     files_->set_names(files);
     dirs_->set_names(dirs);

@@ -338,6 +338,24 @@ void Headless::wait_input() {
   give_up();
 }
 
+void Headless::wait_input_for(int timeout_ms, int fd) {
+  // A pause next in the script lasts until the next timer is due, and the rest of it stays
+  // for the next wait. The descriptor is not waited on: what the script did to a file is
+  // there to be read at once.
+  (void)fd;
+  if (modals_.empty() && !steps.empty() && timeout_ms >= 0) {
+    if (auto* p = std::get_if<main_step::Pause>(&steps.front())) {
+      DWORD step = std::min<DWORD>(p->milliseconds, DWORD(timeout_ms));
+      clock_ += step;
+      p->milliseconds -= step;
+      if (p->milliseconds == 0) steps.pop_front();
+      exhausted_waits_ = 0;
+      return;
+    }
+  }
+  wait_input();
+}
+
 bool Headless::run_main_step(const MainStep& step) {
   bool alive = main_ && window_view(main_, nullptr);
   if (const auto* k = std::get_if<main_step::Key>(&step)) {
@@ -369,6 +387,10 @@ bool Headless::run_main_step(const MainStep& step) {
     run_side_step(*r);
   } else if (const auto* s = std::get_if<Snapshot>(&step)) {
     run_side_step(*s);
+  } else if (const auto* p = std::get_if<main_step::Pause>(&step)) {
+    clock_ += p->milliseconds;  // no timer runs: the whole pause passes at once
+  } else if (const auto* a = std::get_if<main_step::Act>(&step)) {
+    if (a->action) a->action(alive ? main_ : 0);
   }
   return true;
 }

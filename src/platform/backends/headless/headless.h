@@ -24,6 +24,7 @@
 // convert with cp::cp1251_to_utf8.
 #pragma once
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -147,7 +148,16 @@ struct Close {};
 struct Drop {
   std::vector<std::string> paths;
 };
-using Step = std::variant<Key, Menu, Close, Drop, Expose, Resize, Snapshot>;
+// Time passes on the back end's clock (GetTickCount) while the user does nothing.
+struct Pause {
+  DWORD milliseconds = 0;
+};
+// Anything else the user or the world does at this point: reports input through win::input
+// (the mouse, say) or changes a file; it gets the main window.
+struct Act {
+  std::function<void(HWND)> action;
+};
+using Step = std::variant<Key, Menu, Close, Drop, Expose, Resize, Snapshot, Pause, Act>;
 }  // namespace main_step
 
 // ---- records -------------------------------------------------------------------------------
@@ -244,6 +254,11 @@ class Headless final : public Backend,
   Headless& close() { return add(main_step::Close{}); }
   // Files dragged from the desktop and dropped on the main window.
   Headless& drop(std::vector<std::string> paths) { return add(main_step::Drop{std::move(paths)}); }
+  // Time passes: the program's timers that fall due meanwhile fire, in order. The clock
+  // moves only here; it starts at 0 with every install.
+  Headless& pause(DWORD milliseconds) { return add(main_step::Pause{milliseconds}); }
+  // The action runs when the script gets here, with the main window (0 if there is none).
+  Headless& act(std::function<void(HWND)> action) { return add(main_step::Act{std::move(action)}); }
   DialogScript& next_dialog();
   BoxScript& next_message_box();
   OpenScript& next_open_dialog();
@@ -286,6 +301,8 @@ class Headless final : public Backend,
   void show_message_box(const MessageBoxView& box) override;
   void begin_open_dialog(const OpenFileRequest& request) override;
   void wait_input() override;
+  void wait_input_for(int timeout_ms, int fd) override;
+  DWORD tick_count() override { return clock_; }
 
  private:
   using MainStep = main_step::Step;
@@ -343,6 +360,7 @@ class Headless final : public Backend,
   int exhausted_waits_ = 0;
   std::unique_ptr<gdi::TraceDevice> trace_;
   size_t trace_mark_ = 0;
+  DWORD clock_ = 0;  // milliseconds; only pauses move it
 };
 
 }  // namespace win

@@ -1,0 +1,222 @@
+#!/usr/bin/env bash
+# rorezivi-cli against hostile files, names and surroundings, one table per class: signals
+# and FIFOs, deep trees, links planted around output folders, names with control bytes,
+# and large pictures under limits of memory and time. Each case runs the real tool.
+source "$(dirname "$0")/lib.bash"
+
+sample="$SRC/examples/cga_star.zo"
+other="$SRC/examples/ega_roses.zo"
+
+# A memory limit stops programs built with AddressSanitizer from starting at all; the cases
+# that set one run only where the tool starts under it.
+memory_cases=1
+(ulimit -v 200000; "$CLI" --help >/dev/null 2>&1) 2>/dev/null || memory_cases=0
+
+# Whether a FIFO still has a reader: a writer then gets through at once.
+has_reader() { timeout 1 bash -c 'echo x >"$1"' - "$1" 2>/dev/null; }
+
+# --- Signals: a FIFO that is never read, or never written, does not hold the tool.
+mkfifo "$WORK/out.fifo" "$WORK/in.zo.fifo"
+ln -s in.zo.fifo "$WORK/in.zo"
+#     signal  description                              command...
+signal_cases=(
+  "TERM|render -o a FIFO without a reader|render $sample -o $WORK/out.fifo"
+  "INT|render -o a FIFO without a reader|render $sample -o $WORK/out.fifo"
+  "HUP|render -o a FIFO without a reader|render $sample -o $WORK/out.fifo --format svg"
+  "TERM|salvage -o a FIFO without a reader|salvage $sample -o $WORK/out.fifo"
+  "TERM|build -o a FIFO without a reader|build $WORK/text -o $WORK/out.fifo"
+  "TERM|render -d: a worker waits for a FIFO's writer|render -d $WORK/sig-out $WORK/in.zo $sample -j 2"
+  "INT|render -d: a worker waits for a FIFO's writer|render -d $WORK/sig-out $WORK/in.zo $sample -j 2"
+  "TERM|check: a worker waits for a FIFO's writer|check $WORK/in.zo $sample -j 2"
+)
+"$CLI" dump "$sample" >"$WORK/text"
+for row in "${signal_cases[@]}"; do
+  IFS='|' read -r sig what command <<<"$row"
+  start=$SECONDS
+  # shellcheck disable=SC2086
+  timeout -s "$sig" -k 4 1 "$CLI" $command >/dev/null 2>&1 </dev/null
+  got=$?
+  if [ "$got" != 124 ] || [ $((SECONDS - start)) -gt 5 ]; then
+    fail "$what: SIG$sig after 1 s gave exit $got after $((SECONDS - start)) s"
+  else
+    ok "$what: SIG$sig ends it"
+  fi
+  has_reader "$WORK/in.zo.fifo" && fail "$what: a worker still waits on the FIFO after SIG$sig"
+done
+
+# A worker whose parent is killed outright (nothing can pass a signal on) ends by itself.
+"$CLI" render -d "$WORK/sig-out" "$WORK/in.zo" "$sample" -j 2 >/dev/null 2>&1 </dev/null &
+parent=$!
+sleep 0.5
+kill -KILL "$parent"
+wait "$parent" 2>/dev/null
+for i in $(seq 50); do
+  has_reader "$WORK/in.zo.fifo" || break
+  sleep 0.1
+done
+if has_reader "$WORK/in.zo.fifo"; then
+  fail "a worker outlives its parent killed by SIGKILL"
+else
+  ok "a worker ends with its parent"
+fi
+
+# --- A deep tree: 2000 nested folders walked in little memory and with few descriptors open
+# (a walk holding one per level would run out of them), every picture in it found.
+deep=$(printf 'd/%.0s' $(seq 1 2000))
+(cd "$WORK" && mkdir -p "deep/$deep" && cp "$sample" "deep/top.zo" &&
+  cp "$sample" "deep/${deep:0:1000}mid.zo" && cp "$sample" "deep/${deep}bottom.zo") ||
+  fail "could not make the deep tree"
+limits="ulimit -n 32"
+[ "$memory_cases" = 1 ] && limits="$limits; ulimit -v 200000"
+expect 0 "check of 2000 nested folders" bash -c "$limits; exec \"\$@\"" - "$CLI" check -j 1 "$WORK/deep"
+contains "$WORK/err" "3 files: 3 valid" "check of 2000 nested folders"
+expect 0 "info --json of 2000 nested folders" bash -c "$limits; exec \"\$@\"" - "$CLI" info --json -j 2 "$WORK/deep"
+[ "$(grep -c '"file"' "$WORK/out")" = 3 ] || fail "info --json of 2000 nested folders: $(wc -l <"$WORK/out") lines"
+grep -qF "\"file\": \"$WORK/deep/${deep}bottom.zo\"" "$WORK/out" || fail "the bottom picture is not named in full"
+ok "2000 nested folders walked"
+
+# --- Links planted in and around output folders: render -d writes only below its folder,
+# never through a link it did not make, never over an input; the other pictures are still
+# written and the refusal names the input and the output.
+links_case() {  # links_case WHAT: a fresh in/ (a.zo b.zo sub/c.zo) and an empty out/
+  rm -rf "$WORK/l" && mkdir -p "$WORK/l/in/sub" "$WORK/l/out" "$WORK/l/elsewhere"
+  cp "$sample" "$WORK/l/in/a.zo"; cp "$other" "$WORK/l/in/b.zo"; cp "$sample" "$WORK/l/in/sub/c.zo"
+  echo keep >"$WORK/l/elsewhere/victim.png"
+}
+#     description                          setup (in $WORK/l)                               written  refused
+link_cases=(
+  "a link at an output to its input|ln -s ../in/a.zo out/a.png|b.png sub/c.png|out/a.png"
+  "a link at an output to a file outside|ln -s ../elsewhere/victim.png out/b.png|a.png sub/c.png|out/b.png"
+  "a folder link in the output folder|ln -s ../elsewhere out/sub|a.png b.png|out/sub/c.png"
+  "a FIFO at an output|mkfifo out/a.png|b.png sub/c.png|out/a.png"
+  "an output hard-linked to an input|ln in/b.zo out/b.png|a.png sub/c.png|out/b.png"
+  "a dangling link at an output|ln -s ../nowhere/x out/a.png|b.png sub/c.png|out/a.png"
+)
+for row in "${link_cases[@]}"; do
+  IFS='|' read -r what setup written refused <<<"$row"
+  links_case
+  (cd "$WORK/l" && eval "$setup")
+  sums_before=$(cd "$WORK/l" && md5sum in/a.zo in/b.zo in/sub/c.zo elsewhere/victim.png)
+  expect 2 "$what" timeout -k 2 20 "$CLI" render -d "$WORK/l/out" "$WORK/l/in" -j 2
+  [ "$sums_before" = "$(cd "$WORK/l" && md5sum in/a.zo in/b.zo in/sub/c.zo elsewhere/victim.png)" ] ||
+    fail "$what: a file outside the output folder changed"
+  [ -z "$(ls "$WORK/l/elsewhere" | grep -v victim.png)" ] || fail "$what: a file was written outside"
+  contains "$WORK/err" "$WORK/l/$refused" "$what: the refused output named"
+  grep -q "for $WORK/l/in\|$WORK/l/in/" "$WORK/err" || fail "$what: the input is not named: $(cat "$WORK/err")"
+  for w in $written; do
+    [ -f "$WORK/l/out/$w" ] && [ ! -L "$WORK/l/out/$w" ] || fail "$what: $w was not written"
+  done
+  contains "$WORK/err" "1 could not be written" "$what: the summary"
+done
+ok "links around output folders refused"
+
+# The output folder inside the input tree, with a link planted in it: nothing outside.
+links_case
+mv "$WORK/l/out" "$WORK/l/in/out"
+ln -s ../../elsewhere/victim.png "$WORK/l/in/out/b.png"
+expect 2 "an output folder within the input tree" "$CLI" render -d "$WORK/l/in/out" "$WORK/l/in"
+[ "$(cat "$WORK/l/elsewhere/victim.png")" = keep ] || fail "the file outside was replaced"
+[ -f "$WORK/l/in/out/a.png" ] || fail "an output folder within the input tree: a.png not written"
+
+# Two inputs landing on one file through an alias of the output folder (a bind mount, where
+# the tests may make one): both refused before anything is written, the others written.
+if [ "$(id -u)" = 0 ] && command -v unshare >/dev/null && unshare -m true 2>/dev/null; then
+  links_case
+  mkdir -p "$WORK/l/in2/alias" "$WORK/l/out/sub" "$WORK/l/out/alias"
+  cp "$other" "$WORK/l/in2/alias/c.zo"
+  expect 2 "two inputs on one file through a bind mount" unshare -m bash -c \
+    'mount --bind "$1/out/sub" "$1/out/alias" && exec "$2" render -d "$1/out" "$1/in" "$1/in2" -j 2' - \
+    "$WORK/l" "$CLI"
+  contains "$WORK/err" "would both be written to one file" "two inputs through an alias"
+  [ -e "$WORK/l/out/sub/c.png" ] && fail "two inputs through an alias: one of them was written"
+  [ -f "$WORK/l/out/a.png" ] || fail "two inputs through an alias: the others were not written"
+else
+  echo "SKIP: two inputs through an alias: no private mount here"
+fi
+
+# --- Names with control characters: nothing from a name or a file reaches a terminal raw,
+# and one line per file stays one line. The output must be valid UTF-8 without C0 (but the
+# line ends), DEL or C1 controls.
+raw_controls() {  # raw_controls FILE: true when the file holds a control it should not
+  LC_ALL=C grep -qa $'[\x01-\x09\x0b-\x1f\x7f]' "$1" && return 0
+  LC_ALL=C grep -qa $'\xc2[\x80-\x9f]' "$1" && return 0
+  ! iconv -f UTF-8 -t UTF-8 "$1" >/dev/null 2>&1
+}
+mkdir "$WORK/names"
+broken="$WORK/broken.zo"
+printf '\xdf\x01\x02\x10\x00\x00\x00' >"$broken"
+#     control range    the name's bytes (printf format)
+name_cases=(
+  "C0: newline|two\\nlines"
+  "C0: title escape|\\033]0;owned\\007"
+  "C0: clear screen|\\033[2J\\033[H"
+  "C0: carriage return|over\\rwrite"
+  "DEL|del\\177"
+  "C1: CSI as UTF-8|csi\\302\\2332J"
+  "C1: OSC as UTF-8|osc\\302\\2350;t\\302\\234"
+  "C1 byte alone|c1\\233"
+  "invalid UTF-8|bad\\377\\376\\303"
+)
+for row in "${name_cases[@]}"; do
+  IFS='|' read -r what bytes <<<"$row"
+  name="$WORK/names/$(printf "$bytes").zo"
+  cp "$broken" "$name"
+  cp "$sample" "$WORK/names/ok.zo"
+  base=$(basename "$name")
+  #     status  command (the name as NAME, the folder as DIR)
+  runs=(
+    "1|check NAME"
+    "1|check -j 2 DIR"
+    "1|info NAME"
+    "2|info MISSING"
+    "1|render NAME -o $WORK/never.png"
+    "2|render $sample -o NOWHERE"
+    "1|dump NAME"
+    "0|salvage NAME -o $WORK/salvaged.zo"
+    "1|build NAME -o $WORK/never.zo"
+    "1|thumbnail NAME $WORK/never.png"
+  )
+  for run in "${runs[@]}"; do
+    IFS='|' read -r want args <<<"$run"
+    words=()
+    for w in $args; do
+      case $w in
+        NAME) words+=("$name") ;;
+        DIR) words+=("$WORK/names") ;;
+        MISSING) words+=("$WORK/nothing/$base") ;;
+        NOWHERE) words+=("$WORK/nowhere/$base.png") ;;
+        *) words+=("$w") ;;
+      esac
+    done
+    timeout 30 "$CLI" "${words[@]}" >"$WORK/out" 2>"$WORK/err" </dev/null
+    got=$?
+    [ "$got" = "$want" ] || { fail "$what: $args: exit $got, expected $want"; continue; }
+    for stream in out err; do
+      raw_controls "$WORK/$stream" &&
+        fail "$what: $args: a raw control on standard $stream: $(head -c 120 "$WORK/$stream" | od -c | head -2)"
+    done
+    # One line per faulty file, whatever the name holds.
+    case $args in
+      check*) [ "$(wc -l <"$WORK/out")" = 1 ] || fail "$what: $args: $(wc -l <"$WORK/out") lines for one file" ;;
+    esac
+  done
+  expect 1 "$what: info --json" "$CLI" info --json "$WORK/names"
+  jq -e . "$WORK/out" >/dev/null 2>&1 || fail "$what: info --json is not valid JSON"
+  [ "$(jq -r .file "$WORK/out" | grep -c 'ok.zo$')" = 1 ] || fail "$what: info --json lost the other file"
+  rm -f "$name" "$WORK/names/ok.zo"
+done
+ok "names with controls of every range shown escaped"
+
+# The picture's own names, from the file, escaped too (in --json as JSON escapes).
+printf 'format new\nheight 479\nprogram "\\x1b]0;x"\nname "\\x1b[2J\\x9b"\nmove 1 1\n' >"$WORK/evil.txt"
+expect 0 "build of a picture with controls in its names" "$CLI" build "$WORK/evil.txt" -o "$WORK/evil.zo"
+expect 0 "info of a picture with controls in its names" "$CLI" info "$WORK/evil.zo"
+raw_controls "$WORK/out" && fail "info shows the picture's names raw"
+contains "$WORK/out" '\033]0;x' "info shows the program's escape"
+expect 0 "info --json of a picture with controls in its names" "$CLI" info --json "$WORK/evil.zo"
+raw_controls "$WORK/out" && fail "info --json shows the picture's names raw"
+[ "$(jq -j .program "$WORK/out" | od -An -tx1 | tr -d ' \n')" = 1b5d303b78 ] ||
+  fail "info --json does not keep the program's name exactly"
+ok "the picture's names escaped on terminals, exact in JSON"
+
+finish

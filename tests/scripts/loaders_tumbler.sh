@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# Tumbler, the thumbnail service of Xfce's Thunar and Ristretto, asked over D-Bus on a
+# private session bus with a private home: once with only our thumbnailer entry (tumbler
+# runs rorezivi-cli with an output file it holds open), once with our gdk-pixbuf loader as
+# well (as on a system install, where tumbler's own gdk-pixbuf thumbnailer comes first). The
+# thumbnails in ~/.cache/thumbnails/normal have the pixels of `rorezivi-cli thumbnail -s 128`;
+# damaged and hostile files give tumbler's Error signal, in time.
+source "$(dirname "$0")/lib.bash"
+source "$(dirname "$0")/desktop_clients.bash"
+skip_if_sanitized
+TUMBLERD=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || echo x86_64-linux-gnu)/tumbler-1/tumblerd
+skip_without "tumbler" "$TUMBLERD"
+skip_without "dbus-daemon" dbus-run-session
+skip_without "python3-gi" /usr/lib/python3/dist-packages/gi
+make_zo_data
+# Our thumbnailer entry, naming the tool of this build as an install names its prefix's.
+mkdir -p "$ZO_DATA/thumbnailers"
+sed "s|@BINDIR@|$BUILD|g" "$SRC/data/rorezivi.thumbnailer.in" >"$ZO_DATA/thumbnailers/rorezivi.thumbnailer"
+grep -q "^Exec=$CLI thumbnail " "$ZO_DATA/thumbnailers/rorezivi.thumbnailer" || die "the thumbnailer entry has no Exec line"
+
+pictures="$WORK/pictures"
+mkdir -p "$pictures"
+cp "$SRC/examples/vga_showcase.zo" "$SRC/examples/cga_star.zo" "$SRC/examples/ega_roses.zo" "$pictures/"
+printf '\xdf\x01\x00\x00\x00\x00\x00' >"$pictures/zero-word.zo"
+printf 'not a picture' >"$pictures/text.zo"
+make_lines_picture "$pictures/many.zo" 2000002
+
+# The client: queues every file given, prints each Ready and Error signal of its request as
+# "ready URI" / "error URI", and ends at Finished or after 25 s.
+cat >"$WORK/queue.py" <<'PY'
+import sys
+from gi.repository import Gio, GLib
+NAME = "org.freedesktop.thumbnails.Thumbnailer1"
+PATH = "/org/freedesktop/thumbnails/Thumbnailer1"
+bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+uris = [Gio.File.new_for_path(p).get_uri() for p in sys.argv[1:]]
+loop, handle, status = GLib.MainLoop(), [None], [1]
+def signal(conn, sender, path, iface, name, params, data):
+    args = params.unpack()
+    if handle[0] is not None and args[0] != handle[0]:
+        return
+    if name == "Ready":
+        for u in args[1]: print("ready", u, flush=True)
+    elif name == "Error":
+        for u in args[1]: print("error", u, flush=True)
+        print("message", args[3].replace("\n", " "), file=sys.stderr)
+    elif name == "Finished":
+        status[0] = 0
+        loop.quit()
+bus.signal_subscribe(None, NAME, None, PATH, None, Gio.DBusSignalFlags.NONE, signal, None)
+reply = bus.call_sync(NAME, PATH, NAME, "Queue",
+    GLib.Variant("(asasssu)", (uris, ["image/x-zo"] * len(uris), "normal", "default", 0)),
+    None, Gio.DBusCallFlags.NONE, 10000, None)
+handle[0] = reply.unpack()[0]
+GLib.timeout_add_seconds(25, loop.quit)
+loop.run()
+sys.exit(status[0])
+PY
+
+# One tumbler on its own bus: waits for its name, queues the files, ends the service.
+cat >"$WORK/session.sh" <<'SH'
+"$TUMBLERD" >"$WORK/tumbler.log" 2>&1 &
+pid=$!
+owned=""
+for i in $(seq 100); do
+  gdbus call --session -d org.freedesktop.DBus -o /org/freedesktop/DBus \
+    -m org.freedesktop.DBus.NameHasOwner org.freedesktop.thumbnails.Thumbnailer1 2>/dev/null |
+    grep -q true && { owned=1; break; }
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+[ -n "$owned" ] || { echo "tumbler did not take its name: $(tail -3 "$WORK/tumbler.log")" >&2; kill "$pid"; exit 3; }
+timeout 30 /usr/bin/python3 "$WORK/queue.py" "$@"
+status=$?
+kill "$pid" 2>/dev/null
+wait "$pid" 2>/dev/null
+exit $status
+SH
+
+uri() { /usr/bin/python3 -c 'import sys, urllib.parse; print("file://" + urllib.parse.quote(sys.argv[1]))' "$1"; }
+# The freedesktop thumbnail of FILE in the private home: named by the MD5 of its URI.
+thumb_of() { echo "$XDG_CACHE_HOME/thumbnails/normal/$(printf '%s' "$(uri "$1")" | md5sum | cut -d' ' -f1).png"; }
+
+# run_tumbler WHAT: every picture through a new tumbler in a new home; checks the signals,
+# the thumbnails' pixels and the time.
+run_tumbler() {
+  local what=$1 f start took
+  export HOME="$WORK/home-$what" XDG_CONFIG_HOME="$WORK/home-$what/.config" XDG_CACHE_HOME="$WORK/home-$what/.cache"
+  rm -rf "$HOME"; mkdir -p "$HOME"
+  start=$(date +%s)
+  export WORK TUMBLERD
+  timeout 50 dbus-run-session -- bash "$WORK/session.sh" \
+    "$pictures"/*.zo >"$WORK/signals" 2>"$WORK/err"
+  local status=$?
+  took=$(($(date +%s) - start))
+  [ "$status" = 0 ] || fail "$what: tumbler's request did not finish (exit $status): $(grep -v 'fd limit' "$WORK/err" | head -c 300)"
+  [ "$took" -le 30 ] || fail "$what: took $took s"
+  for f in vga_showcase cga_star ega_roses; do
+    grep -qx "ready $(uri "$pictures/$f.zo")" "$WORK/signals" || fail "$what: no Ready for $f: $(tr '\n' ' ' <"$WORK/signals")"
+    local png
+    png=$(thumb_of "$pictures/$f.zo")
+    [ -f "$png" ] || { fail "$what: no thumbnail of $f at $png"; continue; }
+    "$CLI" thumbnail -s 128 "$pictures/$f.zo" "$WORK/expect.png" || die "rorezivi-cli thumbnail $f"
+    local d
+    d=$(pixels_differ "$png" "$WORK/expect.png")
+    [ "$d" = 0 ] || fail "$what: $f: $d pixels differ from rorezivi-cli thumbnail -s 128"
+  done
+  for f in zero-word text many; do
+    grep -qx "error $(uri "$pictures/$f.zo")" "$WORK/signals" || fail "$what: no Error for $f: $(tr '\n' ' ' <"$WORK/signals")"
+    [ ! -e "$(thumb_of "$pictures/$f.zo")" ] || fail "$what: a thumbnail of the damaged $f"
+  done
+  ok "$what: $(grep -c '^ready' "$WORK/signals") ready, $(grep -c '^error' "$WORK/signals") errors in $took s"
+}
+
+# The thumbnailer entry alone: gdk-pixbuf here knows no ZO pictures.
+export XDG_DATA_HOME="$ZO_DATA"
+unset GDK_PIXBUF_MODULE_FILE
+run_tumbler entry
+# With the loader too, as a system install has it.
+make_pixbuf_cache
+export GDK_PIXBUF_MODULE_FILE="$WORK/loaders.cache"
+run_tumbler loader
+
+finish

@@ -1,0 +1,214 @@
+// Going through a folder, looking closer and following the shown file, with the whole
+// program in front of the scripted user: the order and the ends, the zoom's arithmetic and
+// what a zoomed paint shows, and a file read again once its writes have settled.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "picture/open.h"
+#include "picture/picture.h"
+#include "platform/user/user.h"
+#include "render/drawlines.h"
+#include "shell/browse.h"
+#include "shell/radez.h"
+#include "shell/zoom.h"
+#include "shell_support.h"
+
+namespace {
+
+// ---- zoom arithmetic -------------------------------------------------------------------------
+
+TEST(ZoomArithmetic, StepsOfFiveQuartersTruncated) {
+  struct Case {
+    int32_t side;
+    int16_t step;
+    int32_t want;
+  } cases[] = {
+      {640, 0, 640}, {640, 1, 800}, {640, 2, 1000}, {640, 3, 1250},
+      {480, 3, 937}, {1, 5, 1},     {3, 1, 3},      {0, 4, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(zoomed_side(c.side, c.step), c.want) << c.side << "/" << c.step;
+}
+
+TEST(ZoomArithmetic, TheLargestAreaTheRenderersArithmeticHolds) {
+  struct Case {
+    int32_t w, h;
+    int16_t want;
+  } cases[] = {
+      {1920, 1080, 8},  // 11440 x 6435 at 8 steps; 9 would pass 32768 * 3072 pixels
+      {640, 480, 12},   // 9318 x 6986
+      {320, 240, 16},   // 11094 x 8320
+      {30000, 100, 0},  // 37500 would pass 32767 across
+      {16000, 100, 3},  // 31250 x 195
+      {0, 480, 0},
+  };
+  for (const Case& c : cases) {
+    const int16_t n = zoom_steps_allowed(c.w, c.h);
+    EXPECT_EQ(n, c.want) << c.w << "x" << c.h;
+    const int32_t w = zoomed_side(c.w, n), h = zoomed_side(c.h, n);
+    EXPECT_LE(w, kMaxZoomedSide);
+    EXPECT_LE(int64_t{w} * h, kMaxZoomedPixels);
+    // The character-pen product of the widest pen still fits 16 bits.
+    EXPECT_LE(int64_t{w} * 200 * h / 614400, 32767);
+  }
+}
+
+TEST(ZoomArithmetic, TheViewStaysWithinTheAreaOrCentresIt) {
+  struct Case {
+    int32_t view, side, client, want;
+  } cases[] = {
+      {-5, 800, 640, 0},   {100, 800, 640, 100}, {161, 800, 640, 160},
+      {50, 600, 640, -20}, {0, 640, 640, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(view_within(c.view, c.side, c.client), c.want);
+}
+
+// ---- with the program ------------------------------------------------------------------------
+
+class Browse : public ShellTest {};
+
+TEST_F(Browse, PageDownAndUpInTheOrderAPersonExpectsAndOnlyABeepAtTheEnds) {
+  write("b1.ZO", sample_picture(zo::kCga));
+  write("A10.zo", sample_picture(zo::kEga));
+  write("a2.zo", sample_picture(zo::kVga));
+  write_bytes("a3.zo", "not a picture");
+  write_bytes("notes.txt", "text");
+  user->key(VK_NEXT).key(VK_NEXT).key(VK_NEXT).key(VK_NEXT);  // a3 (invalid), A10, b1, end
+  user->key(VK_HOME).key(VK_PRIOR).key(VK_END);
+  enter_folder();
+  run("a2.zo");
+
+  std::vector<std::string> shown;
+  for (const std::string& c : user->captions()) shown.push_back(cp::cp1251_to_utf8(c));
+  EXPECT_EQ(shown, (std::vector<std::string>{"RoRezivi", "RoRezivi - a2.zo", "RoRezivi",
+                                             "RoRezivi - A10.zo", "RoRezivi - b1.ZO",
+                                             "RoRezivi - a2.zo", "RoRezivi - b1.ZO"}));
+  ASSERT_EQ(user->boxes().size(), 1u);
+  EXPECT_EQ(user->boxes()[0].text, named(format_error_f, "a3.zo"));
+  EXPECT_TRUE(user->boxes()[0].beep_before);
+  // One beep for the invalid file, one at each end (Page Down past b1, Page Up before a2).
+  EXPECT_EQ(user->beeps().size(), 3u);
+}
+
+TEST_F(Browse, NothingShownNothingToBrowse) {
+  user->key(VK_NEXT).key(VK_END);
+  run();
+  EXPECT_EQ(user->beeps().size(), 2u);
+  EXPECT_EQ(user->captions().size(), 1u);
+}
+
+TEST_F(Browse, SpaceAndBackspaceWithCtrlAreNotBrowsing) {
+  write("a.zo", sample_picture());
+  write("b.zo", sample_picture());
+  user->key(VK_SPACE, win::KEY_CTRL).key(VK_SPACE).key(VK_BACK);
+  run(path("a.zo"));
+  std::vector<std::string> c(user->captions().begin() + 2, user->captions().end());
+  EXPECT_EQ(c, (std::vector<std::string>{"RoRezivi - b.zo", "RoRezivi - a.zo"}));
+}
+
+TEST_F(Browse, ZoomingPaintsALargerAreaAndZoomOneIsTheNormalPaint) {
+  const std::string file = write("a.zo", sample_picture());
+  user->snapshot("normal");
+  user->key(VK_OEM_PLUS, win::KEY_CTRL).key(VK_ADD, win::KEY_CTRL).snapshot("zoomed");
+  user->key(VK_RIGHT).key(VK_DOWN);
+  user->act([](HWND h) {
+    win::input::mouse_button(h, 100, 100, true, 0);
+    win::input::mouse_move(h, 90, 95, true, 0);
+    win::input::mouse_button(h, 90, 95, false, 0);
+  });
+  user->key('0', win::KEY_CTRL);
+  run(file);
+
+  const auto& paints = user->paints();
+  ASSERT_GE(paints.size(), 7u);
+  // The zoomed paints drew parts of a larger picture; the last is the first again.
+  const auto first = paints.front().frame->pixels();
+  const auto last = paints.back().frame->pixels();
+  EXPECT_TRUE(std::equal(first.begin(), first.end(), last.begin(), last.end()));
+  EXPECT_FALSE(std::equal(first.begin(), first.end(), paints[1].frame->pixels().begin(),
+                          paints[1].frame->pixels().end()));
+  EXPECT_EQ(zoom_step, 0);
+  EXPECT_EQ(dx, 640);
+  EXPECT_EQ(dy, 480);
+}
+
+TEST_F(Browse, ZoomKeepsThePointUnderThePointerAndPanningStopsAtTheEdges) {
+  write("a.zo", sample_picture());
+  int16_t steps = 0;
+  int32_t vx = 0, vy = 0, area_w = 0;
+  user->act([](HWND h) { win::input::mouse_wheel(h, 100, 50, 2 * WHEEL_DELTA, win::KEY_CTRL); });
+  user->act([&](HWND) {
+    steps = zoom_step;
+    vx = view_x;
+    vy = view_y;
+    area_w = dx;
+  });
+  // Far to the left and up: the view stops at the area's corner.
+  for (int i = 0; i < 20; ++i) user->key(VK_LEFT).key(VK_UP);
+  user->act([&](HWND) {
+    EXPECT_EQ(view_x, 0);
+    EXPECT_EQ(view_y, 0);
+  });
+  run(path("a.zo"));
+  EXPECT_EQ(steps, 2);
+  EXPECT_EQ(area_w, 1000);
+  // (0 + 100) * 1000 / 640 - 100, (0 + 50) * 750 / 480 - 50
+  EXPECT_EQ(vx, 56);
+  EXPECT_EQ(vy, 28);
+}
+
+TEST_F(Browse, AWrittenFileIsReadAgainOnceItsWritesHaveSettled) {
+  const std::string file = write("w.zo", sample_picture(zo::kVga));
+  const std::string bytes_cga = [&] {
+    write("cga.zo", sample_picture(zo::kCga));
+    std::ifstream in(path("cga.zo"), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }();
+  int16_t ymax_before_settle = 0;
+  // Three writes 100 ms apart, each within the quiet interval of the one before.
+  for (int i = 0; i < 3; ++i) {
+    user->act([=](HWND) { std::ofstream(file, std::ios::binary) << bytes_cga; });
+    user->pause(100);
+  }
+  user->pause(150).act([&](HWND) { ymax_before_settle = f_ymax; });
+  user->pause(200);
+  // Now five invalid writes: one message.
+  for (int i = 0; i < 5; ++i) {
+    user->act([=](HWND) { std::ofstream(file, std::ios::binary) << "broken"; });
+    user->pause(50);
+  }
+  user->pause(400);
+  user->act([=](HWND) { std::filesystem::remove(file); });
+  user->pause(400);
+  user->act([=](HWND) { std::ofstream(file, std::ios::binary) << bytes_cga; });
+  user->pause(400);
+  run(file);
+
+  EXPECT_EQ(ymax_before_settle, 479) << "read again before the writes settled";
+  ASSERT_EQ(user->boxes().size(), 1u);
+  EXPECT_EQ(user->boxes()[0].text, named(format_error_f, "w.zo"));
+  // The start, the settled rewrite, the invalid one; nothing after the removal.
+  std::vector<std::string> c = user->captions();
+  EXPECT_EQ(c, (std::vector<std::string>{"RoRezivi", "RoRezivi - " + file, "RoRezivi - w.zo",
+                                         "RoRezivi"}));
+  EXPECT_EQ(FileSize, 0u);
+}
+
+TEST_F(Browse, AReloadKeepsTheViewAndAnotherPictureStartsNormal) {
+  const std::string file = write("a.zo", sample_picture());
+  write("b.zo", sample_picture());
+  int16_t after_reload = -1;
+  user->key(VK_OEM_PLUS, win::KEY_CTRL);
+  user->act([=](HWND) { std::ofstream(file, std::ios::binary | std::ios::app) << ""; });
+  user->pause(400).act([&](HWND) { after_reload = zoom_step; });
+  user->key(VK_NEXT);
+  run(file);
+  EXPECT_EQ(after_reload, 1);
+  EXPECT_EQ(zoom_step, 0);
+}
+
+}  // namespace
