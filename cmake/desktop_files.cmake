@@ -57,6 +57,14 @@ install(CODE "
 install(DIRECTORY ${RZ_ICON_DIR}/hicolor/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor
         FILES_MATCHING PATTERN "*/mimetypes/*")
 install(FILES ${CMAKE_BINARY_DIR}/man/rorezivi-cli.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# Shell completion of rorezivi-cli, each where its shell looks: bash-completion's
+# completions folder (loaded on demand by the command's name), zsh's vendor completions and
+# fish's vendor completions.
+install(FILES data/completion/rorezivi-cli.bash
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME rorezivi-cli)
+install(FILES data/completion/_rorezivi-cli DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
+install(FILES data/completion/rorezivi-cli.fish
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)
 # The viewer and what only it uses: the menu entry, its icon, its manual and metainfo.
 if(TARGET rorezivi)
   install(TARGETS rorezivi RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -18,19 +18,20 @@ void require(bool ok) {
   if (!ok) std::abort();
 }
 
-// An argument from the list, by pointer, or false when it is none of them.
+// An argument from the list or the rest of one after an option in the same word
+// ("--size=640x480", "-j4"), by pointer, or false when it is none of them.
 bool is_argument(const char* p, const std::vector<char*>& argv) {
   for (char* a : argv)
-    if (a == p) return true;
+    if (p >= a && p <= a + std::strlen(a)) return true;
   return false;
 }
 
 const char* const kWords[] = {"png", "svg", nullptr};
 
-// The same words through a table with a row of every kind, in both voices.
-void read_table(std::vector<char*>& argv, Voice voice) {
+// The same words through a table with a row of every kind.
+void read_table(std::vector<char*>& argv) {
   bool on = false;
-  int n = 0, a = 0, b = 0;
+  int n = 0, a = 0, b = 0, k = 0, m = 0;
   const char *t = nullptr, *p = nullptr, *w = nullptr;
   const Option options[] = {
       {"-q", "--quiet", opt::flag(&on)},
@@ -39,12 +40,13 @@ void read_table(std::vector<char*>& argv, Voice voice) {
       {"-o", nullptr, opt::path(&p), "needs a file name", nullptr, "-o is needed"},
       {"-t", "--text", opt::text(&t), nullptr},
       {nullptr, "--format", opt::word(&w, kWords), "needs png or svg"},
+      {nullptr, "--shard", opt::share(&k, &m, 1000), "needs K/N"},
   };
   std::vector<const char*> operands;
   Refusal refusal;
-  const Reading r = read_options(
-      {.name = "fuzz", .options = options, .voice = voice, .most = 2, .extra = "two at most"},
-      int(argv.size()), argv.data(), operands, refusal);
+  const Reading r =
+      read_options({.name = "fuzz", .options = options, .most = 2, .extra = "two at most"},
+                   int(argv.size()), argv.data(), operands, refusal);
   if (r == Reading::refused) {
     require(!refusal.text.empty());
     return;
@@ -57,6 +59,7 @@ void read_table(std::vector<char*>& argv, Voice voice) {
   require(n == 0 || (n >= 1 && n <= 1024));
   require((a == 0 && b == 0) || (a >= 1 && a <= 8192 && b >= 1 && b <= 8192));
   require(w == nullptr || !std::strcmp(w, "png") || !std::strcmp(w, "svg"));
+  require((k == 0 && m == 0) || (k >= 1 && k <= m && m <= 1000));
 }
 
 }  // namespace
@@ -69,8 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     argv.push_back(&words[at]);
     at += std::strlen(&words[at]) + 1;
   }
-  read_table(argv, Voice::usage);
-  read_table(argv, Voice::try_help);
+  read_table(argv);
   RenderArgs args;
   std::string error;
   const bool ok = parse_render_args(int(argv.size()), argv.data(), &args, &error);
@@ -92,8 +94,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } else {
     require(args.inputs.size() == 1);
   }
-  require(args.format == nullptr || !std::strcmp(args.format, "png") ||
-          !std::strcmp(args.format, "svg") || !std::strcmp(args.format, "pdf"));
+  require(args.format_word == nullptr || output_format_named(args.format_word) != nullptr);
+  require(args.format == ImageFormat::png || args.format == ImageFormat::svg ||
+          args.format == ImageFormat::pdf);
+  require(args.shard.k >= 1 && args.shard.k <= args.shard.n);
+  if (!args.outdir) require(!args.update && args.shard.n == 1);
   // An image of its own size is never given with a client area, and whatever follows from
   // it fits the limits.
   const offscreen::ExportOptions& image = args.image;

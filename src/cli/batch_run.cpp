@@ -26,26 +26,32 @@ Option jobs_option(int* workers) {
   return {"-j", "--jobs", opt::number(workers, 1, 1024), "wants a number of processes, 1..1024"};
 }
 
-std::string summary_text(size_t files, size_t done, const char* done_word, size_t invalid,
-                         size_t unreadable, size_t unwritable, size_t lost) {
+std::string summary_text(const BatchCounts& c, const char* done_word) {
   auto n = [](size_t v) { return std::to_string(v); };
-  std::string s = n(files) + (files == 1 ? " file: " : " files: ") + n(done) + " " + done_word +
-                  ", " + n(invalid) +
-                  (invalid == 1 ? " not a valid ZO picture" : " not valid ZO pictures") + ", " +
-                  n(unreadable) + " could not be read";
-  if (unwritable) s += ", " + n(unwritable) + " could not be written";
-  if (lost) s += ", " + n(lost) + " lost with a worker process";
+  std::string s =
+      n(c.files) + (c.files == 1 ? " file: " : " files: ") + n(c.done) + " " + done_word;
+  if (c.up_to_date) s += ", " + n(c.up_to_date) + " up to date";
+  if (c.rescued) s += ", " + n(c.rescued) + " rescued";
+  if (c.nothing_kept) s += ", " + n(c.nothing_kept) + " with nothing to keep";
+  s += ", " + n(c.invalid) +
+       (c.invalid == 1 ? " not a valid ZO picture" : " not valid ZO pictures") + ", " +
+       n(c.unreadable) + " could not be read";
+  if (c.unwritable) s += ", " + n(c.unwritable) + " could not be written";
+  if (c.lost) s += ", " + n(c.lost) + " lost with a worker process";
   return s;
 }
 
 int run_batch(const std::vector<CollectionEntry>& entries, int workers, const PictureTask& task,
               const BatchReport& how) {
-  // Only the entries that are picture files go to the workers.
+  // Only the entries that are picture files, and not up to date, go to the workers.
   std::vector<size_t> todo;
   std::vector<JobResult> results(entries.size());
   for (size_t i = 0; i < entries.size(); ++i) {
-    if (entries[i].fault.empty()) todo.push_back(i);
-    else results[i] = JobResult{uint8_t(Outcome::unreadable), entries[i].fault};
+    if (!entries[i].fault.empty())
+      results[i] = JobResult{uint8_t(Outcome::unreadable), entries[i].fault};
+    else if (how.up_to_date && how.up_to_date(entries[i]))
+      results[i] = JobResult{uint8_t(Outcome::up_to_date), {}};
+    else todo.push_back(i);
   }
   {
     ProgressLine progress(how.quiet ? 0 : todo.size());
@@ -57,37 +63,52 @@ int run_batch(const std::vector<CollectionEntry>& entries, int workers, const Pi
         });
   }
 
-  size_t done = 0, invalid = 0, unreadable = 0, unwritable = 0, lost = 0;
+  BatchCounts n;
+  n.files = entries.size();
   for (size_t i = 0; i < entries.size(); ++i) {
     const JobResult& r = results[i];
     const std::string& path = entries[i].path;
-    switch (outcome_of(r)) {
+    const Outcome o = outcome_of(r);
+    if (how.json && !how.quiet) {
+      // The task made the line of every file it saw; the others are made here.
+      const bool made_here = o == Outcome::lost || !entries[i].fault.empty();
+      put(stdout, made_here ? json_line_of(path, r, *how.json) : r.text);
+    }
+    const bool told = !how.quiet && !how.json;
+    switch (o) {
       case Outcome::done:
-        ++done;
-        if (!how.quiet && !r.text.empty()) put(stdout, r.text);
+        ++n.done;
+        if (told && !r.text.empty()) put(stdout, r.text);
+        break;
+      case Outcome::up_to_date: ++n.up_to_date; break;
+      case Outcome::rescued:
+        ++n.rescued;
+        if (told) put(stdout, path + ": " + r.text + "\n");
+        break;
+      case Outcome::nothing_kept:
+        ++n.nothing_kept;
+        if (told) put(stdout, path + ": " + r.text + "\n");
         break;
       case Outcome::invalid:
-        ++invalid;
-        if (!how.quiet) put(how.invalid_on_stdout ? stdout : stderr, file_line(path, r.text));
+        ++n.invalid;
+        if (told) put(how.invalid_on_stdout ? stdout : stderr, file_line(path, r.text));
         break;
       case Outcome::unreadable:
-        ++unreadable;
-        if (!how.quiet) put(stderr, file_line(path, r.text));
+        ++n.unreadable;
+        if (told) put(stderr, file_line(path, r.text));
         break;
       case Outcome::unwritable:
-        ++unwritable;
-        if (!how.quiet) complain("render", "%s", r.text.c_str());
+        ++n.unwritable;
+        if (told) complain(how.command, "%s", r.text.c_str());
         break;
       case Outcome::lost:
-        ++lost;
-        if (!how.quiet) put(stderr, file_line(path, r.text));
+        ++n.lost;
+        if (told) put(stderr, file_line(path, r.text));
         break;
     }
   }
-  if (how.summary && !how.quiet)
-    put(stderr,
-        summary_text(entries.size(), done, how.done_word, invalid, unreadable, unwritable, lost) +
-            "\n");
-  if (unreadable || unwritable || lost) return kExitUsage;
-  return invalid ? kExitInvalid : kExitOk;
+  if (how.summary && !how.quiet) put(stderr, summary_text(n, how.done_word) + "\n");
+  if (n.unreadable || n.unwritable || n.lost) return kExitUsage;
+  if (n.nothing_kept) return kExitNothingKept;
+  return n.invalid || n.rescued ? kExitInvalid : kExitOk;
 }

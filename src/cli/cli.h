@@ -13,5 +13,6 @@ int cli_thumbnail(int argc, char** argv);
 
 // Exit statuses shared by the subcommands.
 constexpr int kExitOk = 0;
-constexpr int kExitInvalid = 1;  // a file is not a valid picture
-constexpr int kExitUsage = 2;    // bad arguments, or a file that cannot be read
+constexpr int kExitInvalid = 1;      // a file is not a valid picture (salvage: it was rescued)
+constexpr int kExitUsage = 2;        // bad arguments, or a file that cannot be read
+constexpr int kExitNothingKept = 3;  // salvage: nothing of a damaged file could be kept

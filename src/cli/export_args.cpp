@@ -8,8 +8,6 @@ namespace {
 // Numbers have always been read with at most six characters.
 constexpr int kDigits = 6;
 
-const char* const kFormatWords[] = {"png", "svg", "pdf", nullptr};
-
 // The colours a --background may name, as the basic colours of the web.
 struct ColourName {
   const char* name;
@@ -35,9 +33,12 @@ int hex_digit(char c) {
 }  // namespace
 
 void add_export_rows(std::vector<Option>& rows, ExportArgs* a) {
+  // The words of --format come from the table of formats.
+  static const std::string formats_needed = std::string("needs ") + output_format_choices();
+  static const std::string formats_wanted = std::string("wants ") + output_format_choices();
   const Option shared[] = {
-      {nullptr, "--format", opt::word(&a->format, kFormatWords), "needs png, svg or pdf",
-       "wants png, svg or pdf"},
+      {nullptr, "--format", opt::word(&a->format_word, output_format_words()),
+       formats_needed.c_str(), formats_wanted.c_str()},
       {"-W", "--width", opt::number(&a->image.width, 1, offscreen::kLargestExportSide, kDigits),
        "needs a number of pixels", "wants a width of 1..8192 pixels"},
       {"-H", "--height", opt::number(&a->image.height, 1, offscreen::kLargestExportSide, kDigits),
@@ -81,15 +82,9 @@ bool finish_export_args(ExportArgs* a, std::string* error) {
 bool any_export_args(const ExportArgs& a) {
   const offscreen::ViewOptions v0;
   const offscreen::ViewOptions& v = a.view;
-  return a.format || a.background || a.propor || a.invers || a.image.width || a.image.height ||
+  return a.format_word || a.background || a.propor || a.invers || a.image.width || a.image.height ||
          v.aspect_x != v0.aspect_x || v.aspect_y != v0.aspect_y || v.t_lin != v0.t_lin ||
          v.raster || v.preset;
-}
-
-OutputFormat output_format(const ExportArgs& a, const char* out) {
-  OutputFormat f = OutputFormat::png;
-  if (a.format && format_of_word(a.format, &f)) return f;
-  return out ? format_of_name(out) : OutputFormat::png;
 }
 
 bool read_colour(const char* text, COLORREF* colour) {

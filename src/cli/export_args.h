@@ -12,8 +12,8 @@
 struct ExportArgs {
   offscreen::ViewOptions view;
   offscreen::ExportOptions image;
-  const char* format = nullptr;      // --format: png, svg or pdf
-  const char* background = nullptr;  // --background: none or a colour
+  const char* format_word = nullptr;  // --format: a word of the table of formats
+  const char* background = nullptr;   // --background: none or a colour
   bool propor = false, invers = false;
 };
 
@@ -26,9 +26,6 @@ bool finish_export_args(ExportArgs* args, std::string* error);
 
 // Whether any of the shared options was given.
 bool any_export_args(const ExportArgs& args);
-
-// The output format: the --format word when given, else the one the name asks for.
-OutputFormat output_format(const ExportArgs& args, const char* out);
 
 // A colour as #rrggbb (any case) or one of the names of colour_names(); false otherwise.
 bool read_colour(const char* text, COLORREF* colour);

@@ -19,36 +19,43 @@ struct Subcommand {
 };
 
 const Subcommand subcommands[] = {
-    {"check", cli_check, "check FILE|DIR...  tell whether files are valid ZO pictures"},
-    {"info", cli_info, "info [--json] FILE|DIR...  describe picture files"},
+    {"check", cli_check, "check [--json] FILE|DIR...   tell whether files are valid ZO pictures"},
+    {"info", cli_info, "info [--json] FILE|DIR...    describe picture files"},
     {"render", cli_render,
-     "render FILE -o OUT.png|OUT.svg [options]  paint a picture to PNG or SVG\n"
-     "  render FILE|DIR... -d OUTDIR [-j N] [options]  paint every picture into OUTDIR"},
-    {"dump", cli_dump, "dump FILE          print a picture as text, one line per command"},
-    {"build", cli_build, "build TEXT -o FILE.zo  turn such text back into a picture"},
+     "render FILE -o OUT [options]  paint a picture to PNG or SVG\n"
+     "  render FILE|DIR... -d OUTDIR  paint every picture into OUTDIR"},
+    {"dump", cli_dump, "dump FILE                    print a picture as text, a line a command"},
+    {"build", cli_build, "build TEXT -o FILE.zo        turn such text back into a picture"},
     {"salvage", cli_salvage,
-     "salvage FILE -o GOOD.zo  write the valid picture a damaged file still holds"},
-    {"thumbnail", cli_thumbnail, "thumbnail [-s SIZE] FILE OUT.png  a thumbnail for file managers"},
-    {"glyphs", cli_glyphs, "glyphs -o SHEET.png  draw both built-in fonts on one sheet"},
+     "salvage FILE -o GOOD.zo      write the valid picture a damaged file holds\n"
+     "  salvage FILE|DIR... -d OUTDIR  the same for every picture, into OUTDIR"},
+    {"thumbnail", cli_thumbnail, "thumbnail FILE OUT.png       a thumbnail for file managers"},
+    {"glyphs", cli_glyphs, "glyphs -o SHEET.png          draw both built-in fonts on one sheet"},
 };
 
 void usage(FILE* out) {
   std::fprintf(out, "usage: rorezivi-cli COMMAND [ARGS]\n\ncommands:\n");
   for (const auto& s : subcommands) std::fprintf(out, "  %s\n", s.summary);
   std::fprintf(out,
-               "\nrorezivi-cli COMMAND --help tells more about a command;\n"
-               "rorezivi-cli --version prints the version.\n");
+               "\nrorezivi-cli COMMAND --help (or rorezivi-cli help COMMAND) tells more about a\n"
+               "command; rorezivi-cli --version prints the version.\n"
+               "\n"
+               "exit status: 0 done, 1 a file is not a valid picture, 2 bad arguments or a\n"
+               "file that cannot be read or written (salvage: see its help)\n");
+}
+
+const Subcommand* find(const char* name) {
+  for (const auto& s : subcommands)
+    if (!std::strcmp(name, s.name)) return &s;
+  return nullptr;
 }
 
 }  // namespace
 
 static int run(int argc, char** argv) {
-  if (argc < 2) {
-    usage(stderr);
-    return kExitUsage;
-  }
+  if (argc < 2) return complain_try_help(nullptr, "no command given");
   if (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h") ||
-      !std::strcmp(argv[1], "help")) {
+      (!std::strcmp(argv[1], "help") && argc == 2)) {
     usage(stdout);
     return kExitOk;
   }
@@ -56,11 +63,17 @@ static int run(int argc, char** argv) {
     std::printf("rorezivi-cli %s\n", RZ_VERSION);
     return kExitOk;
   }
-  for (const auto& s : subcommands)
-    if (!std::strcmp(argv[1], s.name)) return s.run(argc - 2, argv + 2);
-  complain(nullptr, "unknown command '%s'", argv[1]);
-  usage(stderr);
-  return kExitUsage;
+  if (!std::strcmp(argv[1], "help")) {  // help COMMAND: the command's own help
+    const Subcommand* s = find(argv[2]);
+    if (!s) return complain_try_help(nullptr, "no command named '%s'", argv[2]);
+    if (argc > 3)
+      return complain_try_help(nullptr, "help tells of one command; extra: '%s'", argv[3]);
+    char help[] = "--help";
+    char* args[] = {help, nullptr};
+    return s->run(1, args);
+  }
+  if (const Subcommand* s = find(argv[1])) return s->run(argc - 2, argv + 2);
+  return complain_try_help(nullptr, "unknown command '%s'", argv[1]);
 }
 
 int main(int argc, char** argv) {

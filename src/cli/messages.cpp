@@ -53,11 +53,21 @@ void tell_about(FILE* to, const char* name, const char* format, ...) {
   std::fwrite(line.data(), 1, line.size(), to);
 }
 
+void report_file(const char* command, const char* name, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string line = command ? std::string("rorezivi-cli ") + command + ": " : std::string();
+  line += file_line(name, formatted(format, args));
+  va_end(args);
+  std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
 int complain_try_help(const char* command, const char* format, ...) {
   va_list args;
   va_start(args, format);
   tell(command, format, args);
   va_end(args);
-  std::fprintf(stderr, "Try 'rorezivi-cli %s --help'.\n", command);
+  if (command) std::fprintf(stderr, "Try 'rorezivi-cli %s --help'.\n", command);
+  else std::fprintf(stderr, "Try 'rorezivi-cli --help'.\n");
   return kExitUsage;
 }

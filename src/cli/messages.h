@@ -11,8 +11,9 @@
 // text and a newline to standard error.
 void complain(const char* command, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
-// As complain, then "Try 'rorezivi-cli COMMAND --help'." on a line of its own; gives the
-// status of bad arguments (kExitUsage).
+// As complain, then "Try 'rorezivi-cli COMMAND --help'." (or "Try 'rorezivi-cli
+// --help'." without a command) on a line of its own; gives the status of bad arguments
+// (kExitUsage). This is the one form of every usage error.
 int complain_try_help(const char* command, const char* format, ...)
     __attribute__((format(printf, 2, 3)));
 
@@ -22,4 +23,10 @@ std::string file_line(const std::string& name, const std::string& text);
 
 // Writes file_line with the formatted text to `to`.
 void tell_about(FILE* to, const char* name, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
+
+// Writes file_line with the formatted text to standard error, after "rorezivi-cli COMMAND: "
+// when `command` is given: a command whose standard output carries a picture names itself
+// in every message, so that a reader of the pipe's other end can tell them apart.
+void report_file(const char* command, const char* name, const char* format, ...)
     __attribute__((format(printf, 3, 4)));

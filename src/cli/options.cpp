@@ -2,6 +2,7 @@
 #include "cli/options.h"
 
 #include <cstring>
+#include <string>
 
 #include "cli/cli.h"
 #include "cli/messages.h"
@@ -10,12 +11,18 @@ namespace {
 
 bool is(const char* a, const char* name) { return name && !std::strcmp(a, name); }
 
-// The row an option word names, or null. The value, when the option takes one, is the next
-// argument; a form that carries its value in the word itself would set *inline_value here.
-const Option* find_option(const Command& c, const char* a, const char** inline_value) {
-  *inline_value = nullptr;
+// The row of a long option word ("--size" or "--size=640x480", given without the value),
+// or null.
+const Option* find_long(const Command& c, const std::string& name) {
   for (const Option& o : c.options)
-    if (is(a, o.short_name) || is(a, o.long_name)) return &o;
+    if (is(name.c_str(), o.long_name)) return &o;
+  return nullptr;
+}
+
+// The row of the short option letter, or null.
+const Option* find_short(const Command& c, char letter) {
+  for (const Option& o : c.options)
+    if (o.short_name && o.short_name[1] == letter && o.short_name[2] == 0) return &o;
   return nullptr;
 }
 
@@ -32,12 +39,14 @@ bool take(const OptionValue& value, const char* v) {
     case OptionKind::flag: *value.on = true; return true;
     case OptionKind::number:
       return read_decimal(v, end, value.lo, value.hi, value.longest, value.first);
-    case OptionKind::pair: {
+    case OptionKind::pair:
+    case OptionKind::share: {
       const char* mid = std::strchr(v, value.separator);
       int a = 0, b = 0;
       if (!mid || !read_decimal(v, mid, value.lo, value.hi, value.longest, &a) ||
           !read_decimal(mid + 1, end, value.lo, value.hi, value.longest, &b))
         return false;
+      if (value.kind == OptionKind::share && a > b) return false;
       *value.first = a;
       *value.second = b;
       return true;
@@ -52,37 +61,28 @@ bool take(const OptionValue& value, const char* v) {
   return false;
 }
 
-// The refusals, in the command's voice.
+// The refusals, in the one form of every command.
 struct Teller {
   const Command& c;
   Refusal& r;
-  bool usage_voice() const { return c.voice == Voice::usage; }
 
-  Reading say(std::string text, bool with_usage) {
+  Reading say(std::string text) {
     r.text = std::move(text);
-    r.usage = with_usage && usage_voice();
     return Reading::refused;
   }
-  Reading unknown(const char* word) {
-    return say(std::string(c.unknown) + (usage_voice() ? " '" : ": '") + word + "'", true);
+  Reading unknown(const std::string& word) {
+    return say(std::string(c.unknown) + " '" + word + "'");
   }
-  // The option as written in the usage voice, by its first name in the other.
-  const char* named(const Option& o, const char* written) const {
-    return usage_voice() ? written : o.short_name ? o.short_name : o.long_name;
-  }
-  Reading missing(const Option& o, const char* written) {
+  Reading missing(const Option& o, const std::string& written) {
     if (!o.needs) return unknown(written);
-    return say(std::string(named(o, written)) + " " + o.needs, false);
+    return say(written + " " + o.needs);
   }
-  Reading refused(const Option& o, const char* written, const char* value) {
-    std::string text = std::string(named(o, written)) + " " + (o.wants ? o.wants : o.needs);
-    if (!usage_voice()) text += std::string(": '") + value + "'";
-    return say(text, false);
+  Reading refused(const Option& o, const std::string& written, const char* value) {
+    return say(written + " " + (o.wants ? o.wants : o.needs) + ": '" + value + "'");
   }
   Reading extra(const char* word) {
     if (c.most == 0 || !c.extra) return unknown(word);
-    return say(usage_voice() ? std::string(c.extra) : std::string(c.extra) + ": '" + word + "'",
-               false);
+    return say(std::string(c.extra) + ": '" + word + "'");
   }
 };
 
@@ -104,43 +104,74 @@ Reading read_options(const Command& c, int argc, char** argv, std::vector<const 
                      Refusal& refusal) {
   Teller tell{c, refusal};
   std::vector<bool> given(c.options.size());
+  // Takes the option's value: `inline_value` when the word carried one, else the next
+  // argument; `written` is the option as the message names it.
+  int i = 0;
+  auto take_value = [&](const Option& o, const std::string& written,
+                        const char* inline_value) -> Reading {
+    given[size_t(&o - c.options.data())] = true;
+    const char* v = inline_value;
+    if (o.value.kind == OptionKind::flag) {
+      if (v) return tell.say(written + " takes no value: '" + v + "'");
+      take(o.value, nullptr);
+      return Reading::go_on;
+    }
+    if (!v) {
+      if (i + 1 >= argc) return tell.missing(o, written);
+      v = argv[++i];
+    }
+    if (o.value.kind == OptionKind::path && !*v) return tell.missing(o, written);
+    if (!take(o.value, v)) return tell.refused(o, written, v);
+    return Reading::go_on;
+  };
   bool options = true;
-  for (int i = 0; i < argc; ++i) {
+  for (; i < argc; ++i) {
     const char* a = argv[i];
-    if (options && c.double_dash && !std::strcmp(a, "--")) {
+    if (options && !std::strcmp(a, "--")) {
       options = false;
       continue;
     }
-    if (options && a[0] == '-' && a[1] != 0) {
-      if (!std::strcmp(a, "-h") || !std::strcmp(a, "--help")) return Reading::help;
-      const char* v = nullptr;
-      const Option* o = find_option(c, a, &v);
-      if (!o) return tell.unknown(a);
-      given[size_t(o - c.options.data())] = true;
-      if (o->value.kind != OptionKind::flag && !v) {
-        if (i + 1 >= argc) return tell.missing(*o, a);
-        v = argv[++i];
-      }
-      if (o->value.kind == OptionKind::path && !*v) return tell.missing(*o, a);
-      if (!take(o->value, v)) return tell.refused(*o, a, v);
+    if (!options || a[0] != '-' || a[1] == 0) {
+      if (operands.size() >= c.most) return tell.extra(a);
+      operands.push_back(a);
       continue;
     }
-    if (operands.size() >= c.most) return tell.extra(a);
-    operands.push_back(a);
+    if (a[1] == '-') {  // --name or --name=value
+      const char* eq = std::strchr(a, '=');
+      const std::string name = eq ? std::string(a, size_t(eq - a)) : std::string(a);
+      if (name == "--help") {
+        if (eq) return tell.say("--help takes no value: '" + std::string(eq + 1) + "'");
+        return Reading::help;
+      }
+      const Option* o = find_long(c, name);
+      if (!o) return tell.unknown(name);
+      const Reading r = take_value(*o, name, eq ? eq + 1 : nullptr);
+      if (r != Reading::go_on) return r;
+      continue;
+    }
+    // One short option or several bundled: each letter a flag, up to one that takes a value,
+    // which takes the rest of the word (or the next argument).
+    for (const char* p = a + 1; *p; ++p) {
+      const std::string written = std::string("-") + *p;
+      if (*p == 'h') return Reading::help;
+      const Option* o = find_short(c, *p);
+      // A word whose first letter is no option is named whole: "-frobnicate", not "-f".
+      if (!o) return tell.unknown(p == a + 1 ? std::string(a) : written);
+      const bool takes = o->value.kind != OptionKind::flag;
+      const Reading r = take_value(*o, written, takes && p[1] ? p + 1 : nullptr);
+      if (r != Reading::go_on) return r;
+      if (takes) break;
+    }
   }
-  if (operands.size() < c.fewest) return tell.say(c.none, true);
+  if (operands.size() < c.fewest) return tell.say(c.none);
   for (size_t k = 0; k < c.options.size(); ++k)
-    if (c.options[k].required && !given[k]) return tell.say(c.options[k].required, true);
+    if (c.options[k].required && !given[k]) return tell.say(c.options[k].required);
   return Reading::go_on;
 }
 
 int tell_refusal(const Command& c, const Refusal& refusal) {
-  if (c.voice == Voice::try_help) return complain_try_help(c.name, "%s", refusal.text.c_str());
-  complain(c.name, "%s", refusal.text.c_str());
-  if (refusal.usage) c.usage(stderr);
-  return kExitUsage;
+  return complain_try_help(c.name, "%s", refusal.text.c_str());
 }
-
 int read_arguments(const Command& c, int argc, char** argv, std::vector<const char*>& operands) {
   Refusal refusal;
   switch (read_options(c, argc, argv, operands, refusal)) {

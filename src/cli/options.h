@@ -1,16 +1,19 @@
 // The arguments of a command, read by one reader. The command gives a table of its options,
 // one row each, and the reader fills each row's target from the arguments in their order,
-// keeps the operands, ends the options at "--", answers -h and --help, and tells a fault in
-// the command's own words:
+// keeps the operands, ends the options at "--", answers -h and --help, and tells a fault
+// in one form for every command:
 //
 //   const Option options[] = {
 //       // short  long       value                            said when the value is missing
 //       {"-q",    "--quiet", opt::flag(&quiet)},
-//       {"-o",    nullptr,   opt::path(&out),                 "needs a file name"},
+//       {"-o",    "--output", opt::path(&out),               "needs a file name"},
 //       {nullptr, "--size",  opt::pair(&w, &h, 'x', 1, 8192), "needs WxH", "wants WxH, 1..8192"},
 //   };
 //
-// An option's value is the next argument, whatever it is ("-o --help" names a file).
+// The forms people type are all read: "--size 640x480" and "--size=640x480"; "-j 4" and
+// "-j4"; short options bundled, "-qj4" or "-qj 4" (a short option that takes a value takes
+// the rest of its word, or else the next argument). A value in the next argument is that
+// argument whatever it is ("-o --help" names a file).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +27,7 @@ enum class OptionKind {
   flag,    // nothing: *on becomes true
   number,  // a decimal number lo..hi: *first
   pair,    // two such numbers around a separator ("640x480"): *first, *second
+  share,   // a pair "K/N" with K no more than N, each 1..hi: *first, *second
   text,    // any text, even an empty one: *text
   path,    // a text that is not empty: *text
   word,    // one of a list of words: *text
@@ -56,6 +60,9 @@ constexpr OptionValue pair(int* a, int* b, char separator, int lo, int hi, int l
           .longest = longest,
           .separator = separator};
 }
+constexpr OptionValue share(int* k, int* n, int hi) {
+  return {.kind = OptionKind::share, .first = k, .second = n, .lo = 1, .hi = hi, .separator = '/'};
+}
 constexpr OptionValue text(const char** v) { return {.kind = OptionKind::text, .text = v}; }
 constexpr OptionValue path(const char** v) { return {.kind = OptionKind::path, .text = v}; }
 constexpr OptionValue word(const char** v, const char* const* words) {
@@ -75,22 +82,10 @@ struct Option {
   const char* required = nullptr;  // said when the option is not given; null: it may be left out
 };
 
-// How a command tells a fault in its arguments.
-enum class Voice {
-  // "rorezivi-cli check: unknown option '-x'", then the usage text when a word is not
-  // understood or something required is missing; an option is named as it was written.
-  usage,
-  // "rorezivi-cli render: unknown option: '-x'", the word quoted after a colon, then
-  // "Try 'rorezivi-cli render --help'."; an option is named by its first name.
-  try_help,
-};
-
 struct Command {
   const char* name = nullptr;  // "check": messages begin "rorezivi-cli check: "
   std::span<const Option> options = {};
-  void (*usage)(FILE* out) = nullptr;
-  Voice voice = Voice::usage;
-  bool double_dash = true;                 // "--" ends the options (else it is an unknown one)
+  void (*usage)(FILE* out) = nullptr;      // the help, on standard output for -h/--help
   size_t fewest = 1;                       // operands
   size_t most = SIZE_MAX;                  // 0: every operand is an unexpected word
   const char* none = "no file named";      // said for fewer than `fewest` operands
@@ -100,11 +95,11 @@ struct Command {
 
 enum class Reading { go_on, help, refused };
 
-// A fault in the arguments: the text after "rorezivi-cli COMMAND: ", and whether the usage
-// text follows it (in Voice::usage).
+// A fault in the arguments: the text after "rorezivi-cli COMMAND: ". An option is named as
+// it was written ("--jobs", "-j"), a word refused is quoted after a colon: "-j wants a
+// number of processes, 1..1024: '0'", "unknown option '--frobnicate'".
 struct Refusal {
   std::string text;
-  bool usage = false;
 };
 
 // Reads the arguments into the rows' targets and `operands`, up to the first fault (told in
@@ -112,7 +107,8 @@ struct Refusal {
 Reading read_options(const Command& command, int argc, char** argv,
                      std::vector<const char*>& operands, Refusal& refusal);
 
-// Tells the refusal on standard error in the command's voice; gives kExitUsage.
+// Tells the refusal on standard error, "rorezivi-cli COMMAND: TEXT" and then "Try
+// 'rorezivi-cli COMMAND --help'."; gives kExitUsage.
 int tell_refusal(const Command& command, const Refusal& refusal);
 
 // read_options with its ends told: -1 to go on, else the exit status to end with (kExitOk

@@ -1,46 +1,128 @@
-// The image formats by name: an output's ending or a --format word.
+// The table of output formats, and the choice of an output's format by --format or by name.
 #include "cli/output_format.h"
 
 #include <strings.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
 
-// Each format, its --format word and its file ending.
-struct FormatRow {
-  OutputFormat format;
-  const char* word;
-  const char* extension;
+// One row per format: a new format is one more row (and its writer in the paint's task).
+constexpr OutputFormat kFormats[] = {
+    {ImageFormat::png, "png", {".png", nullptr}, "a PNG image"},
+    {ImageFormat::svg, "svg", {".svg", nullptr}, "an SVG drawing"},
+    {ImageFormat::pdf, "pdf", {".pdf", nullptr}, "a PDF document"},
 };
-constexpr FormatRow kFormats[] = {
-    {OutputFormat::png, "png", ".png"},
-    {OutputFormat::svg, "svg", ".svg"},
-    {OutputFormat::pdf, "pdf", ".pdf"},
+
+constexpr size_t kCount = sizeof kFormats / sizeof kFormats[0];
+
+struct Words {
+  const char* list[kCount + 1];
+  constexpr Words() : list{} {
+    for (size_t i = 0; i < kCount; ++i) list[i] = kFormats[i].name;
+    list[kCount] = nullptr;
+  }
 };
+constexpr Words kWords;
+
+bool ends_in(const char* path, const char* ending) {
+  const size_t n = std::strlen(path), e = std::strlen(ending);
+  return n > e && strcasecmp(path + n - e, ending) == 0;
+}
+
+// Standard output, or a name that exists and is no regular file or folder: such an output
+// has no extension to go by.
+bool is_stream(const char* out) {
+  if (!std::strcmp(out, "-")) return true;
+  struct stat st {};
+  return ::stat(out, &st) == 0 && (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ||
+                                   S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode));
+}
 
 }  // namespace
 
-OutputFormat format_of_name(const char* path) {
-  const size_t n = std::strlen(path);
-  for (const FormatRow& row : kFormats) {
-    const size_t e = std::strlen(row.extension);
-    if (n >= e && strcasecmp(path + n - e, row.extension) == 0) return row.format;
+std::span<const OutputFormat> output_formats() { return kFormats; }
+
+const char* const* output_format_words() { return kWords.list; }
+
+const OutputFormat& output_format(ImageFormat format) {
+  for (const OutputFormat& f : kFormats)
+    if (f.format == format) return f;
+  return kFormats[0];
+}
+
+const OutputFormat* output_format_named(const char* word) {
+  for (const OutputFormat& f : kFormats)
+    if (!std::strcmp(word, f.name)) return &f;
+  return nullptr;
+}
+
+const OutputFormat* output_format_of_name(const char* path) {
+  for (const OutputFormat& f : kFormats)
+    for (const char* const* e = f.extensions; *e; ++e)
+      if (ends_in(path, *e)) return &f;
+  return nullptr;
+}
+
+std::string output_format_list() {
+  std::string s;
+  for (const OutputFormat& f : kFormats) {
+    if (!s.empty()) s += ", ";
+    s += std::string(f.name) + " (";
+    for (const char* const* e = f.extensions; *e; ++e)
+      s += std::string(e == f.extensions ? "" : " ") + *e;
+    s += ")";
   }
-  return OutputFormat::png;
+  return s;
 }
 
-bool format_of_word(const char* word, OutputFormat* format) {
-  for (const FormatRow& row : kFormats)
-    if (!std::strcmp(word, row.word)) {
-      *format = row.format;
-      return true;
+const char* output_format_choices() {
+  static const std::string choices = [] {
+    std::string s;
+    for (size_t i = 0; i < kCount; ++i)
+      s += std::string(i == 0 ? "" : i + 1 == kCount ? " or " : ", ") + kFormats[i].name;
+    return s;
+  }();
+  return choices.c_str();
+}
+
+bool choose_output_format(const char* out, const char* format_word,
+                          std::span<const ImageFormat> allowed, ImageFormat* chosen,
+                          std::string* error) {
+  auto fits = [&](ImageFormat f) {
+    return allowed.empty() || std::find(allowed.begin(), allowed.end(), f) != allowed.end();
+  };
+  // What this command writes, for the messages.
+  std::string list;
+  for (const OutputFormat& f : kFormats) {
+    if (!fits(f.format)) continue;
+    if (!list.empty()) list += ", ";
+    list += std::string(f.name) + " (" + f.extensions[0] + ")";
+  }
+  const OutputFormat* f = nullptr;
+  if (format_word) {
+    f = output_format_named(format_word);
+    if (!f || !fits(f->format)) {
+      *error = "cannot write '" + std::string(format_word) + "'; the formats are " + list;
+      return false;
     }
-  return false;
-}
-
-const char* extension_of(OutputFormat format) {
-  for (const FormatRow& row : kFormats)
-    if (row.format == format) return row.extension;
-  return ".png";
+  } else if (is_stream(out)) {
+    f = &output_format(ImageFormat::png);
+  } else {
+    f = output_format_of_name(out);
+    if (!f || !fits(f->format)) {
+      *error = "cannot tell the format of '" + std::string(out) +
+               "' from its name; the formats are " + list +
+               (allowed.size() == 1 ? "" : ", or give --format");
+      return false;
+    }
+  }
+  if (!fits(f->format)) {
+    *error = "cannot write " + std::string(f->name) + " here; the formats are " + list;
+    return false;
+  }
+  *chosen = f->format;
+  return true;
 }

@@ -17,6 +17,7 @@
 #include "platform/output/svg.h"
 #include "platform/output/trace.h"
 #include "shell/dialogs.h"
+#include "zotext/zo_faults.h"
 
 namespace {
 
@@ -35,67 +36,6 @@ JobResult load(const char* name) {
   return result(Outcome::done);
 }
 
-// A JSON string literal of UTF-8 text. Bytes that are not UTF-8 (a file name in another
-// encoding) become U+FFFD, so that the line stays valid JSON.
-std::string json_string(const std::string& s) {
-  std::string out = "\"";
-  for (size_t i = 0; i < s.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    switch (c) {
-      case '"': out += "\\\""; continue;
-      case '\\': out += "\\\\"; continue;
-      case '\b': out += "\\b"; continue;
-      case '\f': out += "\\f"; continue;
-      case '\n': out += "\\n"; continue;
-      case '\r': out += "\\r"; continue;
-      case '\t': out += "\\t"; continue;
-      default: break;
-    }
-    if (c < 0x20 || c == 0x7F) {
-      char esc[8];
-      std::snprintf(esc, sizeof esc, "\\u%04x", c);
-      out += esc;
-      continue;
-    }
-    if (c < 0x80) {
-      out += char(c);
-      continue;
-    }
-    // A whole UTF-8 sequence: its lead byte, its continuation bytes, no overlong form.
-    const size_t len = c >= 0xC2 && c <= 0xDF   ? 2
-                       : c >= 0xE0 && c <= 0xEF ? 3
-                       : c >= 0xF0 && c <= 0xF4 ? 4
-                                                : 0;
-    bool whole = len > 0 && i + len <= s.size();
-    for (size_t k = 1; whole && k < len; ++k)
-      whole = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
-    if (whole && len == 3) {
-      const unsigned char d = static_cast<unsigned char>(s[i + 1]);
-      whole = !(c == 0xE0 && d < 0xA0) && !(c == 0xED && d >= 0xA0);
-    }
-    if (whole && len == 4) {
-      const unsigned char d = static_cast<unsigned char>(s[i + 1]);
-      whole = !(c == 0xF0 && d < 0x90) && !(c == 0xF4 && d >= 0x90);
-    }
-    if (whole && c == 0xC2 && static_cast<unsigned char>(s[i + 1]) <= 0x9F) {
-      // A C1 control, escaped as JSON allows: the same character, and no terminal takes it
-      // for the start of a sequence.
-      char esc[8];
-      std::snprintf(esc, sizeof esc, "\\u%04x", static_cast<unsigned char>(s[i + 1]));
-      out += esc;
-      ++i;
-      continue;
-    }
-    if (whole) {
-      out.append(s, i, len);
-      i += len - 1;
-    } else {
-      out += "\xEF\xBF\xBD";
-    }
-  }
-  return out + "\"";
-}
-
 std::string box_text() {
   // The information box's own file part, in code page 1251 as the viewer holds it, shown
   // in UTF-8; the picture's names come from the file, so their controls are escaped.
@@ -104,22 +44,37 @@ std::string box_text() {
   return escape_text(cp::cp1251_to_utf8(text), true) + "\n";
 }
 
+// info --json's line of the loaded picture. The old format has no names: its program and
+// picture name are null, and what the viewer shows in their place is kept in the *_shown
+// keys.
 std::string json_text(const char* file) {
+  const bool named = f_format == 0;
+  const std::string program = cp::cp1251_to_utf8(f_program);
+  const std::string picture = cp::cp1251_to_utf8(f_name_r);
   char buf[200];
   std::snprintf(buf, sizeof buf,
-                "\"file_length\": %lu, \"format\": \"%s\", \"screen_height\": %d, "
+                ", \"file_length\": %lu, \"format\": \"%s\", \"screen_height\": %d, "
                 "\"charset\": %d, ",
-                static_cast<unsigned long>(FileSize), f_format == 0 ? "new" : "old", int(f_ymax),
+                static_cast<unsigned long>(FileSize), named ? "new" : "old", int(f_ymax),
                 int(f_nsym));
-  std::string s = "{";
-  if (file) s += "\"file\": " + json_string(file) + ", ";
-  s += buf;
-  s += "\"program\": " + json_string(cp::cp1251_to_utf8(f_program)) +
-       ", \"picture_name\": " + json_string(cp::cp1251_to_utf8(f_name_r));
+  std::string s = "{" + json_file_keys(file) + ", \"valid\": true, \"error\": null" + buf;
+  s += "\"program\": " + (named ? json_string(program) : "null") +
+       ", \"program_shown\": " + json_string(program) +
+       ", \"picture_name\": " + (named ? json_string(picture) : "null") +
+       ", \"picture_name_shown\": " + json_string(picture);
   std::snprintf(buf, sizeof buf, ", \"colours\": %d, \"commands\": %ld, \"stream_offset\": %lu}\n",
                 int(f_num_color), long(f_numcom),
                 static_cast<unsigned long>(Buffer_firstcmd - Buffer));
   return s + buf;
+}
+
+// The fault of the file just refused, as a JSON line says it.
+JsonFault json_fault_of(const JobResult& r) {
+  switch (outcome_of(r)) {
+    case Outcome::invalid: return {zo_fault_kind(zo_fault).name, zo_fault_offset, r.text};
+    case Outcome::lost: return {"lost", std::nullopt, r.text};
+    default: return {"unreadable", std::nullopt, r.text};
+  }
 }
 
 }  // namespace
@@ -128,16 +83,28 @@ Outcome outcome_of(const JobResult& r) {
   return r.status == kJobLost ? Outcome::lost : Outcome(r.status);
 }
 
-JobResult check_picture(const char* name) { return load(name); }
+std::string json_line_of(const std::string& name, const JobResult& r, JsonKeys keys) {
+  const Outcome o = outcome_of(r);
+  const std::optional<bool> valid =
+      o == Outcome::invalid ? std::optional<bool>(false) : std::nullopt;
+  return json_fault_line(name, valid, json_fault_of(r), keys);
+}
+
+JobResult check_picture(const char* name, bool json) {
+  JobResult r = load(name);
+  if (!json) return r;
+  r.text = outcome_of(r) == Outcome::done ? json_valid_line(name)
+                                          : json_line_of(name, r, JsonKeys::check);
+  return r;
+}
 
 JobResult describe_picture(const char* name, InfoForm form) {
   JobResult r = load(name);
-  if (outcome_of(r) != Outcome::done) return r;
-  switch (form) {
-    case InfoForm::box: r.text = box_text(); break;
-    case InfoForm::json: r.text = json_text(nullptr); break;
-    case InfoForm::json_line: r.text = json_text(name); break;
+  if (outcome_of(r) != Outcome::done) {
+    if (form == InfoForm::json) r.text = json_line_of(name, r, JsonKeys::info);
+    return r;
   }
+  r.text = form == InfoForm::box ? box_text() : json_text(name);
   return r;
 }
 
@@ -150,14 +117,14 @@ JobResult render_picture(const char* name, const RenderRequest& request) {
     return result(Outcome::unwritable, "cannot paint " + std::string(name) + ": " + error);
   try {
     const bool writes = !request.out.empty();
-    const OutputFormat format = request.format;
+    const ImageFormat format = request.format;
     // The framebuffer is painted for a PNG image, and for a trace alone.
     std::optional<gdi::Framebuffer> fb;
     std::optional<gdi::SvgDevice> svg;
     std::optional<gdi::PdfDevice> pdf;
-    if (!writes || format == OutputFormat::png) fb.emplace(plan.client_width, plan.client_height);
-    if (writes && format == OutputFormat::svg) svg.emplace(plan.client_width, plan.client_height);
-    if (writes && format == OutputFormat::pdf) pdf.emplace(plan.client_width, plan.client_height);
+    if (!writes || format == ImageFormat::png) fb.emplace(plan.client_width, plan.client_height);
+    if (writes && format == ImageFormat::svg) svg.emplace(plan.client_width, plan.client_height);
+    if (writes && format == ImageFormat::pdf) pdf.emplace(plan.client_width, plan.client_height);
     gdi::TraceDevice calls;
     offscreen::ExportTargets targets{fb ? &*fb : nullptr, {}, {}};
     if (svg) targets.drawings.push_back(&*svg);
@@ -172,7 +139,7 @@ JobResult render_picture(const char* name, const RenderRequest& request) {
     // (out::write_whole_file) and ends a wait on a FIFO or a device.
     bool written = false;
     switch (format) {
-      case OutputFormat::png: {
+      case ImageFormat::png: {
         gdi::PngOptions png;
         png.transparent = painted.transparent;
         png.transparent_colour = painted.background;
@@ -181,11 +148,11 @@ JobResult render_picture(const char* name, const RenderRequest& request) {
         written = gdi::write_png(*fb, png, request.out, &error);
         break;
       }
-      case OutputFormat::svg:
+      case ImageFormat::svg:
         svg->set_text(texts.name, texts.program);
         written = gdi::write_svg(*svg, request.out, &error);
         break;
-      case OutputFormat::pdf:
+      case ImageFormat::pdf:
         pdf->set_text(texts.name, texts.program);
         written = gdi::write_pdf(*pdf, request.out, &error);
         break;

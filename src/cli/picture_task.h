@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/job_runner.h"
+#include "cli/json_lines.h"
 #include "cli/output_format.h"
 #include "offscreen/export.h"
 
@@ -16,22 +17,33 @@ enum class Outcome : uint8_t {
   unreadable,  // text: "cannot read: ..."
   unwritable,  // text: "cannot write OUT: ..."
   lost,        // text: why the worker gave no result (kJobLost)
+  // salvage: the file was damaged and what it held is written (text: the report line), or
+  // nothing could be kept (text: why)
+  rescued,
+  nothing_kept,
+  up_to_date,  // render -d --update: the output is not older than the file; left as it is
 };
 Outcome outcome_of(const JobResult& r);
 
-// Validates the file.
-JobResult check_picture(const char* name);
+// Validates the file. With `json` the text is the file's line of check --json, whatever
+// the outcome (json_lines.h).
+JobResult check_picture(const char* name, bool json = false);
 
-enum class InfoForm { box, json, json_line };
-// The file's summary: the information box's text, one JSON object, or one JSON object with
-// the file's name first ("file"), for a line of JSON Lines. The text ends in a newline.
+enum class InfoForm { box, json };
+// The file's summary: the information box's text, or the file's line of info --json (for
+// any outcome: the text of an invalid or unreadable file is its line too). The text ends in
+// a newline.
 JobResult describe_picture(const char* name, InfoForm form);
+
+// The JSON line, as check --json (or info --json) writes it, of a result that is no
+// description: a file that could not be read or is not valid, a job lost with its worker.
+std::string json_line_of(const std::string& name, const JobResult& r, JsonKeys keys);
 
 struct RenderRequest {
   offscreen::ViewOptions view;
   offscreen::ExportOptions image;  // the image's size and background
   std::string out;                 // the file to write; none when empty
-  OutputFormat format = OutputFormat::png;
+  ImageFormat format = ImageFormat::png;
   std::string* trace = nullptr;  // the drawing calls of the last paint, when given
 };
 // Paints the file and writes the output whole or not at all, with the picture's name and

@@ -1,5 +1,5 @@
 // Reads the arguments of rorezivi-cli render by its table of options, then checks that they
-// go together.
+// go together and chooses the output's format.
 #include "cli/render_args.h"
 
 #include <cstring>
@@ -7,6 +7,7 @@
 #include "cli/batch_run.h"
 #include "cli/export_args.h"
 #include "cli/options.h"
+#include "cli/standard_output.h"
 
 namespace {
 
@@ -19,21 +20,20 @@ bool parse_render_args(int argc, char** argv, RenderArgs* args, std::string* err
   RenderArgs r;
   ExportArgs e;
   e.view.width = e.view.height = 0;  // stay 0 unless --size is given
+  bool shard_given = false;
   std::vector<Option> options = {
       // short  long        value                                           said when missing
-      {"-o", nullptr, opt::path(&r.out), "needs a file name"},
+      {"-o", "--output", opt::path(&r.out), "needs a file name"},
       {"-d", nullptr, opt::path(&r.outdir), "needs a folder name"},
       jobs_option(&r.workers),
       {nullptr, "--size", opt::pair(&e.view.width, &e.view.height, 'x', 1, kLargestSide, kDigits),
        "needs WxH", "wants WxH, each 1..8192"},
       {nullptr, "--trace", opt::flag(&r.trace)},
+      {nullptr, "--update", opt::flag(&r.update)},
+      shard_option(&r.shard),
   };
   add_export_rows(options, &e);
-  const Command command{.name = "render",
-                        .options = options,
-                        .voice = Voice::try_help,
-                        .double_dash = false,
-                        .none = "no picture file named"};
+  const Command command{.name = "render", .options = options, .none = "no picture file named"};
   Refusal refusal;
   switch (read_options(command, argc, argv, r.inputs, refusal)) {
     case Reading::go_on: break;
@@ -43,7 +43,8 @@ bool parse_render_args(int argc, char** argv, RenderArgs* args, std::string* err
       return true;
     case Reading::refused: *error = refusal.text; return false;
   }
-  auto refuse = [&](const char* what, const char* value = nullptr) {
+  shard_given = r.shard.n > 1 || r.shard.k > 1;
+  auto refuse = [&](const std::string& what, const char* value = nullptr) {
     *error = what;
     if (value) *error += std::string(": '") + value + "'";
     return false;
@@ -60,15 +61,25 @@ bool parse_render_args(int argc, char** argv, RenderArgs* args, std::string* err
   if (!finish_export_args(&e, error)) return false;
   r.view = e.view;
   r.image = e.image;
-  r.format = e.format;
+  r.format_word = e.format_word;
   if (r.outdir) {
     if (r.out) return refuse("-o and -d do not go together");
     if (r.trace) return refuse("--trace goes with one picture, not with -d");
     for (const char* name : r.inputs)
       if (!std::strcmp(name, "-"))
         return refuse("standard input has no name to write it under; use -o with it");
-  } else if (r.inputs.size() > 1) {
-    return refuse("several pictures are written into a folder: give -d OUTDIR; extra", r.inputs[1]);
+    if (r.format_word) r.format = output_format_named(r.format_word)->format;
+  } else {
+    if (r.inputs.size() > 1)
+      return refuse("several pictures are written into a folder: give -d OUTDIR; extra",
+                    r.inputs[1]);
+    if (r.update) return refuse("--update goes with -d OUTDIR");
+    if (shard_given) return refuse("--shard goes with -d OUTDIR");
+    if (r.format_word && !r.out) return refuse("--format goes with -o or -d");
+    // A picture on standard output leaves no room for the drawing calls.
+    if (r.trace && r.out && names_standard_output(r.out))
+      return refuse("--trace and -o - would both write to standard output");
+    if (r.out && !choose_output_format(r.out, r.format_word, {}, &r.format, error)) return false;
   }
   *args = r;
   return true;

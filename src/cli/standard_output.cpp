@@ -49,3 +49,11 @@ bool stdout_reader_gone() {
   pollfd p{STDOUT_FILENO, POLLOUT, 0};
   return ::poll(&p, 1, 0) == 1 && (p.revents & POLLERR) != 0;
 }
+
+bool names_standard_output(const char* name) {
+  if (!std::strcmp(name, "-")) return true;
+  struct stat named {
+  }, standard{};
+  return ::stat(name, &named) == 0 && ::fstat(STDOUT_FILENO, &standard) == 0 &&
+         named.st_dev == standard.st_dev && named.st_ino == standard.st_ino;
+}

@@ -17,3 +17,7 @@ int stdout_finish(int status);
 // Whether standard output is a pipe whose reader has left, so that a write to it fails with
 // EPIPE: a picture written to "-" then ends the tool as quietly as text does.
 bool stdout_reader_gone();
+
+// Whether an output name is standard output: "-", or another name of the same file
+// (/dev/stdout, /proc/self/fd/1).
+bool names_standard_output(const char* name);

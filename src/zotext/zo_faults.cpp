@@ -8,25 +8,25 @@ namespace {
 // In the order of ZoFault. A fault of the header also has its repair in zo_rescue.cpp.
 // clang-format off
 constexpr ZoFaultKind kinds[] = {
-    // fault                        in_stream  more_bytes_may_mend  header_items_before
-    {ZoFault::none,                 false,     false,               5},  // valid: all of it
-    {ZoFault::no_buffer,            false,     true,                0},
-    {ZoFault::header_cut,           false,     true,                2},
-    {ZoFault::bad_height,           false,     false,               1},
-    {ZoFault::bad_charset,          false,     false,               2},
-    {ZoFault::program_name_long,    false,     false,               3},
-    {ZoFault::program_name_cut,     false,     true,                3},
-    {ZoFault::picture_name_long,    false,     false,               4},
-    {ZoFault::picture_name_cut,     false,     true,                4},
-    {ZoFault::odd_byte,             true,      true,                5},
-    {ZoFault::first_word_zero,      true,      false,               5},
-    {ZoFault::bad_colour,           true,      false,               5},
-    {ZoFault::first_word_low,       true,      false,               5},
-    {ZoFault::pair_cut,             true,      true,                5},
-    {ZoFault::second_word_zero,     true,      false,               5},
-    {ZoFault::second_word_range,    true,      false,               5},
-    {ZoFault::code_cut,             true,      true,                5},
-    {ZoFault::code_low,             true,      false,               5},
+    // fault                        in_stream  more_bytes_may_mend  header_items_before  name
+    {ZoFault::none,                 false,     false,               5,  "none"             },  // valid: all of it
+    {ZoFault::no_buffer,            false,     true,                0,  "too_short"        },
+    {ZoFault::header_cut,           false,     true,                2,  "header_cut"       },
+    {ZoFault::bad_height,           false,     false,               1,  "bad_height"       },
+    {ZoFault::bad_charset,          false,     false,               2,  "bad_charset"      },
+    {ZoFault::program_name_long,    false,     false,               3,  "program_name_long"},
+    {ZoFault::program_name_cut,     false,     true,                3,  "program_name_cut" },
+    {ZoFault::picture_name_long,    false,     false,               4,  "picture_name_long"},
+    {ZoFault::picture_name_cut,     false,     true,                4,  "picture_name_cut" },
+    {ZoFault::odd_byte,             true,      true,                5,  "odd_byte"         },
+    {ZoFault::first_word_zero,      true,      false,               5,  "first_word_zero"  },
+    {ZoFault::bad_colour,           true,      false,               5,  "bad_colour"       },
+    {ZoFault::first_word_low,       true,      false,               5,  "first_word_low"   },
+    {ZoFault::pair_cut,             true,      true,                5,  "pair_cut"         },
+    {ZoFault::second_word_zero,     true,      false,               5,  "second_word_zero" },
+    {ZoFault::second_word_range,    true,      false,               5,  "second_word_range"},
+    {ZoFault::code_cut,             true,      true,                5,  "code_cut"         },
+    {ZoFault::code_low,             true,      false,               5,  "code_low"         },
 };
 // clang-format on
 static_assert(sizeof kinds / sizeof kinds[0] == size_t(ZoFault::code_low) + 1, "one row per fault");

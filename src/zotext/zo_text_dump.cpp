@@ -41,9 +41,21 @@ size_t characters(const std::string& s) {
   return n;
 }
 
+// Whether each line carries its offset: a dump for diff leaves them out, so that one
+// inserted command changes one line.
+struct Lines {
+  std::string& out;
+  bool offsets;
+};
+
 // One line: the item, then its offset as a comment in a column of its own.
-void line(std::string& out, const std::string& item, uint32_t offset) {
+void line(Lines& l, const std::string& item, uint32_t offset) {
+  std::string& out = l.out;
   out += item;
+  if (!l.offsets) {
+    out += "\n";
+    return;
+  }
   size_t width = characters(item);
   out.append(width < 28 ? 28 - width : 1, ' ');
   out += "# " + std::to_string(offset) + "\n";
@@ -64,7 +76,7 @@ std::string_view name_at(std::span<const uint8_t> b, size_t& at) {
 
 // The first `items` header items (format, height, charset, program name, picture name);
 // they are known to be sound.
-void dump_header(std::string& out, std::span<const uint8_t> b, int items) {
+void dump_header(Lines& out, std::span<const uint8_t> b, int items) {
   bool new_format = word_at(b, 0) == 0;
   size_t at = 0;
   line(out, new_format ? "format new" : "format old", 0);
@@ -86,7 +98,7 @@ void dump_header(std::string& out, std::span<const uint8_t> b, int items) {
 }
 
 // The commands from `at` to `end`, known to be valid.
-void dump_commands(std::string& out, std::span<const uint8_t> b, size_t at, size_t end) {
+void dump_commands(Lines& out, std::span<const uint8_t> b, size_t at, size_t end) {
   while (at < end) {
     int16_t w = word_at(b, at);
     if (w >= 32001) {
@@ -120,11 +132,13 @@ std::string zo_dump_text(std::span<const uint8_t> b, const ZoVerdict& v) {
   return zo_dump_text(b, v, b.size());
 }
 
-std::string zo_dump_text(std::span<const uint8_t> b, const ZoVerdict& v, uint64_t file_length) {
+std::string zo_dump_text(std::span<const uint8_t> b, const ZoVerdict& v, uint64_t file_length,
+                         bool offsets) {
   std::string out = "# ZO picture of " + std::to_string(file_length) + " bytes\n";
+  Lines lines{out, offsets};
   const int items = zo_fault_kind(v.fault).header_items_before;
-  if (items > 0) dump_header(out, b, items);
-  if (items == 5) dump_commands(out, b, v.stream_start, v.valid ? b.size() : v.command);
+  if (items > 0) dump_header(lines, b, items);
+  if (items == 5) dump_commands(lines, b, v.stream_start, v.valid ? b.size() : v.command);
   if (!v.valid) out += "fault at offset " + std::to_string(v.offset) + ": " + v.text + "\n";
   return out;
 }

@@ -11,6 +11,7 @@
 // comment that gives its byte offset.
 std::string zo_dump_text(std::span<const uint8_t> bytes, const ZoVerdict& verdict);
 // The same for the first part of a file of `file_length` bytes, when the verdict on that
-// part is already the verdict on the whole.
+// part is already the verdict on the whole; without `offsets` no line has its offset
+// comment (the form to compare two pictures with diff).
 std::string zo_dump_text(std::span<const uint8_t> bytes, const ZoVerdict& verdict,
-                         uint64_t file_length);
+                         uint64_t file_length, bool offsets = true);

@@ -75,45 +75,91 @@ TEST(Options, AcceptedForms) {
   EXPECT_EQ(none.out, nullptr);
 }
 
-TEST(Options, Refusals) {
+TEST(Options, FormsPeopleType) {
+  // Each row gives the same reading as the spaced-out form.
   struct Case {
-    Voice voice;
     std::vector<std::string> words;
-    const char* text;
-    bool usage;  // the usage text follows
+    bool quiet;
+    int jobs, w, h;
+    const char* out;
+    const char* note;
   };
   const Case cases[] = {
-      // The usage voice names an option as written and quotes no value.
-      {Voice::usage, {"f", "-x"}, "unknown option '-x'", true},
-      {Voice::usage, {"f", "--jobs"}, "--jobs wants a number, 1..64", false},
-      {Voice::usage, {"f", "--jobs", "0"}, "--jobs wants a number, 1..64", false},
-      {Voice::usage, {"f", "-j", "65"}, "-j wants a number, 1..64", false},
-      {Voice::usage, {"f", "-j", "4x"}, "-j wants a number, 1..64", false},
-      {Voice::usage, {"f", "-j", "-4"}, "-j wants a number, 1..64", false},
-      {Voice::usage, {"f", "-o"}, "-o needs a file name", false},
-      {Voice::usage, {"f", "-o", ""}, "-o needs a file name", false},
-      {Voice::usage, {"f", "--size", "1x"}, "--size wants WxH, 1..999", false},
-      {Voice::usage, {"f", "--size", "00001x1"}, "--size wants WxH, 1..999", false},
-      {Voice::usage, {"f", "--size", "1x2x3"}, "--size wants WxH, 1..999", false},
-      {Voice::usage, {"f", "--format", "gif"}, "--format wants png or svg", false},
-      {Voice::usage, {"f", "--format"}, "--format needs png or svg", false},
-      {Voice::usage, {}, "no file named", true},
-      {Voice::usage, {"--", "-q"}, "", false},  // no fault: "-q" is a file
-      // The other voice names an option by its first name and quotes the value.
-      {Voice::try_help, {"f", "-x"}, "unknown option: '-x'", false},
-      {Voice::try_help, {"f", "--jobs"}, "-j wants a number, 1..64", false},
-      {Voice::try_help, {"f", "--jobs", "0"}, "-j wants a number, 1..64: '0'", false},
-      {Voice::try_help, {"f", "--size", "0x1"}, "--size wants WxH, 1..999: '0x1'", false},
-      {Voice::try_help, {"f", "-o", ""}, "-o needs a file name", false},
-      {Voice::try_help, {}, "no file named", false},
-      // The first fault in the order of the words is told, and nothing after it is read.
-      {Voice::usage, {"-x", "-j", "0"}, "unknown option '-x'", true},
-      {Voice::usage, {"-j", "0", "-x"}, "-j wants a number, 1..64", false},
-      {Voice::usage, {"-x", "-h"}, "unknown option '-x'", true},
+      {{"--size=640x480", "f"}, false, 7, 640, 480, nullptr, nullptr},
+      {{"--jobs=4", "f"}, false, 4, 1, 1, nullptr, nullptr},
+      {{"-j4", "f"}, false, 4, 1, 1, nullptr, nullptr},
+      {{"-qj4", "f"}, true, 4, 1, 1, nullptr, nullptr},
+      {{"-qj", "4", "f"}, true, 4, 1, 1, nullptr, nullptr},
+      {{"-qox.png", "f"}, true, 7, 1, 1, "x.png", nullptr},
+      {{"-o-", "f"}, false, 7, 1, 1, "-", nullptr},
+      {{"-qq", "f"}, true, 7, 1, 1, nullptr, nullptr},
+      // A value in the word itself is all of the rest, '=' and all; an empty text stays one.
+      {{"--note=a=b", "f"}, false, 7, 1, 1, nullptr, "a=b"},
+      {{"--note=", "f"}, false, 7, 1, 1, nullptr, ""},
+      {{"-n-q", "f"}, false, 7, 1, 1, nullptr, "-q"},
+      {{"-jq", "f"}, false, 7, 1, 1, nullptr, nullptr},  // refused below: "q" is no number
   };
   for (const Case& c : cases) {
     Reader r;
-    const Reading got = r.read({.voice = c.voice}, c.words);
+    const Reading got = r.read({}, c.words);
+    if (c.words[0] == "-jq") {
+      EXPECT_EQ(got, Reading::refused);
+      EXPECT_EQ(r.refusal.text, "-j wants a number, 1..64: 'q'");
+      continue;
+    }
+    ASSERT_EQ(got, Reading::go_on) << c.words[0] << ": " << r.refusal.text;
+    EXPECT_EQ(r.quiet, c.quiet) << c.words[0];
+    EXPECT_EQ(r.jobs, c.jobs) << c.words[0];
+    EXPECT_EQ(r.w, c.w) << c.words[0];
+    EXPECT_EQ(r.h, c.h) << c.words[0];
+    EXPECT_STREQ(r.out, c.out) << c.words[0];
+    EXPECT_STREQ(r.note, c.note) << c.words[0];
+    ASSERT_EQ(r.operands.size(), 1u) << c.words[0];
+    EXPECT_STREQ(r.operands[0], "f");
+  }
+}
+
+TEST(Options, Refusals) {
+  struct Case {
+    std::vector<std::string> words;
+    const char* text;  // empty: no fault
+  };
+  const Case cases[] = {
+      // An option is named as written, a refused value quoted after a colon.
+      {{"f", "-x"}, "unknown option '-x'"},
+      {{"f", "--frobnicate"}, "unknown option '--frobnicate'"},
+      {{"f", "--frobnicate=1"}, "unknown option '--frobnicate'"},
+      {{"f", "-frobnicate"}, "unknown option '-frobnicate'"},  // no letter of it is known
+      {{"f", "-qx"}, "unknown option '-x'"},                   // the letter not understood
+      {{"f", "--jobs"}, "--jobs wants a number, 1..64"},
+      {{"f", "--jobs", "0"}, "--jobs wants a number, 1..64: '0'"},
+      {{"f", "--jobs=0"}, "--jobs wants a number, 1..64: '0'"},
+      {{"f", "--jobs="}, "--jobs wants a number, 1..64: ''"},
+      {{"f", "-j", "65"}, "-j wants a number, 1..64: '65'"},
+      {{"f", "-j65"}, "-j wants a number, 1..64: '65'"},
+      {{"f", "-j", "4x"}, "-j wants a number, 1..64: '4x'"},
+      {{"f", "-j", "-4"}, "-j wants a number, 1..64: '-4'"},
+      {{"f", "-qj"}, "-j wants a number, 1..64"},
+      {{"f", "-o"}, "-o needs a file name"},
+      {{"f", "-o", ""}, "-o needs a file name"},
+      {{"f", "--size", "1x"}, "--size wants WxH, 1..999: '1x'"},
+      {{"f", "--size", "00001x1"}, "--size wants WxH, 1..999: '00001x1'"},
+      {{"f", "--size", "1x2x3"}, "--size wants WxH, 1..999: '1x2x3'"},
+      {{"f", "--size=0x1"}, "--size wants WxH, 1..999: '0x1'"},
+      {{"f", "--format", "gif"}, "--format wants png or svg: 'gif'"},
+      {{"f", "--format"}, "--format needs png or svg"},
+      {{"f", "--quiet=yes"}, "--quiet takes no value: 'yes'"},
+      {{"f", "--help=1"}, "--help takes no value: '1'"},
+      {{}, "no file named"},
+      {{"--", "-q"}, ""},  // no fault: "-q" is a file
+      // The first fault in the order of the words is told, and nothing after it is read.
+      {{"-x", "-j", "0"}, "unknown option '-x'"},
+      {{"-j", "0", "-x"}, "-j wants a number, 1..64: '0'"},
+      {{"-x", "-h"}, "unknown option '-x'"},
+  };
+  for (const Case& c : cases) {
+    Reader r;
+    const Reading got = r.read({}, c.words);
     const std::string what = c.words.empty() ? "(none)" : c.words.back();
     if (!*c.text) {
       EXPECT_EQ(got, Reading::go_on) << what;
@@ -121,7 +167,32 @@ TEST(Options, Refusals) {
     }
     ASSERT_EQ(got, Reading::refused) << what;
     EXPECT_EQ(r.refusal.text, c.text) << what;
-    EXPECT_EQ(r.refusal.usage, c.usage) << what;
+  }
+}
+
+TEST(Options, Share) {
+  struct Case {
+    const char* value;
+    bool ok;
+    int k, n;
+  };
+  const Case cases[] = {
+      {"1/1", true, 1, 1},  {"3/4", true, 3, 4},  {"4/4", true, 4, 4},
+      {"5/4", false, 0, 0}, {"0/4", false, 0, 0}, {"1/0", false, 0, 0},
+      {"1/", false, 0, 0},  {"1-4", false, 0, 0}, {"1/1001", false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    int k = 0, n = 0;
+    const Option rows[] = {{nullptr, "--shard", opt::share(&k, &n, 1000), "needs K/N"}};
+    std::string word = std::string("--shard=") + c.value;
+    char* argv[] = {word.data()};
+    std::vector<const char*> operands;
+    Refusal refusal;
+    const Reading got =
+        read_options({.name = "demo", .options = rows, .fewest = 0}, 1, argv, operands, refusal);
+    EXPECT_EQ(got == Reading::go_on, c.ok) << c.value;
+    EXPECT_EQ(k, c.k) << c.value;
+    EXPECT_EQ(n, c.n) << c.value;
   }
 }
 
@@ -129,25 +200,19 @@ TEST(Options, Operands) {
   struct Case {
     size_t fewest, most;
     std::vector<std::string> words;
-    Voice voice;
     const char* text;  // empty: accepted
   };
   const Case cases[] = {
-      {2, 2, {"a", "b"}, Voice::usage, ""},
-      {2, 2, {"a"}, Voice::usage, "give two"},
-      {2, 2, {"a", "b", "c"}, Voice::usage, "only two"},
-      {2, 2, {"a", "b", "c"}, Voice::try_help, "only two: 'c'"},
-      {0, 0, {"a"}, Voice::usage, "unknown option 'a'"},  // none taken: an operand is unknown
-      {0, 0, {}, Voice::usage, ""},
+      {2, 2, {"a", "b"}, ""},
+      {2, 2, {"a"}, "give two"},
+      {2, 2, {"a", "b", "c"}, "only two: 'c'"},
+      {0, 0, {"a"}, "unknown option 'a'"},  // none taken: an operand is unknown
+      {0, 0, {}, ""},
   };
   for (const Case& c : cases) {
     Reader r;
-    const Reading got = r.read({.voice = c.voice,
-                                .fewest = c.fewest,
-                                .most = c.most,
-                                .none = "give two",
-                                .extra = "only two"},
-                               c.words);
+    const Reading got = r.read(
+        {.fewest = c.fewest, .most = c.most, .none = "give two", .extra = "only two"}, c.words);
     EXPECT_EQ(got, *c.text ? Reading::refused : Reading::go_on) << c.text;
     if (*c.text) {
       EXPECT_EQ(r.refusal.text, c.text);
@@ -156,7 +221,7 @@ TEST(Options, Operands) {
 }
 
 TEST(Options, DoubleDash) {
-  // "--" ends the options: what follows are operands, even another "--".
+  // "--" ends the options in every command: what follows are operands, even another "--".
   Reader r;
   ASSERT_EQ(r.read({}, {"-q", "--", "-j", "--", "-h"}), Reading::go_on);
   EXPECT_TRUE(r.quiet);
@@ -164,20 +229,25 @@ TEST(Options, DoubleDash) {
   EXPECT_STREQ(r.operands[0], "-j");
   EXPECT_STREQ(r.operands[1], "--");
   EXPECT_STREQ(r.operands[2], "-h");
-  // A command without it takes "--" for an unknown option.
-  Reader d;
-  ASSERT_EQ(d.read({.voice = Voice::try_help, .double_dash = false}, {"--", "f"}),
-            Reading::refused);
-  EXPECT_EQ(d.refusal.text, "unknown option: '--'");
+  // An option's value may be "--" itself; the next "--" ends the options.
+  Reader v;
+  ASSERT_EQ(v.read({}, {"-o", "--", "--", "-star.zo"}), Reading::go_on);
+  EXPECT_STREQ(v.out, "--");
+  ASSERT_EQ(v.operands.size(), 1u);
+  EXPECT_STREQ(v.operands[0], "-star.zo");
 }
 
 TEST(Options, Help) {
-  for (const char* h : {"-h", "--help"}) {
+  for (const char* h : {"-h", "--help", "-qh"}) {
     Reader r;
     EXPECT_EQ(r.read({}, {h}), Reading::help) << h;
     Reader late;  // after other options and operands, and with none required given
     EXPECT_EQ(late.read({.fewest = 3}, {"-q", "f", h, "-x"}), Reading::help) << h;
   }
+  // A value that is the word of the help is a value.
+  Reader v;
+  EXPECT_EQ(v.read({}, {"-oh", "f"}), Reading::go_on);
+  EXPECT_STREQ(v.out, "h");
 }
 
 TEST(Options, Required) {
@@ -187,14 +257,14 @@ TEST(Options, Required) {
   struct Case {
     std::vector<std::string> words;
     const char* text;  // empty: accepted
-    bool usage;
   };
   const Case cases[] = {
-      {{"-o", "x"}, "", false},
-      {{}, "-o OUT is needed", true},
+      {{"-o", "x"}, ""},
+      {{"-ox"}, ""},
+      {{}, "-o OUT is needed"},
       // An option without `needs`: its missing or empty value makes it an unexpected word.
-      {{"-o"}, "unknown option '-o'", true},
-      {{"-o", ""}, "unknown option '-o'", true},
+      {{"-o"}, "unknown option '-o'"},
+      {{"-o", ""}, "unknown option '-o'"},
   };
   for (const Case& k : cases) {
     std::vector<std::string> words = k.words;
@@ -205,24 +275,21 @@ TEST(Options, Required) {
     const Reading got = read_options(c, int(argv.size()), argv.data(), operands, refusal);
     EXPECT_EQ(got, *k.text ? Reading::refused : Reading::go_on) << k.text;
     EXPECT_EQ(refusal.text, k.text);
-    EXPECT_EQ(refusal.usage, k.usage) << k.text;
   }
 }
 
 void demo_usage(FILE* out) { std::fputs("usage: demo\n", out); }
 
 TEST(Options, ToldOnStandardError) {
+  // One form for every fault: the tool's and the command's names, the fault, the hint.
   struct Case {
-    Voice voice;
     std::vector<std::string> words;
     const char* told;
   };
   const Case cases[] = {
-      {Voice::usage, {"-x"}, "rorezivi-cli demo: unknown option '-x'\nusage: demo\n"},
-      {Voice::usage, {"f", "-o"}, "rorezivi-cli demo: -o needs a file name\n"},
-      {Voice::try_help,
-       {"-x"},
-       "rorezivi-cli demo: unknown option: '-x'\nTry 'rorezivi-cli demo --help'.\n"},
+      {{"-x"}, "rorezivi-cli demo: unknown option '-x'\nTry 'rorezivi-cli demo --help'.\n"},
+      {{"f", "-o"}, "rorezivi-cli demo: -o needs a file name\nTry 'rorezivi-cli demo --help'.\n"},
+      {{}, "rorezivi-cli demo: no file named\nTry 'rorezivi-cli demo --help'.\n"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> words = c.words;
@@ -231,7 +298,7 @@ TEST(Options, ToldOnStandardError) {
     std::vector<const char*> operands;
     const char* out = nullptr;
     const Option rows[] = {{"-o", nullptr, opt::path(&out), "needs a file name"}};
-    const Command command{.name = "demo", .options = rows, .usage = demo_usage, .voice = c.voice};
+    const Command command{.name = "demo", .options = rows, .usage = demo_usage};
     testing::internal::CaptureStderr();
     const int status = read_arguments(command, int(argv.size()), argv.data(), operands);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), c.told);

@@ -43,20 +43,24 @@ TEST(ProgressLine, NothingWhenNotATerminal) {
 
 TEST(SummaryLine, Text) {
   struct Case {
-    size_t files, done, invalid, unreadable, unwritable, lost;
+    BatchCounts n;
     const char* text;
   };
   const Case cases[] = {
-      {5, 3, 1, 1, 0, 0, "5 files: 3 rendered, 1 not a valid ZO picture, 1 could not be read"},
-      {1, 1, 0, 0, 0, 0, "1 file: 1 rendered, 0 not valid ZO pictures, 0 could not be read"},
-      {9, 5, 2, 0, 1, 1,
+      {{.files = 5, .done = 3, .invalid = 1, .unreadable = 1},
+       "5 files: 3 rendered, 1 not a valid ZO picture, 1 could not be read"},
+      {{.files = 1, .done = 1}, "1 file: 1 rendered, 0 not valid ZO pictures, 0 could not be read"},
+      {{.files = 9, .done = 5, .invalid = 2, .unwritable = 1, .lost = 1},
        "9 files: 5 rendered, 2 not valid ZO pictures, 0 could not be read, 1 could not be "
        "written, 1 lost with a worker process"},
+      // Outputs left as they were, and salvage's ends, only when there are any.
+      {{.files = 4, .done = 1, .up_to_date = 3},
+       "4 files: 1 rendered, 3 up to date, 0 not valid ZO pictures, 0 could not be read"},
+      {{.files = 4, .done = 1, .rescued = 2, .nothing_kept = 1},
+       "4 files: 1 rendered, 2 rescued, 1 with nothing to keep, 0 not valid ZO pictures, 0 "
+       "could not be read"},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(
-        summary_text(c.files, c.done, "rendered", c.invalid, c.unreadable, c.unwritable, c.lost),
-        c.text);
+  for (const Case& c : cases) EXPECT_EQ(summary_text(c.n, "rendered"), c.text);
 }
 
 TEST(Workers, ParseValue) {

@@ -76,13 +76,13 @@ expect 0 "info of an old file" "$CLI" info "$WORK/colour15.zo"
 printf '   СВОЙСТВА ФАЙЛА\n\nСистема создавшая файл - VOTM(старый формат)\nИмя рисунка - Экран VGA\nДлина файла - 5\nКоличество цветов - 1\nЧисло команд - 1\n' >"$WORK/want"
 cmp -s "$WORK/out" "$WORK/want" || fail "info text: $(cat "$WORK/out")"
 expect 0 "info --json of an old file" "$CLI" info --json "$WORK/colour15.zo"
-want='{"file_length": 5, "format": "old", "screen_height": 479, "charset": 2, "program": "VOTM(старый формат)", "picture_name": "Экран VGA", "colours": 1, "commands": 1, "stream_offset": 3}'
+want='{"file": "'"$WORK"'/colour15.zo", "file_base64": null, "valid": true, "error": null, "file_length": 5, "format": "old", "screen_height": 479, "charset": 2, "program": null, "program_shown": "VOTM(старый формат)", "picture_name": null, "picture_name_shown": "Экран VGA", "colours": 1, "commands": 1, "stream_offset": 3}'
 [ "$(cat "$WORK/out")" = "$want" ] || fail "info --json: $(cat "$WORK/out")"
 expect 0 "info --json with names to escape" "$CLI" info --json "$WORK/named.zo"
-want='{"file_length": 21, "format": "new", "screen_height": 349, "charset": 1, "program": "a\"b\\", "picture_name": "Дом\t", "colours": 2, "commands": 3, "stream_offset": 15}'
+want='{"file": "'"$WORK"'/named.zo", "file_base64": null, "valid": true, "error": null, "file_length": 21, "format": "new", "screen_height": 349, "charset": 1, "program": "a\"b\\", "program_shown": "a\"b\\", "picture_name": "Дом\t", "picture_name_shown": "Дом\t", "colours": 2, "commands": 3, "stream_offset": 15}'
 [ "$(cat "$WORK/out")" = "$want" ] || fail "info --json escaping: $(cat "$WORK/out")"
 if command -v python3 >/dev/null; then
-  python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); assert sorted(d)==sorted(["file_length","format","screen_height","charset","program","picture_name","colours","commands","stream_offset"]), d' "$WORK/out" \
+  python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); assert list(d)==["file","file_base64","valid","error","file_length","format","screen_height","charset","program","program_shown","picture_name","picture_name_shown","colours","commands","stream_offset"], d' "$WORK/out" \
     || fail "info --json is not the expected JSON object"
 fi
 check_cases <<'CASES'

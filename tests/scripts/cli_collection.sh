@@ -158,7 +158,7 @@ expect 1 "check a tree" "$CLI" check "$t" -j 8
 expect 1 "check -q a tree" "$CLI" check -q "$t"
 [ -s "$WORK/out" ] || [ -s "$WORK/err" ] && fail "check -q prints nothing over a tree"
 expect 1 "info --json over a tree" "$CLI" info --json "$t" -j 4
-[ "$(wc -l <"$WORK/out")" = 5 ] || fail "one JSON line per valid picture: $(cat "$WORK/out")"
+[ "$(wc -l <"$WORK/out")" = 6 ] || fail "one JSON line per picture, valid or not: $(cat "$WORK/out")"
 python3 - "$WORK/out" "$t" <<'PY' || fail "info --json lines"
 import json, sys
 rows = [json.loads(line) for line in open(sys.argv[1], encoding="utf-8")]
@@ -166,9 +166,12 @@ files = [r["file"] for r in rows]
 assert files == sorted(files, key=lambda f: f.encode()), files
 assert files[0] == sys.argv[2] + "/other/charset.zo", files
 assert sys.argv[2] + "/sub/deeper/Дом с окном.zo" in files, files
-assert all(list(r)[0] == "file" and r["colours"] > 0 for r in rows), rows
+assert all(list(r)[0] == "file" for r in rows), rows
+assert all(r["colours"] > 0 for r in rows if r["valid"]), rows
+bad = [r for r in rows if not r["valid"]]
+assert len(bad) == 1 and bad[0]["file"].endswith("bad.zo"), bad
+assert bad[0]["error"]["message"].startswith("not a valid ZO picture"), bad
 PY
-contains "$WORK/err" "bad.zo: not a valid ZO picture" "info's fault line"
 contains "$WORK/err" "6 files: 5 described, 1 not a valid ZO picture" "info's summary"
 
 # ---- the progress line on a terminal ------------------------------------------------------

@@ -194,6 +194,9 @@ refused "an unknown format" render "$d" --format tiff -o "$WORK/none.png"
 refused "the old pen width past 200" render "$d" --line-width 201 -o "$WORK/none.png"
 refused "thumbnail with two outputs" thumbnail "$d" "$WORK/none.png" -o "$WORK/none.png"
 refused "thumbnail width past 8192" thumbnail "$d" -W 9000 -o "$WORK/none.png"
+refused "salvage's export options without --render" salvage "$d" -o "$WORK/none.png" -W 100
+refused "thumbnail to .jpg with render's options" thumbnail "$d" -W 100 -o "$WORK/none.png.jpg"
+contains "$WORK/err" "pdf (.pdf)" "thumbnail with render's options names every format"
 ok "refusals"
 
 # ---- the largest image -------------------------------------------------------------------------

@@ -196,21 +196,29 @@ for delay in 0.2 0.5 0.9 1.2; do
 done
 
 # The picture itself named as the output, under its own name or another: refused, never
-# overwritten.
+# overwritten (render is told the format, as the name .zo says none; thumbnail refuses a
+# name that does not end in .png before it looks further).
 cp "$sample" "$old/self.zo"
 ln -s self.zo "$old/self_link.zo"
 for target in "$old/self.zo" "$old/self_link.zo" "$old/../$(basename "$old")/self.zo"; do
   for command in render thumbnail; do
     if [ "$command" = render ]; then
-      expect 2 "render onto its picture ($target)" "$CLI" render "$old/self.zo" -o "$target"
+      expect 2 "render onto its picture ($target)" "$CLI" render "$old/self.zo" --format png -o "$target"
+      contains "$WORK/err" "is the picture itself" "$command onto its picture"
     else
       expect 2 "thumbnail onto its picture ($target)" "$CLI" thumbnail "$old/self.zo" "$target"
+      contains "$WORK/err" "cannot tell the format of" "$command onto its picture"
     fi
-    contains "$WORK/err" "is the picture itself" "$command onto its picture"
     cmp -s "$old/self.zo" "$sample" || fail "$command overwrote its picture through $target"
   done
 done
 rm "$old/self.zo" "$old/self_link.zo"
+# A picture named .png is one thumbnail may be pointed at.
+cp "$sample" "$old/self.png"
+expect 2 "thumbnail onto its picture (self.png)" "$CLI" thumbnail "$old/self.png" "$old/self.png"
+contains "$WORK/err" "is the picture itself" "thumbnail onto its picture"
+cmp -s "$old/self.png" "$sample" || fail "thumbnail overwrote its picture"
+rm "$old/self.png"
 
 # A folder that is missing, or that the user may not write in.
 expect 2 "output into a missing folder" "$CLI" render "$sample" -o "$WORK/nowhere/out.png"
@@ -256,15 +264,16 @@ statuses=("${PIPESTATUS[@]}")
 [ -s "$WORK/err" ] && fail "closed pipe: told something: $(cat "$WORK/err")"
 # Likewise a picture written to "-" when the reader has already left.
 printf 'format new\nheight 479\nmove 1 2\n' >"$WORK/tiny.txt"
+head -c 1001 "$SRC/examples/vga_charset.zo" >"$WORK/rescuable.zo"
 for cmd in "render $SRC/examples/vga_showcase.zo --size 2000x2000 -o -" "build $WORK/tiny.txt -o -" \
-  "salvage $broken -o -"; do
+  "salvage $WORK/rescuable.zo -o -"; do
   # The reader leaves first; the tool starts only once it has gone, so even a write small
   # enough for the pipe's buffer finds no reader.
   # shellcheck disable=SC2086
   (sleep 0.3; exec "$CLI" $cmd 2>"$WORK/err") | (exec 0<&-; sleep 1)
   statuses=("${PIPESTATUS[@]}")
   [ "${statuses[0]}" = 2 ] || fail "$cmd into a closed pipe: exit ${statuses[0]}, expected 2"
-  [ -s "$WORK/err" ] && grep -v 'not a valid\|^kept\|^wrote' "$WORK/err" >/dev/null &&
+  [ -s "$WORK/err" ] && grep -v '^rorezivi-cli salvage: .*not a valid' "$WORK/err" >/dev/null &&
     fail "$cmd into a closed pipe: told something: $(cat "$WORK/err")"
 done
 

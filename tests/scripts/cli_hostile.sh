@@ -172,7 +172,7 @@ for row in "${name_cases[@]}"; do
     "1|render NAME -o $WORK/never.png"
     "2|render $sample -o NOWHERE"
     "1|dump NAME"
-    "0|salvage NAME -o $WORK/salvaged.zo"
+    "3|salvage NAME -o $WORK/salvaged.zo"  # nothing of it can be kept
     "1|build NAME -o $WORK/never.zo"
     "1|thumbnail NAME $WORK/never.png"
   )

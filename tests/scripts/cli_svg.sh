@@ -80,8 +80,14 @@ expect 0 ".Svg" "$CLI" render "$draw" -o "$WORK/mixed.Svg"
 is_svg "$WORK/mixed.Svg" || fail ".Svg gives SVG"
 expect 0 ".png" "$CLI" render "$draw" -o "$WORK/draw.png"
 is_png "$WORK/draw.png" || fail ".png gives PNG"
-expect 0 "other names give PNG" "$CLI" render "$draw" -o "$WORK/picture.svgz"
-is_png "$WORK/picture.svgz" || fail ".svgz gives PNG"
+# A name that says no format this tool writes is refused, and nothing is written.
+for name in picture.svgz picture.jpg picture; do
+  expect 2 "other names are refused ($name)" "$CLI" render "$draw" -o "$WORK/$name"
+  contains "$WORK/err" "the formats are png (.png), svg (.svg)" "refusal of $name names the formats"
+  [ -e "$WORK/$name" ] && fail "$name: something was written"
+done
+expect 0 "--format png for another name" "$CLI" render "$draw" -o "$WORK/picture.svgz" --format png
+is_png "$WORK/picture.svgz" || fail "--format png gives PNG whatever the name"
 expect 0 "--format svg" "$CLI" render "$draw" -o "$WORK/forced.png" --format svg
 is_svg "$WORK/forced.png" || fail "--format svg wins over the name"
 expect 0 "--format png" "$CLI" render "$draw" --format png -o "$WORK/forced.svg"

@@ -36,7 +36,7 @@ TEXT
 expect 0 "build a hand-written text" "$CLI" build "$WORK/hand.txt" -o "$WORK/hand.zo"
 expect 0 "check what build wrote" "$CLI" check "$WORK/hand.zo"
 expect 0 "info of what build wrote" "$CLI" info --json "$WORK/hand.zo"
-contains "$WORK/out" '"program": "RZTEXT", "picture_name": "Домик", "colours": 1, "commands": 4' "built picture's summary"
+contains "$WORK/out" '"program": "RZTEXT", "program_shown": "RZTEXT", "picture_name": "Домик", "picture_name_shown": "Домик", "colours": 1, "commands": 4' "built picture's summary"
 
 # the README's example builds into a valid picture
 expect 0 "build docs/house.txt" "$CLI" build "$SRC/docs/house.txt" -o "$WORK/house.zo"
@@ -89,7 +89,7 @@ expect 2 "dump without a file" "$CLI" dump
 # salvage
 head -c 5000 "$SRC/examples/vga_showcase.zo" >"$WORK/cut.zo"
 cp "$WORK/cut.zo" "$WORK/cut.orig"
-expect 0 "salvage a cut file" "$CLI" salvage "$WORK/cut.zo" -o "$WORK/good.zo"
+expect 1 "salvage a cut file" "$CLI" salvage "$WORK/cut.zo" -o "$WORK/good.zo"
 contains "$WORK/out" "cut.zo: not a valid ZO picture: the file ends inside the coordinate pair of the command at offset 4998" "salvage names the fault"
 contains "$WORK/out" "kept 4998 of 5000 bytes in place and 1140 commands; dropped 2 bytes from offset 4998" "salvage tells what it kept"
 expect 0 "what salvage wrote is valid" "$CLI" check "$WORK/good.zo"
@@ -100,7 +100,7 @@ expect 0 "salvage a valid file" "$CLI" salvage "$SRC/examples/cga_star.zo" -o "$
 contains "$WORK/out" "is a valid picture: copied unchanged (1241 bytes, 336 commands)" "salvage of a valid file"
 cmp -s "$WORK/star2.zo" "$SRC/examples/cga_star.zo" || fail "a valid file is copied unchanged"
 printf '\xC8\x00\x07\x01\x7D' >"$WORK/bad_head.zo"
-expect 0 "salvage a bad header" "$CLI" salvage "$WORK/bad_head.zo" -o "$WORK/bad_head_good.zo"
+expect 1 "salvage a bad header" "$CLI" salvage "$WORK/bad_head.zo" -o "$WORK/bad_head_good.zo"
 contains "$WORK/out" "header: the screen height code 200 at offset 0 is not valid: written as 479 (VGA)" "header repair told"
 contains "$WORK/out" "header: the character-set byte 7 at offset 2 is not valid: written as 0" "second header repair told"
 contains "$WORK/out" "kept 5 of 5 bytes in place (3 of them changed) and 1 command; dropped 0 bytes" "changed bytes told"
@@ -117,18 +117,19 @@ timeout 20 "$CLI" salvage - -o "$WORK/cut.zo" <"$WORK/cut.zo" >"$WORK/out" 2>"$W
 [ $? = 2 ] || fail "salvage of standard input onto the file it comes from"
 cmp -s "$WORK/cut.zo" "$WORK/cut.orig" || fail "the input is never overwritten"
 # salvage from a pipe to standard output, the report on standard error
-cat "$WORK/cut.zo" | timeout 20 "$CLI" salvage - -o - >"$WORK/piped.zo" 2>"$WORK/err" || fail "salvage - -o -"
+cat "$WORK/cut.zo" | timeout 20 "$CLI" salvage - -o - >"$WORK/piped.zo" 2>"$WORK/err"
+[ "${PIPESTATUS[1]}" = 1 ] || fail "salvage - -o -: status ${PIPESTATUS[1]}, expected 1 (rescued)"
 cmp -s "$WORK/piped.zo" "$WORK/good.zo" || fail "salvage to standard output writes the same picture"
-contains "$WORK/err" "kept 4998 of 5000 bytes" "report on stderr when the picture goes to stdout"
+contains "$WORK/err" "rorezivi-cli salvage: kept 4998 of 5000 bytes" "report on stderr when the picture goes to stdout"
 expect 2 "salvage a missing file" "$CLI" salvage "$WORK/missing.zo" -o "$WORK/x.zo"
 [ -e "$WORK/x.zo" ] && fail "no output for a missing input"
 expect 2 "salvage without -o" "$CLI" salvage "$WORK/cut.zo"
 expect 0 "salvage --help" "$CLI" salvage --help
 contains "$WORK/out" "usage: rorezivi-cli salvage" "salvage help"
 # rescued and seen in one command: the painting is what render makes of the rescued file
-expect 0 "salvage --render" "$CLI" salvage "$WORK/cut.zo" -o "$WORK/seen.zo" --render "$WORK/seen.png"
+expect 1 "salvage --render" "$CLI" salvage "$WORK/cut.zo" -o "$WORK/seen.zo" --render "$WORK/seen.png"
 cmp -s "$WORK/seen.png" "$WORK/good.png" || fail "salvage --render paints as render does"
-expect 0 "salvage --render an SVG" "$CLI" salvage "$WORK/cut.zo" -o "$WORK/seen.zo" --render "$WORK/seen.SVG"
+expect 1 "salvage --render an SVG" "$CLI" salvage "$WORK/cut.zo" -o "$WORK/seen.zo" --render "$WORK/seen.SVG"
 "$CLI" render "$WORK/good.zo" -o "$WORK/good.svg" || fail "render an SVG"
 cmp -s "$WORK/seen.SVG" "$WORK/good.svg" || fail "salvage --render writes SVG for a .svg name"
 expect 0 "salvage --render of a valid file" "$CLI" salvage "$SRC/examples/cga_star.zo" -o "$WORK/star3.zo" --render "$WORK/star3.png"
@@ -151,11 +152,24 @@ contains "$WORK/err" "--render needs a file name" "--render without a name told"
 expect 2 "salvage --render into a missing folder" "$CLI" salvage "$WORK/cut.zo" -o "$WORK/seen4.zo" --render "$WORK/none/x.png"
 contains "$WORK/err" "cannot write $WORK/none/x.png" "an unwritable painting is told"
 
-# salvage of a sample cut at many offsets: always a valid picture
+# salvage of a sample cut at many offsets: a cut that is itself valid is copied (status 0),
+# else a valid picture when a command is left (status 1), nothing at all when none is
+# (status 3)
 for n in 0 1 2 3 4 5 6 11 12 28 29 30 31 33 34 35 100 101 1000 3081; do
   head -c $n "$SRC/examples/vga_charset.zo" >"$WORK/c.zo"
-  "$CLI" salvage "$WORK/c.zo" -o "$WORK/c_good.zo" >/dev/null 2>&1 || fail "salvage of vga_charset cut at $n"
-  "$CLI" check -q "$WORK/c_good.zo" || fail "salvage of vga_charset cut at $n is not valid"
+  rm -f "$WORK/c_good.zo"
+  "$CLI" salvage "$WORK/c.zo" -o "$WORK/c_good.zo" >"$WORK/out" 2>&1
+  got=$?
+  commands=$(sed -n 's/.* and \([0-9]*\) commands\{0,1\};.*/\1/p' "$WORK/out")
+  case $got in
+    0) cmp -s "$WORK/c.zo" "$WORK/c_good.zo" || fail "salvage of vga_charset cut at $n: valid, yet changed" ;;
+    1) [ "${commands:-0}" -gt 0 ] || fail "salvage of vga_charset cut at $n: rescued without a command"
+       "$CLI" check -q "$WORK/c_good.zo" || fail "salvage of vga_charset cut at $n is not valid" ;;
+    3) [ -e "$WORK/c_good.zo" ] && fail "salvage of vga_charset cut at $n: nothing kept, yet written"
+       contains "$WORK/out" "nothing could be kept" "salvage of vga_charset cut at $n" ;;
+    *) fail "salvage of vga_charset cut at $n: status $got: $(cat "$WORK/out")" ;;
+  esac
+  [ "$n" -ge 100 ] && [ "$got" = 3 ] && fail "salvage of vga_charset cut at $n keeps its commands"
 done
 
 expect 0 "the usage lists the new commands" "$CLI" --help

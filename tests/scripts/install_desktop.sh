@@ -24,6 +24,9 @@ pixbuf_dir=$(pkg-config --variable=gdk_pixbuf_moduledir gdk-pixbuf-2.0 2>/dev/nu
   echo share/thumbnailers/rorezivi.thumbnailer
   echo share/man/man1/rorezivi.1.gz
   echo share/man/man1/rorezivi-cli.1.gz
+  echo share/bash-completion/completions/rorezivi-cli
+  echo share/zsh/vendor-completions/_rorezivi-cli
+  echo share/fish/vendor_completions.d/rorezivi-cli.fish
   for size in 16 24 32 48 64 128 256; do
     echo "share/icons/hicolor/${size}x$size/apps/$app.png"
     echo "share/icons/hicolor/${size}x$size/mimetypes/image-x-zo.png"

@@ -49,6 +49,14 @@ done <<'CASES'
 1 tests/render/drawlines_test.cpp "render/paint_state.h"
 0 src/render/glyphs.cpp "render/paint_state.h"
 0 src/offscreen/glyph.cpp "render/paint_state.h"
+1 src/platform/user/window.cpp <emscripten.h>
+0 src/platform/backends/web/web_backend.cpp <emscripten.h>
+1 src/offscreen/image.cpp <gdk-pixbuf/gdk-pixbuf.h>
+0 src/loaders/gdkpixbuf/zo_pixbuf_loader.cpp <gdk-pixbuf/gdk-pixbuf-io.h>
+1 src/cli/main.cpp <QImage>
+0 src/loaders/qt/zo_image_plugin.cpp <QImage>
+1 src/loaders/qt/zo_image_plugin.cpp "render/drawlines.h"
+0 src/loaders/qt/zo_image_plugin.cpp "offscreen/image.h"
 CASES
 
 # Every wrong include of a file is named, each with its own line; a commented-out include

@@ -32,6 +32,10 @@ deb=$(cd "$(dirname "$deb")" && pwd)/$(basename "$deb")
 # The files: those of cmake --install of the package's build, Debian's two documents among them.
 DESTDIR="$WORK/installed" cmake --install "$BUILD/package" >/dev/null
 (cd "$WORK/installed" && find . -type f | sed 's|^\./||') | sort >"$WORK/want.txt"
+for f in usr/share/bash-completion/completions/rorezivi-cli usr/share/zsh/vendor-completions/_rorezivi-cli \
+  usr/share/fish/vendor_completions.d/rorezivi-cli.fish; do
+  grep -qx "$f" "$WORK/want.txt" || fail "the package has no shell completion $f"
+done
 for doc in copyright changelog.gz; do
   grep -qx "usr/share/doc/rorezivi/$doc" "$WORK/want.txt" || fail "the package has no $doc"
 done

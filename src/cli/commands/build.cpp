@@ -26,8 +26,8 @@ void build_usage(FILE* out) {
                "standard output. The first error is told with its line and column, and then no\n"
                "file is written. What is written always passes 'rorezivi-cli check'.\n"
                "\n"
-               "  -o FILE.zo  the picture to write (required)\n"
-               "  -h, --help  show this help\n"
+               "  -o, --output FILE.zo  the picture to write (required)\n"
+               "  -h, --help            show this help\n"
                "\n"
                "exit status: 0 written, 1 the text has an error, 2 bad arguments or a file that\n"
                "cannot be read or written\n");
@@ -38,7 +38,7 @@ void build_usage(FILE* out) {
 int cli_build(int argc, char** argv) {
   const char* output = nullptr;
   const Option options[] = {
-      {"-o", nullptr, opt::text(&output), "needs a file name", nullptr,
+      {"-o", "--output", opt::text(&output), "needs a file name", nullptr,
        "no output named (-o FILE.zo)"},
   };
   std::vector<const char*> names;
@@ -56,18 +56,22 @@ int cli_build(int argc, char** argv) {
   std::vector<uint8_t> text;
   std::string error;
   if (!read_source(name, Keep::all, text, error)) {
-    tell_about(stderr, name, "cannot read: %s", error.c_str());
+    report_file(names_standard_output(output) ? "build" : nullptr, name, "cannot read: %s",
+                error.c_str());
     return kExitUsage;
   }
   std::vector<uint8_t> bytes;
   ZoTextError text_error;
   if (!zo_build_bytes(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()),
                       bytes, text_error)) {
-    // NAME:LINE:COLUMN: as compilers tell it, the name quoted as every name is.
-    std::fprintf(stderr, "%s:%llu:%llu: %s\n", quote_name(name).c_str(),
-                 static_cast<unsigned long long>(text_error.line),
-                 static_cast<unsigned long long>(text_error.column),
-                 escape_text(text_error.message).c_str());
+    // NAME:LINE:COLUMN: as compilers tell it, which editors jump to, the name quoted as
+    // every name is; after the tool's name when standard output carries the picture, as
+    // every message then is.
+    std::string where = quote_name(name) + ":" + std::to_string(text_error.line) + ":" +
+                        std::to_string(text_error.column) + ": " + escape_text(text_error.message) +
+                        "\n";
+    if (names_standard_output(output)) where = "rorezivi-cli build: " + where;
+    std::fwrite(where.data(), 1, where.size(), stderr);
     return kExitInvalid;
   }
   // The builder checks every range itself; the validator has the last word all the same.

@@ -8,6 +8,7 @@
 #include "cli/cli.h"
 #include "cli/messages.h"
 #include "cli/options.h"
+#include "cli/output_format.h"
 #include "offscreen/glyph.h"
 #include "platform/codepage.h"
 #include "platform/gdi/framebuffer.h"
@@ -40,7 +41,13 @@ void usage(FILE* out) {
                "\n"
                "Draws the 224 glyphs of the stroke font and of the raster font in a grid\n"
                "labelled with their codes, a sample line of Russian and English text in each\n"
-               "font and a box-drawing frame, and writes the sheet as a PNG file.\n");
+               "font and a box-drawing frame, and writes the sheet as a PNG file (SHEET.png\n"
+               "ends in .png, or is - for standard output, a device or a FIFO).\n"
+               "\n"
+               "  -o, --output SHEET.png  where the sheet is written (required)\n"
+               "  -h, --help              show this help\n"
+               "\n"
+               "exit status: 0 written, 2 bad arguments or a sheet that cannot be written\n");
 }
 
 }  // namespace
@@ -49,18 +56,22 @@ int cli_glyphs(int argc, char** argv) {
   const char* out = nullptr;
   // Every word is -o with its sheet or the help; anything else is unexpected.
   const Option options[] = {
-      {"-o", nullptr, opt::path(&out), nullptr, nullptr, "-o SHEET.png is needed"},
+      {"-o", "--output", opt::path(&out), "needs a file name", nullptr, "-o SHEET.png is needed"},
   };
   std::vector<const char*> none;
   const int status = read_arguments({.name = "glyphs",
                                      .options = options,
                                      .usage = usage,
-                                     .double_dash = false,
                                      .fewest = 0,
                                      .most = 0,
                                      .unknown = "unexpected argument"},
                                     argc, argv, none);
   if (status >= 0) return status;
+  const ImageFormat png[] = {ImageFormat::png};
+  ImageFormat format = ImageFormat::png;
+  std::string error;
+  if (!choose_output_format(out, nullptr, png, &format, &error))
+    return complain_try_help("glyphs", "%s", error.c_str());
 
   constexpr int kScale = 4;                      // pixels per grid cell in the tables
   constexpr int kCellW = 8 * kScale + 20;        // glyph, then room between columns
@@ -124,7 +135,6 @@ int cli_glyphs(int argc, char** argv) {
         line(fb, f == 1, frame[r], kMargin + f * 260, y + r * 32, 2, kFrame);
   }
 
-  std::string error;
   if (!gdi::write_png(fb, out, &error)) {
     complain("glyphs", "%s", error.c_str());  // names the file
     return kExitUsage;

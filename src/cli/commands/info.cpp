@@ -1,11 +1,12 @@
 // rorezivi-cli info: the file part of the viewer's information box, or the same summary
-// as one JSON object; one JSON object per line for several files.
+// as one JSON object per file.
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "cli/batch_run.h"
 #include "cli/cli.h"
+#include "cli/collection_shard.h"
 #include "cli/collection_walk.h"
 #include "cli/job_runner.h"
 #include "cli/options.h"
@@ -16,7 +17,7 @@ namespace {
 
 void info_usage(FILE* out) {
   std::fprintf(out,
-               "usage: rorezivi-cli info [--json] [-j N] FILE|DIR...\n"
+               "usage: rorezivi-cli info [--json] [-j N] [--shard K/N] FILE|DIR...\n"
                "\n"
                "Validates FILE and describes it as the viewer's information box does: the\n"
                "creating program, the picture name, the file length, the number of colours\n"
@@ -25,11 +26,15 @@ void info_usage(FILE* out) {
                "order. For several files each box follows a line with the file's name, and\n"
                "the run ends with a summary line on standard error.\n"
                "\n"
-               "  --json        print one JSON object with the keys file_length, format,\n"
-               "                screen_height, charset, program, picture_name, colours,\n"
-               "                commands and stream_offset; for several files one object per\n"
-               "                line (JSON Lines), each with the key file first\n"
+               "  --json        one JSON object per file (JSON Lines) on standard output, for\n"
+               "                valid, invalid and unreadable files alike, the key file first:\n"
+               "                file, file_base64, valid, error, file_length, format,\n"
+               "                screen_height, charset, program, program_shown, picture_name,\n"
+               "                picture_name_shown, colours, commands, stream_offset; a key\n"
+               "                without a value is null (see rorezivi-cli(1))\n"
                "  -j, --jobs N  read on N processes at once (default: every core, here %d)\n"
+               "  --shard K/N   describe only share K of N of the files, chosen by a hash of\n"
+               "                each path below its DIR: the same on every machine\n"
                "  -h, --help    show this help\n"
                "\n"
                "exit status: 0 described, 1 not a valid picture, 2 bad arguments or a file\n"
@@ -42,27 +47,30 @@ void info_usage(FILE* out) {
 int cli_info(int argc, char** argv) {
   bool json = false;
   int workers = usable_cores();
+  Shard shard;
   const Option options[] = {
       {nullptr, "--json", opt::flag(&json)},
       jobs_option(&workers),
+      shard_option(&shard),
   };
   std::vector<const char*> names;
   const int status =
       read_arguments({.name = "info", .options = options, .usage = info_usage}, argc, argv, names);
   if (status >= 0) return status;
-  const std::vector<CollectionEntry> entries = collect_pictures(names);
+  const std::vector<CollectionEntry> entries = take_shard(collect_pictures(names), shard);
   // One named file is described as it always was; anything more names each file.
   const bool many = names.size() > 1 || entries.size() != 1 || entries[0].from_folder;
   BatchReport how;
+  how.command = "info";
   how.done_word = "described";
   how.invalid_on_stdout = false;
   how.summary = many;
+  if (json) how.json = JsonKeys::info;
   return run_batch(
       entries, workers,
       [&](const CollectionEntry& e) {
         const char* name = e.path.c_str();
-        if (!many) return describe_picture(name, json ? InfoForm::json : InfoForm::box);
-        if (json) return describe_picture(name, InfoForm::json_line);
+        if (json || !many) return describe_picture(name, json ? InfoForm::json : InfoForm::box);
         JobResult r = describe_picture(name, InfoForm::box);
         if (outcome_of(r) == Outcome::done) r.text = quote_name(e.path) + ":\n" + r.text + "\n";
         return r;

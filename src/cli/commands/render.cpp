@@ -1,5 +1,5 @@
-// rorezivi-cli render: paints a picture as the viewer shows it and writes it as PNG, SVG or
-// PDF; with -d, every picture of a list of files and folders into an output folder.
+// rorezivi-cli render: paints a picture as the viewer shows it and writes it in a format;
+// with -d, every picture of a list of files and folders into an output folder.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +19,7 @@
 
 #include "cli/batch_run.h"
 #include "cli/cli.h"
+#include "cli/collection_shard.h"
 #include "cli/collection_walk.h"
 #include "cli/job_runner.h"
 #include "cli/messages.h"
@@ -33,78 +34,104 @@
 namespace {
 
 void usage(FILE* out) {
-  std::fprintf(
-      out,
-      "usage: rorezivi-cli render FILE -o OUT.png|OUT.svg|OUT.pdf [options]\n"
-      "       rorezivi-cli render FILE --trace [options]\n"
-      "       rorezivi-cli render FILE|DIR... -d OUTDIR [-j N] [options]\n"
-      "\n"
-      "Paints FILE (\"-\" for standard input) as the viewer paints it: with -W or -H\n"
-      "the picture area alone at that size, without the window's margins; otherwise\n"
-      "the viewer's client area of --size, grey window background and all.\n"
-      "\n"
-      "With -d, every picture named or found is painted the same way into OUTDIR: a\n"
-      "DIR is searched, folders within it too, for files whose name ends in .zo (any\n"
-      "case; links to folders are not followed), and each is written to OUTDIR under\n"
-      "its path below DIR, with .png, .svg or .pdf in place of .zo; a FILE named goes\n"
-      "to OUTDIR/NAME.png (or .svg, .pdf). Missing folders are made; two pictures that\n"
-      "would write the same output are refused before anything is written. Each output\n"
-      "is written whole or not at all. The outputs are the same whatever N is. One line\n"
-      "per file that could not be painted comes in path order after the run, then a\n"
-      "summary line on standard error; a progress line is shown meanwhile when\n"
-      "standard error is a terminal.\n"
-      "\n"
-      "options:\n"
-      "  -o OUT          write the image to OUT: an SVG drawing when OUT ends in .svg, a\n"
-      "                  PDF document when it ends in .pdf (any case), else a PNG image\n"
-      "  -d OUTDIR       write every picture into OUTDIR (see above)\n"
-      "  -j, --jobs N    with -d: paint on N processes at once (default: every core,\n"
-      "                  here %d)\n"
-      "  --format F      png, svg or pdf: the output format, whatever OUT ends in; with\n"
-      "                  -d, the format of every output (default png)\n"
-      "  -W, --width PX  the image's width, 1..%d; alone, the height follows the\n"
-      "                  picture's 4:3 proportions on the display of --aspect\n"
-      "  -H, --height PX the image's height, 1..%d; alone, the width follows; with\n"
-      "                  both, the picture is fitted inside and centred on its background\n"
-      "  --size WxH      the window's client area instead, 1..%d each, margins included\n"
-      "                  (default 640x480)\n"
-      "  --background B  none: colour 0 (the background) left transparent; #rrggbb or a\n"
-      "                  colour name: colour 0 in that colour (default: as painted)\n"
-      "  --aspect X:Y    the display's pixel aspect ASPECTX:ASPECTY, 1..32767 (default 1:1)\n"
-      "  --propor        picture area of 4:3 proportions, centred (always with -W, -H)\n"
-      "  --invers        inverse palette on white\n"
-      "  --line-width N  line width in pixels, 1..200 (default 1)\n"
-      "  --raster        characters in the raster font, as the raster-font menu item gives\n"
-      "                  them with the picture shown (only where the raster font is allowed)\n"
-      "  --preset        the presentation preset (F11) after a first paint; overrides the\n"
-      "                  other view options\n"
-      "  --trace         print the drawing calls of the (last) paint to standard output\n"
-      "  --help          show this text\n"
-      "\n"
-      "exit status: 0 painted, 1 not a valid ZO picture (with -d: some file, the others\n"
-      "are still written), 2 bad arguments, unreadable file or an output that could not\n"
-      "be written\n",
-      usable_cores(), offscreen::kLargestExportSide, offscreen::kLargestExportSide, kLargestSide);
+  std::fprintf(out,
+               "usage: rorezivi-cli render FILE -o OUT [options]\n"
+               "       rorezivi-cli render FILE --trace [options]\n"
+               "       rorezivi-cli render FILE|DIR... -d OUTDIR [-j N] [--update] [--shard K/N]\n"
+               "                           [options]\n"
+               "\n"
+               "Paints FILE (\"-\" for standard input) as the viewer paints it: with -W or -H\n"
+               "the picture area alone at that size, without the window's margins; otherwise\n"
+               "the viewer's client area of --size, grey window background and all.\n"
+               "\n"
+               "OUT is written in the format its name ends in, in any case:\n"
+               "  %s\n"
+               "Another ending is refused before anything is painted. OUT of - (standard\n"
+               "output), a device or a FIFO is a PNG image unless --format says otherwise;\n"
+               "with the picture on standard output, every message goes to standard error.\n"
+               "\n"
+               "With -d, every picture named or found is painted the same way into OUTDIR: a\n"
+               "DIR is searched, folders within it too, for files whose name ends in .zo (any\n"
+               "case; links to folders are not followed), and each is written to OUTDIR under\n"
+               "its path below DIR, with the format's ending in place of .zo; a FILE named goes\n"
+               "to OUTDIR/NAME and the format's ending. Missing folders are made; two pictures\n"
+               "that would write the same output are refused before anything is written. Each\n"
+               "output is written whole or not at all. The outputs are the same whatever N is.\n"
+               "One line per file that could not be painted comes in path order after the run,\n"
+               "then a summary line on standard error; a progress line is shown meanwhile when\n"
+               "standard error is a terminal.\n"
+               "\n"
+               "options:\n"
+               "  -o, --output OUT  write the image to OUT\n"
+               "  -d OUTDIR         write every picture into OUTDIR (see above)\n"
+               "  -j, --jobs N      with -d: paint on N processes at once (default: every\n"
+               "                    core, here %d)\n"
+               "  --update          with -d: leave an output that is not older than its\n"
+               "                    picture as it is, and count it as up to date\n"
+               "  --shard K/N       with -d: paint only share K of N of the pictures, chosen\n"
+               "                    by a hash of each path below its DIR, the same everywhere\n"
+               "  --format F        %s: the output format, whatever OUT ends in;\n"
+               "                    with -d, the format of every output (default png)\n"
+               "  -W, --width PX    the image's width, 1..%d; alone, the height follows the\n"
+               "                    picture's 4:3 proportions on the display of --aspect\n"
+               "  -H, --height PX   the image's height, 1..%d; alone, the width follows;\n"
+               "                    with both, the picture is fitted inside and centred on\n"
+               "                    its background\n"
+               "  --size WxH        the window's client area instead, 1..%d each, margins\n"
+               "                    included (default 640x480)\n"
+               "  --background B    none: colour 0 (the background) left transparent;\n"
+               "                    #rrggbb or a colour name: colour 0 in that colour\n"
+               "                    (default: as painted)\n"
+               "  --aspect X:Y      the display's pixel aspect ASPECTX:ASPECTY, 1..32767 each\n"
+               "                    (default 1:1)\n"
+               "  --propor          picture area of 4:3 proportions, centred (always with -W\n"
+               "                    or -H)\n"
+               "  --invers          inverse palette on white\n"
+               "  --line-width N    line width in pixels, 1..200 (default 1)\n"
+               "  --raster          characters in the raster font, as the raster-font menu item\n"
+               "                    gives them with the picture shown (only where the raster\n"
+               "                    font is allowed)\n"
+               "  --preset          the presentation preset (F11) after a first paint; overrides\n"
+               "                    the other view options\n"
+               "  --trace           print the drawing calls of the (last) paint to standard\n"
+               "                    output (not with -o -)\n"
+               "  -h, --help        show this text\n"
+               "\n"
+               "exit status: 0 painted (with -d: or up to date), 1 not a valid ZO picture (with\n"
+               "-d: some file, the others are still written), 2 bad arguments, unreadable file\n"
+               "or an output that could not be written\n",
+               output_format_list().c_str(), usable_cores(), output_format_choices(),
+               offscreen::kLargestExportSide, offscreen::kLargestExportSide, kLargestSide);
 }
 
 // OUTDIR/relative with the format's ending in place of a .zo ending (added to any other
 // name).
 std::string output_name(const std::string& outdir, const std::string& relative,
-                        OutputFormat format) {
+                        ImageFormat format) {
   std::string name = ends_in_zo(relative) ? relative.substr(0, relative.size() - 3) : relative;
-  name += extension_of(format);
+  name += output_format(format).extensions[0];
   return outdir.empty() || outdir.back() == '/' ? outdir + name : outdir + "/" + name;
 }
 
+// Whether the output exists and is not older than the picture, as make judges a target.
+bool not_older(const std::string& output, const std::string& picture) {
+  struct stat out {
+  }, in{};
+  if (::stat(output.c_str(), &out) != 0 || ::stat(picture.c_str(), &in) != 0) return false;
+  if (out.st_mtim.tv_sec != in.st_mtim.tv_sec) return out.st_mtim.tv_sec > in.st_mtim.tv_sec;
+  return out.st_mtim.tv_nsec >= in.st_mtim.tv_nsec;
+}
+
 // Renders every picture of the list into outdir.
-int render_collection(const std::vector<const char*>& inputs, const std::string& outdir,
-                      int workers, const RenderRequest& common) {
-  const std::vector<CollectionEntry> entries = collect_pictures(inputs);
+int render_collection(const RenderArgs& args, int workers) {
+  const std::string outdir = args.outdir;
+  const std::vector<CollectionEntry> entries =
+      take_shard(collect_pictures(args.inputs), args.shard);
   std::vector<std::string> outputs(entries.size());
   std::map<std::string, size_t> writer_of;
   for (size_t i = 0; i < entries.size(); ++i) {
     if (!entries[i].fault.empty()) continue;
-    outputs[i] = output_name(outdir, entries[i].relative, common.format);
+    outputs[i] = output_name(outdir, entries[i].relative, args.format);
     const auto [at, fresh] = writer_of.emplace(outputs[i], i);
     if (!fresh) {
       complain("render", "'%s' and '%s' would both be written to '%s'; nothing was written",
@@ -166,11 +193,19 @@ int render_collection(const std::vector<const char*>& inputs, const std::string&
   }
   ::close(top);
   BatchReport how;
+  how.command = "render";
   how.done_word = "rendered";
+  if (args.update)
+    how.up_to_date = [&](const CollectionEntry& e) {
+      return not_older(outputs[size_t(&e - entries.data())], e.path);
+    };
   return run_batch(
       entries, workers,
       [&](const CollectionEntry& e) {
-        RenderRequest request = common;
+        RenderRequest request;
+        request.view = args.view;
+        request.image = args.image;
+        request.format = args.format;
         const size_t i = size_t(&e - entries.data());
         if (!refusals[i].empty()) return JobResult{uint8_t(Outcome::unwritable), refusals[i]};
         request.out = outputs[i];
@@ -191,50 +226,53 @@ int cli_render(int argc, char** argv) {
     return kExitOk;
   }
   const char* out = args.out;
-  const char* format = args.format;
   const bool trace = args.trace;
   const int workers = args.workers ? args.workers : usable_cores();
-  RenderRequest request;
-  request.view = args.view;
-  request.image = args.image;
-  OutputFormat chosen = OutputFormat::png;
-  if (format) format_of_word(format, &chosen);
-  request.format = format ? chosen : out ? format_of_name(out) : OutputFormat::png;
-  if (args.outdir) return render_collection(args.inputs, args.outdir, workers, request);
+  if (args.outdir) return render_collection(args, workers);
 
   const char* file = args.inputs[0];
   if (names_folder(file))
     return complain_try_help("render", "a folder is rendered with -d OUTDIR: '%s'", file);
   if (!out && !trace)
-    return complain_try_help("render",
-                             "nothing to do: give -o OUT.png, -o OUT.svg, -o OUT.pdf, --trace or "
-                             "-d OUTDIR");
-  if (format && !out) return complain_try_help("render", "--format goes with -o or -d");
+    return complain_try_help("render", "nothing to do: give -o OUT, --trace or -d OUTDIR");
+
   if (out && refuse_overwrite("render", file, out,
                               "is the picture itself; it is never overwritten: choose another "
                               "output",
                               Over::regular_file))
     return kExitUsage;
+  // When standard output carries the picture, nothing else may go there: every line is a
+  // message on standard error, after the tool's and the command's names.
+  const bool picture_out = out && names_standard_output(out);
+  RenderRequest request;
+  request.view = args.view;
+  request.image = args.image;
   request.out = out ? out : "";
+  request.format = args.format;
   std::string calls;
   if (trace) request.trace = &calls;
   const JobResult r = render_picture(file, request);
   switch (outcome_of(r)) {
-    case Outcome::unreadable:
-    case Outcome::lost: tell_about(stderr, file, "%s", r.text.c_str()); return kExitUsage;
     case Outcome::invalid:
-      // The same line as check prints for the file.
-      tell_about(stdout, file, "%s", r.text.c_str());
-      stdout_note();
+      if (picture_out) {
+        report_file("render", file, "%s", r.text.c_str());
+      } else {
+        // The same line as check prints for the file.
+        tell_about(stdout, file, "%s", r.text.c_str());
+        stdout_note();
+      }
       return kExitInvalid;
     case Outcome::unwritable:
       if (trace) std::fwrite(calls.data(), 1, calls.size(), stdout);
       std::fflush(stdout);
       stdout_note();
-      if (!(request.out == "-" && stdout_reader_gone()))
+      if (!(picture_out && stdout_reader_gone()))
         complain("render", "%s", r.text.c_str());  // names the file
       return kExitUsage;
     case Outcome::done: break;
+    default:  // unreadable, lost
+      report_file(picture_out ? "render" : nullptr, file, "%s", r.text.c_str());
+      return kExitUsage;
   }
   if (trace) {
     std::fwrite(calls.data(), 1, calls.size(), stdout);

@@ -9,6 +9,7 @@
 #include "cli/export_args.h"
 #include "cli/messages.h"
 #include "cli/options.h"
+#include "cli/output_format.h"
 #include "cli/output_guard.h"
 #include "cli/picture_file.h"
 #include "cli/picture_task.h"
@@ -20,35 +21,39 @@
 namespace {
 
 void usage(FILE* out) {
-  std::fprintf(
-      out,
-      "usage: rorezivi-cli thumbnail [-s SIZE] FILE OUT.png\n"
-      "       rorezivi-cli thumbnail [-s SIZE] FILE -o OUT [options]\n"
-      "\n"
-      "Writes a thumbnail of the ZO picture FILE (\"-\" for standard input) to OUT.png:\n"
-      "the picture fitted into SIZE x SIZE pixels keeping its shape, as the viewer paints\n"
-      "it in proportional mode, without the window's grey margins (SIZE x 3/4 SIZE for\n"
-      "square pixels). A file that is not a valid picture or cannot be read leaves no\n"
-      "OUT.png. Without the options below the file is read and painted within the bounds\n"
-      "that file managers need (at most 16 MiB, 2000000 commands, two seconds).\n"
-      "\n"
-      "  -s, --size SIZE  the largest side in pixels, %d..%d (default %d)\n"
-      "  -o OUT           the output, in place of the second name\n"
-      "  -h, --help       show this help\n"
-      "\n"
-      "The view and export options of render are taken too, and then the thumbnail is\n"
-      "painted as render paints it: -W/--width PX and -H/--height PX (up to %d, in place\n"
-      "of -s), --background none|COLOUR, --format png|svg|pdf (else OUT's ending\n"
-      "chooses), --aspect X:Y, --propor, --invers, --line-width N, --raster, --preset.\n"
-      "\n"
-      "exit status: 0 written, 1 not a valid ZO picture, 2 bad arguments, a file that\n"
-      "cannot be read, or an output that cannot be written\n",
-      kThumbnailSmallest, kThumbnailLargest, kThumbnailDefault, offscreen::kLargestExportSide);
+  std::fprintf(out,
+               "usage: rorezivi-cli thumbnail [-s SIZE] FILE OUT.png\n"
+               "       rorezivi-cli thumbnail [-s SIZE] FILE -o OUT [options]\n"
+               "\n"
+               "Writes a thumbnail of the ZO picture FILE (\"-\" for standard input) to OUT.png:\n"
+               "the picture fitted into SIZE x SIZE pixels keeping its shape, as the viewer\n"
+               "paints it in proportional mode, without the window's grey margins (SIZE x 3/4\n"
+               "SIZE for square pixels). A file that is not a valid picture or cannot be read\n"
+               "leaves no OUT.png. Without the options of render below the file is read and\n"
+               "painted within the bounds that file managers need (at most 16 MiB, 2000000\n"
+               "commands, two seconds), and OUT.png must end in .png (any case), or be -\n"
+               "(standard output), a device or a FIFO.\n"
+               "\n"
+               "  -s, --size SIZE   the largest side in pixels, %d..%d (default %d)\n"
+               "  -o, --output OUT  the output, in place of the second name\n"
+               "  -h, --help        show this help\n"
+               "\n"
+               "The view and export options of render are taken too, and then the thumbnail is\n"
+               "painted as render paints it: -W, --width PX and -H, --height PX (up to %d, in\n"
+               "place of -s); --background none|COLOUR; --format F (%s; else OUT's\n"
+               "ending chooses: %s); --aspect X:Y; --propor;\n"
+               "--invers; --line-width N; --raster; --preset.\n"
+               "\n"
+               "exit status: 0 written, 1 not a valid ZO picture, 2 bad arguments, a file that\n"
+               "cannot be read, or an output that cannot be written\n",
+               kThumbnailSmallest, kThumbnailLargest, kThumbnailDefault,
+               offscreen::kLargestExportSide, output_format_choices(),
+               output_format_list().c_str());
 }
 
 // The thumbnail painted as render paints it, with the view and export options given.
-int export_thumbnail(const char* in, const char* out, int size, const ExportArgs& e,
-                     std::string* message) {
+int export_thumbnail(const char* in, const char* out, ImageFormat format, int size,
+                     const ExportArgs& e, std::string* message) {
   RenderRequest request;
   request.view = e.view;
   request.image = e.image;
@@ -57,16 +62,14 @@ int export_thumbnail(const char* in, const char* out, int size, const ExportArgs
     request.image.fit_in_box = true;
   }
   request.out = out;
-  request.format = output_format(e, out);
+  request.format = format;
   const JobResult r = render_picture(in, request);
   switch (outcome_of(r)) {
     case Outcome::done: return kExitOk;
     case Outcome::invalid: *message = std::string(in) + ": " + r.text; return kExitInvalid;
-    case Outcome::unreadable:
-    case Outcome::lost: *message = std::string(in) + ": " + r.text; return kExitUsage;
-    case Outcome::unwritable: *message = r.text; return kExitUsage;  // names the file
+    case Outcome::unwritable: *message = r.text; return kExitUsage;          // names the file
+    default: *message = std::string(in) + ": " + r.text; return kExitUsage;  // unreadable, lost
   }
-  return kExitUsage;
 }
 
 }  // namespace
@@ -121,14 +124,13 @@ int cli_thumbnail(int argc, char** argv) {
   std::vector<Option> options = {
       {"-s", "--size", opt::number(&size, kThumbnailSmallest, kThumbnailLargest, 5), "needs a size",
        "wants a size of 4..2048"},
-      {"-o", nullptr, opt::path(&out), "needs a file name"},
+      {"-o", "--output", opt::path(&out), "needs a file name"},
   };
   add_export_rows(options, &e);
   std::vector<const char*> names;
   const int status = read_arguments({.name = "thumbnail",
                                      .options = options,
                                      .usage = usage,
-                                     .voice = Voice::try_help,
                                      .fewest = 1,
                                      .most = 2,
                                      .none = "give the picture file and the output OUT.png",
@@ -143,12 +145,23 @@ int cli_thumbnail(int argc, char** argv) {
   std::string why;
   if (!finish_export_args(&e, &why)) return complain_try_help("thumbnail", "%s", why.c_str());
 
+  // The thumbnailer alone writes PNG; with render's options every format can be chosen. A
+  // name that says no format it writes is refused before anything is read.
+  const bool exported = any_export_args(e);
+  const ImageFormat png[] = {ImageFormat::png};
+  ImageFormat format = ImageFormat::png;
+  std::string error;
+  if (!choose_output_format(
+          names[1], e.format_word,
+          exported ? std::span<const ImageFormat>() : std::span<const ImageFormat>(png), &format,
+          &error))
+    return complain_try_help("thumbnail", "%s", error.c_str());
   if (refuse_overwrite("thumbnail", names[0], names[1],
                        "is the picture itself; it is never overwritten", Over::regular_file))
     return kExitUsage;
   std::string message;
-  const int result = any_export_args(e) ? export_thumbnail(names[0], names[1], size, e, &message)
-                                        : write_thumbnail(names[0], names[1], size, &message);
+  const int result = exported ? export_thumbnail(names[0], names[1], format, size, e, &message)
+                              : write_thumbnail(names[0], names[1], size, &message);
   if (result != kExitOk) complain("thumbnail", "%s", message.c_str());
   return result;
 }
