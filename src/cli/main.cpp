@@ -80,7 +80,9 @@ int main(int argc, char** argv) {
   stdout_begin();
   // A file-size limit makes a write fail with EFBIG, told like any other write error,
   // rather than ending the tool with a signal in mid-write.
+#ifdef SIGXFSZ  // none on Windows
   std::signal(SIGXFSZ, SIG_IGN);
+#endif
   int status;
   try {
     status = run(argc, argv);

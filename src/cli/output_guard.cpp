@@ -11,6 +11,9 @@ namespace {
 
 bool same_file(const char* input, const char* output) {
   if (!std::strcmp(output, "-")) return false;  // standard output is never an input file
+#ifdef _WIN32                                   // no inode numbers there: the file index
+  return same_file_identity(input, output);
+#endif
   struct stat in {
   }, out{};
   bool in_ok = !std::strcmp(input, "-") ? ::fstat(0, &in) == 0 : ::stat(input, &in) == 0;

@@ -1,5 +1,5 @@
 // Finds the place of each output below its output folder, making folders on the way,
-// without following a link.
+// without following a link, and opens that folder again when the output is written.
 #include "cli/output_place.h"
 
 #include <fcntl.h>
@@ -9,20 +9,25 @@
 #include <cerrno>
 #include <cstring>
 
-bool place_output(int top, const std::string& relative, OutputPlace* place, std::string* why) {
+namespace {
+
+// Opens the folder of `relative` below `top` name by one name, each without following a
+// link, making those that are missing when `make`; sets *at to where the last name begins.
+// -1 with the reason when a folder on the way is a link or no folder.
+int open_chain(int top, const std::string& relative, bool make, size_t* at, std::string* why) {
   int folder = ::dup(top);
   if (folder < 0) {
     *why = std::strerror(errno);
-    return false;
+    return -1;
   }
-  size_t at = 0;
-  for (size_t slash; (slash = relative.find('/', at)) != std::string::npos; at = slash + 1) {
-    const std::string part = relative.substr(at, slash - at);
+  *at = 0;
+  for (size_t slash; (slash = relative.find('/', *at)) != std::string::npos; *at = slash + 1) {
+    const std::string part = relative.substr(*at, slash - *at);
     if (part.empty()) continue;
-    if (::mkdirat(folder, part.c_str(), 0777) != 0 && errno != EEXIST) {
+    if (make && ::mkdirat(folder, part.c_str(), 0777) != 0 && errno != EEXIST) {
       *why = "cannot make the folder " + relative.substr(0, slash) + ": " + std::strerror(errno);
       ::close(folder);
-      return false;
+      return -1;
     }
     const int next =
         ::openat(folder, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -33,10 +38,19 @@ bool place_output(int top, const std::string& relative, OutputPlace* place, std:
              (code == ELOOP || code == ENOTDIR
                   ? ": a symbolic link or a file stands in the place of a folder"
                   : std::string(": ") + std::strerror(code));
-      return false;
+      return -1;
     }
     folder = next;
   }
+  return folder;
+}
+
+}  // namespace
+
+bool place_output(int top, const std::string& relative, OutputPlace* place, std::string* why) {
+  size_t at = 0;
+  const int folder = open_chain(top, relative, true, &at, why);
+  if (folder < 0) return false;
   place->name = relative.substr(at);
   struct stat st {};
   bool ok = ::fstat(folder, &st) == 0;
@@ -64,4 +78,18 @@ bool place_output(int top, const std::string& relative, OutputPlace* place, std:
   }
   ::close(folder);
   return ok;
+}
+
+int open_placed_folder(int top, const std::string& relative, const OutputPlace& place,
+                       std::string* why) {
+  size_t at = 0;
+  const int folder = open_chain(top, relative, false, &at, why);
+  if (folder < 0) return -1;
+  struct stat st {};
+  if (::fstat(folder, &st) != 0 || st.st_dev != place.folder_dev || st.st_ino != place.folder_ino) {
+    *why = "its folder was replaced since it was placed";
+    ::close(folder);
+    return -1;
+  }
+  return folder;
 }

@@ -1,7 +1,8 @@
 // Where the outputs of a folder command (render -d) go: below their output folder, found
 // without following any link below it, so that a link planted there cannot send an output
 // elsewhere, and known by the folder's device and inode, so that two outputs reaching one
-// file through an alias are seen before anything is written.
+// file through an alias are seen before anything is written. The output is written by its
+// name in that folder, opened again the same way, so nothing found there later is followed.
 #pragma once
 #include <sys/types.h>
 
@@ -21,3 +22,9 @@ struct OutputPlace {
 // name. False with the reason when a folder on the way is a link or no folder, or when a
 // link or anything but a regular file stands at the output's name.
 bool place_output(int top, const std::string& relative, OutputPlace* place, std::string* why);
+
+// Opens the folder of a placed output again, when it is written, the same way: the
+// descriptor, to write the output's name in with out::write_whole_file_at, or -1 with the
+// reason when a folder on the way is now a link, or the folder is no longer the one placed.
+int open_placed_folder(int top, const std::string& relative, const OutputPlace& place,
+                       std::string* why);

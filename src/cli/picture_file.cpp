@@ -208,6 +208,44 @@ offscreen::Load load_regular(const char* name, size_t first_part) {
 
 }  // namespace
 
+bool judge_file(const char* name, JudgedFile& file, std::string& error) {
+  file.bytes = {};
+  file.held.clear();
+  offscreen::unload();
+  // A regular file, as load_regular reads it: judged by its first part when that already
+  // decides, else read once into the picture's block and judged in place.
+  struct stat st {};
+  if (std::strcmp(name, "-") != 0 && ::stat(name, &st) == 0 && S_ISREG(st.st_mode)) {
+    Descriptor d;
+    d.fd = kernel::open_for_reading(name, &st);
+    d.own = true;
+    if (d.fd >= 0 && S_ISREG(st.st_mode) && st.st_size > 0 && uint64_t(st.st_size) <= kLongest) {
+      const uint64_t size = uint64_t(st.st_size);
+      file.length = size;
+      if (size > kFirstPart) {
+        file.held.resize(kFirstPart);
+        if (::pread(d.fd, file.held.data(), kFirstPart, 0) == ssize_t(kFirstPart)) {
+          file.verdict = validate_zo(file.held);
+          if (!file.verdict.valid && decided_by_first_part(file.verdict.fault)) {
+            file.bytes = file.held;
+            return true;
+          }
+        }
+        file.held.clear();
+        file.held.shrink_to_fit();
+      }
+      if (offscreen::check_file(d.fd, size, file.verdict, file.bytes) !=
+          offscreen::Load::unreadable)
+        return true;
+    }
+  }
+  // Any other file, or one that could not be read so: read, as far as the answer needs.
+  if (!read_source(name, Keep::until_decided, file.held, error, &file.length)) return false;
+  file.verdict = validate_zo(file.held);
+  file.bytes = file.held;
+  return true;
+}
+
 offscreen::Load load_picture_file(const char* name, std::string& message, size_t first_part) {
   offscreen::unload();
   offscreen::Load result = load_regular(name, first_part);

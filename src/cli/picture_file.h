@@ -3,10 +3,12 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "offscreen/offscreen.h"
+#include "zotext/zo_validate.h"
 
 // Reads at most `most` bytes of the file as read_source reads a whole file; *longer tells whether
 // the file holds more. A regular file longer than that is not read at all.
@@ -31,6 +33,22 @@ enum class Keep {
 // the system's words.
 bool read_source(const char* name, Keep keep, std::vector<uint8_t>& bytes, std::string& error,
                  uint64_t* length = nullptr, size_t first_part = kFirstPart);
+
+// A file read for its text: the bytes that decide its verdict, that verdict, and the whole
+// file's length.
+struct JudgedFile {
+  std::span<const uint8_t> bytes;  // in `held`, or in the picture's block
+  ZoVerdict verdict;
+  uint64_t length = 0;
+  std::vector<uint8_t> held;
+};
+
+// Reads the file as read_source reads it with Keep::until_decided and judges it, holding
+// its bytes only once: a regular file is read straight into the picture's block and judged
+// there (its bytes stay in that block until offscreen::unload()). False, with the system's
+// words in `error`, when it cannot be read; throws std::bad_alloc when there is no memory to
+// judge bytes that were read.
+bool judge_file(const char* name, JudgedFile& file, std::string& error);
 
 // Reads the file (a regular file, a FIFO, a pipe or "-" for standard input) and loads it as
 // an opener does. Reading stops early when the first `first_part` bytes already show a

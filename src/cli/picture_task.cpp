@@ -137,6 +137,9 @@ JobResult render_picture(const char* name, const RenderRequest& request) {
     const offscreen::PictureTexts texts = offscreen::picture_texts();
     // A signal that stops the run meanwhile removes the temporary file of a regular output
     // (out::write_whole_file) and ends a wait on a FIFO or a device.
+    // Into a folder held open (render -d) the output follows nothing at its name.
+    const bool in_folder = request.out_folder >= 0;
+    const out::FolderEntry at{request.out_folder, request.out_name, request.out};
     bool written = false;
     switch (format) {
       case ImageFormat::png: {
@@ -145,16 +148,19 @@ JobResult render_picture(const char* name, const RenderRequest& request) {
         png.transparent_colour = painted.background;
         png.title = texts.name;
         png.software = texts.program;
-        written = gdi::write_png(*fb, png, request.out, &error);
+        written = in_folder ? gdi::write_png(*fb, png, at, &error)
+                            : gdi::write_png(*fb, png, request.out, &error);
         break;
       }
       case ImageFormat::svg:
         svg->set_text(texts.name, texts.program);
-        written = gdi::write_svg(*svg, request.out, &error);
+        written = in_folder ? gdi::write_svg(*svg, at, &error)
+                            : gdi::write_svg(*svg, request.out, &error);
         break;
       case ImageFormat::pdf:
         pdf->set_text(texts.name, texts.program);
-        written = gdi::write_pdf(*pdf, request.out, &error);
+        written = in_folder ? gdi::write_pdf(*pdf, at, &error)
+                            : gdi::write_pdf(*pdf, request.out, &error);
         break;
     }
     if (!written) return result(Outcome::unwritable, error);  // names the file

@@ -43,6 +43,8 @@ struct RenderRequest {
   offscreen::ViewOptions view;
   offscreen::ExportOptions image;  // the image's size and background
   std::string out;                 // the file to write; none when empty
+  int out_folder = -1;             // when given: `out` is written as `out_name` in this
+  std::string out_name;            // folder, following nothing there (out::write_whole_file_at)
   ImageFormat format = ImageFormat::png;
   std::string* trace = nullptr;  // the drawing calls of the last paint, when given
 };

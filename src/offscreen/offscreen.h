@@ -44,6 +44,12 @@ struct Verdict {
 // loaded afterwards, whatever was loaded before. Throws std::bad_alloc when no block of
 // their size can be had.
 Verdict check(std::span<const uint8_t> bytes);
+// The same for the open regular file `fd` of `size` bytes, read once, straight into the
+// picture's block as load_file() reads it, and judged there: the verdict goes to `verdict`,
+// and `bytes` then shows the file's bytes in that block, valid or not, until unload() or the
+// next load (a valid file stays loaded as the picture). unreadable as load_file() says it,
+// with nothing held then.
+Load check_file(int fd, uint64_t size, Verdict& verdict, std::span<const uint8_t>& bytes);
 
 struct ViewOptions {
   int width = 640, height = 480;   // the client area

@@ -7,7 +7,9 @@
 #include "platform/kernel.h"
 
 #include <fcntl.h>
+#ifndef _WIN32
 #include <sys/mman.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -181,8 +183,9 @@ HGLOBAL read_file_block(int fd, DWORD bytes) {
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || uint64_t(st.st_size) < bytes) return 0;
   // Every byte is read into the block below, so it need not be zeroed first. A large block
   // is asked for in huge pages: touching it page by page costs more than reading into it.
-  constexpr size_t kHuge = size_t(2) << 20;
   uint8_t* p = nullptr;
+#ifndef _WIN32  // Windows has no aligned_alloc that free() releases, nor madvise
+  constexpr size_t kHuge = size_t(2) << 20;
   if (bytes >= kHuge) {
     const size_t rounded = (size_t(bytes) + kHuge - 1) / kHuge * kHuge;
     p = static_cast<uint8_t*>(std::aligned_alloc(kHuge, rounded));
@@ -190,6 +193,9 @@ HGLOBAL read_file_block(int fd, DWORD bytes) {
   } else {
     p = static_cast<uint8_t*>(std::malloc(size_t(bytes)));
   }
+#else
+  p = static_cast<uint8_t*>(std::malloc(size_t(bytes)));
+#endif
   if (p == nullptr) return 0;
   size_t done = 0;
   while (done < bytes) {
@@ -221,8 +227,10 @@ int open_for_reading(const char* path, struct stat* st, bool wait_for_writer) {
     errno = saved;
     return -1;
   }
+#ifndef _WIN32
   int flags = ::fcntl(fd, F_GETFL);
   if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+#endif
   return fd;
 }
 

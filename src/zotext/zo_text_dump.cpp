@@ -1,7 +1,8 @@
 // The dump: a picture's bytes as the text form, one line per header item and command, up to
-// the fault that validation found.
+// the fault that validation found, written out in pieces as the bytes are walked.
 #include "zotext/zo_text_dump.h"
 
+#include <charconv>
 #include <cstdio>
 #include <string_view>
 
@@ -12,54 +13,84 @@
 
 namespace {
 
-// Bytes as readable text between `quote`s: each byte as its character, except the quote,
-// the backslash, control bytes, the no-break space and bytes without a character, which
-// are written as escapes.
-std::string quoted(std::string_view bytes, const ZoCodePage& page, char quote) {
-  std::string out(1, quote);
-  for (char ch : bytes) {
-    unsigned char b = static_cast<unsigned char>(ch);
-    char32_t c = page.of_byte[b];
-    if (ch == quote || ch == '\\') {
-      out += '\\';
-      out += ch;
-    } else if (b < 0x20 || b == 0x7F || c == ZoCodePage::kNoCharacter || c == 0x00A0) {
-      char esc[8];
-      std::snprintf(esc, sizeof esc, "\\x%02x", b);
-      out += esc;
-    } else {
-      cp::append_utf8(out, c);
+// A piece is handed to the sink once it holds this much; the text is never held longer.
+constexpr size_t kPiece = size_t(60) << 10;
+
+// The lines of the text, built one at a time at the end of the piece that is handed on.
+class Lines {
+ public:
+  // Without `offsets` no line carries its offset: a dump for diff, where one inserted
+  // command changes one line.
+  Lines(const ZoTextSink& sink, bool offsets) : sink_(sink), offsets_(offsets) {
+    piece_.reserve(kPiece + 512);
+  }
+
+  Lines& text(std::string_view s) {
+    piece_ += s;
+    return *this;
+  }
+  Lines& number(int64_t n) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    piece_.append(digits, end);
+    return *this;
+  }
+  // Bytes as readable text between `quote`s: each byte as its character, except the
+  // quote, the backslash, control bytes, the no-break space and bytes without a character,
+  // which are written as escapes.
+  Lines& quoted(std::string_view bytes, const ZoCodePage& page, char quote) {
+    piece_ += quote;
+    for (char ch : bytes) {
+      unsigned char b = static_cast<unsigned char>(ch);
+      char32_t c = page.of_byte[b];
+      if (ch == quote || ch == '\\') {
+        piece_ += '\\';
+        piece_ += ch;
+      } else if (b < 0x20 || b == 0x7F || c == ZoCodePage::kNoCharacter || c == 0x00A0) {
+        char esc[8];
+        std::snprintf(esc, sizeof esc, "\\x%02x", b);
+        piece_ += esc;
+      } else {
+        cp::append_utf8(piece_, c);
+      }
     }
+    piece_ += quote;
+    return *this;
   }
-  out += quote;
-  return out;
-}
 
-size_t characters(const std::string& s) {
-  size_t n = 0;
-  for (char ch : s) n += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
-  return n;
-}
+  // Ends the line of an item begun with begin(): its offset as a comment in a column of
+  // its own.
+  void begin() { line_start_ = piece_.size(); }
+  bool end(uint32_t offset) {
+    if (!offsets_) return newline();
+    size_t width = 0;
+    for (size_t i = line_start_; i < piece_.size(); ++i)
+      width += (static_cast<unsigned char>(piece_[i]) & 0xC0) != 0x80;
+    piece_.append(width < 28 ? 28 - width : 1, ' ');
+    piece_ += "# ";
+    number(offset);
+    return newline();
+  }
+  // Ends a line without an offset.
+  bool newline() {
+    piece_ += '\n';
+    return piece_.size() < kPiece || hand_on();
+  }
+  // Hands what is built to the sink; false once the sink stopped the text.
+  bool hand_on() {
+    if (stopped_) return false;
+    if (!piece_.empty() && !sink_(piece_)) stopped_ = true;
+    piece_.clear();
+    return !stopped_;
+  }
 
-// Whether each line carries its offset: a dump for diff leaves them out, so that one
-// inserted command changes one line.
-struct Lines {
-  std::string& out;
-  bool offsets;
+ private:
+  const ZoTextSink& sink_;
+  bool offsets_;
+  std::string piece_;
+  size_t line_start_ = 0;
+  bool stopped_ = false;
 };
-
-// One line: the item, then its offset as a comment in a column of its own.
-void line(Lines& l, const std::string& item, uint32_t offset) {
-  std::string& out = l.out;
-  out += item;
-  if (!l.offsets) {
-    out += "\n";
-    return;
-  }
-  size_t width = characters(item);
-  out.append(width < 28 ? 28 - width : 1, ' ');
-  out += "# " + std::to_string(offset) + "\n";
-}
 
 int16_t word_at(std::span<const uint8_t> b, size_t at) { return low16(b[at] | (b[at + 1] << 8)); }
 
@@ -76,57 +107,85 @@ std::string_view name_at(std::span<const uint8_t> b, size_t& at) {
 
 // The first `items` header items (format, height, charset, program name, picture name);
 // they are known to be sound.
-void dump_header(Lines& out, std::span<const uint8_t> b, int items) {
+bool dump_header(Lines& out, std::span<const uint8_t> b, int items) {
   bool new_format = word_at(b, 0) == 0;
   size_t at = 0;
-  line(out, new_format ? "format new" : "format old", 0);
+  out.begin();
+  if (!out.text(new_format ? "format new" : "format old").end(0)) return false;
   if (new_format) at = 2;
-  if (items < 2) return;
-  line(out, "height " + std::to_string(word_at(b, at)), uint32_t(at));
+  if (items < 2) return true;
+  out.begin();
+  if (!out.text("height ").number(word_at(b, at)).end(uint32_t(at))) return false;
   at += 2;
-  if (items > 2) line(out, "charset " + std::to_string(b[at]), uint32_t(at));
-  if (!new_format) return;
+  if (items > 2) {
+    out.begin();
+    if (!out.text("charset ").number(b[at]).end(uint32_t(at))) return false;
+  }
+  if (!new_format) return true;
   ++at;
   if (items > 3) {
-    size_t name_start = at;
-    line(out, "program " + quoted(name_at(b, at), zo_program_page(), '"'), uint32_t(name_start));
+    const size_t name_start = at;
+    out.begin();
+    out.text("program ").quoted(name_at(b, at), zo_program_page(), '"');
+    if (!out.end(uint32_t(name_start))) return false;
   }
   if (items > 4) {
-    size_t name_start = at;
-    line(out, "name " + quoted(name_at(b, at), zo_oem_page(), '"'), uint32_t(name_start));
+    const size_t name_start = at;
+    out.begin();
+    out.text("name ").quoted(name_at(b, at), zo_oem_page(), '"');
+    if (!out.end(uint32_t(name_start))) return false;
   }
+  return true;
 }
 
 // The commands from `at` to `end`, known to be valid.
-void dump_commands(Lines& out, std::span<const uint8_t> b, size_t at, size_t end) {
+bool dump_commands(Lines& out, std::span<const uint8_t> b, size_t at, size_t end) {
   while (at < end) {
+    const uint32_t offset = uint32_t(at);
     int16_t w = word_at(b, at);
+    out.begin();
     if (w >= 32001) {
-      line(out, "colour " + std::to_string(w - 32001), uint32_t(at));
+      out.text("colour ").number(w - 32001);
       at += 2;
-      continue;
-    }
-    int16_t s = word_at(b, at + 2);
-    std::string x = std::to_string(magnitude(w) - 1), y = std::to_string(magnitude(s) - 1);
-    if (w > 0) {
-      line(out, "draw " + x + " " + (s < 0 ? "-" : "") + y, uint32_t(at));
-      at += 4;
-    } else if (s > 0) {
-      line(out, "move " + x + " " + y, uint32_t(at));
-      at += 4;
     } else {
-      uint8_t code = b[at + 4];
-      std::string_view ch(reinterpret_cast<const char*>(b.data()) + at + 4, 1);
-      line(out,
-           "char " + x + " " + y + " " + std::to_string(code) + " " +
-               quoted(ch, zo_oem_page(), '\''),
-           uint32_t(at));
-      at += 5;
+      int16_t s = word_at(b, at + 2);
+      if (w > 0) {
+        out.text("draw ").number(magnitude(w) - 1).text(s < 0 ? " -" : " ");
+        out.number(magnitude(s) - 1);
+        at += 4;
+      } else if (s > 0) {
+        out.text("move ").number(magnitude(w) - 1).text(" ").number(magnitude(s) - 1);
+        at += 4;
+      } else {
+        uint8_t code = b[at + 4];
+        std::string_view ch(reinterpret_cast<const char*>(b.data()) + at + 4, 1);
+        out.text("char ").number(magnitude(w) - 1).text(" ").number(magnitude(s) - 1);
+        out.text(" ").number(code).text(" ").quoted(ch, zo_oem_page(), '\'');
+        at += 5;
+      }
     }
+    if (!out.end(offset)) return false;
   }
+  return true;
 }
 
 }  // namespace
+
+bool zo_dump_lines(std::span<const uint8_t> b, const ZoVerdict& v, uint64_t file_length,
+                   const ZoTextSink& sink, bool offsets) {
+  Lines out(sink, offsets);
+  out.text("# ZO picture of ").number(int64_t(file_length)).text(" bytes");
+  if (!out.newline()) return false;
+  const int items = zo_fault_kind(v.fault).header_items_before;
+  if (items > 0 && !dump_header(out, b, items)) return false;
+  if (items == 5 && !dump_commands(out, b, v.stream_start, v.valid ? b.size() : v.command))
+    return false;
+  if (!v.valid) {
+    out.text("fault at offset ").number(v.offset).text(": ").text(v.text);
+    if (!out.newline()) return false;
+  }
+  return out.hand_on();
+}
 
 std::string zo_dump_text(std::span<const uint8_t> b, const ZoVerdict& v) {
   return zo_dump_text(b, v, b.size());
@@ -134,11 +193,13 @@ std::string zo_dump_text(std::span<const uint8_t> b, const ZoVerdict& v) {
 
 std::string zo_dump_text(std::span<const uint8_t> b, const ZoVerdict& v, uint64_t file_length,
                          bool offsets) {
-  std::string out = "# ZO picture of " + std::to_string(file_length) + " bytes\n";
-  Lines lines{out, offsets};
-  const int items = zo_fault_kind(v.fault).header_items_before;
-  if (items > 0) dump_header(lines, b, items);
-  if (items == 5) dump_commands(lines, b, v.stream_start, v.valid ? b.size() : v.command);
-  if (!v.valid) out += "fault at offset " + std::to_string(v.offset) + ": " + v.text + "\n";
-  return out;
+  std::string text;
+  zo_dump_lines(
+      b, v, file_length,
+      [&text](std::string_view piece) {
+        text += piece;
+        return true;
+      },
+      offsets);
+  return text;
 }

@@ -35,7 +35,11 @@ TEST(JobRunner, EveryJobOnceWithItsResult) {
     ASSERT_EQ(got.size(), c.count) << c.count << " jobs on " << c.workers;
     for (const auto& [i, r] : got) {
       EXPECT_EQ(r.status, i % 5);
+#ifdef _WIN32
+      const std::string where = "here";  // no worker processes there
+#else
       const std::string where = c.workers > 1 && c.count > 1 ? "there" : "here";
+#endif
       EXPECT_EQ(r.text, std::string(i * 997 % 70000, char('a' + i % 26)) + where)
           << "job " << i << " of " << c.count << " on " << c.workers;
     }
@@ -43,6 +47,9 @@ TEST(JobRunner, EveryJobOnceWithItsResult) {
 }
 
 TEST(JobRunner, AWorkerThatDiesLosesOnlyItsJob) {
+#ifdef _WIN32
+  GTEST_SKIP() << "on Windows the jobs run in the tool's own process, one after another";
+#endif
   auto got = run(40, 4, [](size_t i) {
     if (i == 13) ::_exit(3);
     return JobResult{0, std::to_string(i)};
@@ -60,6 +67,9 @@ TEST(JobRunner, AWorkerThatDiesLosesOnlyItsJob) {
 }
 
 TEST(JobRunner, WhenEveryWorkerDiesTheLostJobsAreToldAndTheRestDoneHere) {
+#ifdef _WIN32
+  GTEST_SKIP() << "on Windows the jobs run in the tool's own process, one after another";
+#endif
   // Each worker dies on its first job; nothing is taken after that, so the rest is done here.
   const pid_t parent = ::getpid();
   auto got = run(10, 2, [&](size_t i) {

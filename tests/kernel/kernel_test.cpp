@@ -21,16 +21,22 @@ namespace fs = std::filesystem;
 struct Scratch {
   fs::path dir;
   Scratch() {
+#ifdef _WIN32
+    dir = fs::temp_directory_path() / ("rz_kernel_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+#else
     char templ[] = "/tmp/rz_kernel_XXXXXX";
     dir = ::mkdtemp(templ);
+#endif
   }
   ~Scratch() { fs::remove_all(dir); }
   std::string write(const std::string& name, const std::vector<uint8_t>& bytes) {
-    fs::path p = dir / name;
+    // Joined as text: the name is UTF-8, which the system takes as it is.
+    const std::string p = dir.string() + "/" + name;
     std::FILE* f = std::fopen(p.c_str(), "wb");
     if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
-    return p.string();
+    return p;
   }
 };
 
@@ -79,6 +85,14 @@ TEST(Files, EmptyFileHasLengthZero) {
 
 TEST(Files, RefusesWhatIsNotARegularFile) {
   Scratch s;
+#ifdef _WIN32  // no FIFOs in the file tree there
+  const std::string refused[] = {
+      s.dir.string(),                // a directory
+      (s.dir / "missing").string(),  // nothing there
+      "NUL",                         // a device
+      "",
+  };
+#else
   std::string fifo = (s.dir / "pipe").string();
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const std::string refused[] = {
@@ -88,6 +102,7 @@ TEST(Files, RefusesWhatIsNotARegularFile) {
       fifo,                          // a FIFO: refused at once, no wait for a writer
       "",
   };
+#endif
   for (const auto& name : refused) {
     SCOPED_TRACE(name);
     EXPECT_EQ(_lopen(name.c_str(), OF_READ), HFILE_ERROR);
@@ -106,7 +121,7 @@ TEST(Files, LengthBeyond32BitsGivesMinusOne) {
   Scratch s;
   std::string name = s.write("sparse", {});
   // A sparse file: no disk space used.
-  ASSERT_EQ(::truncate(name.c_str(), off_t(5) << 30), 0);
+  fs::resize_file(name, uintmax_t(5) << 30);
   HFILE f = _lopen(name.c_str(), OF_READ);
   ASSERT_NE(f, HFILE_ERROR);
   EXPECT_EQ(_llseek(f, 0, 2), -1);
@@ -125,7 +140,7 @@ TEST(Files, Cp1251NameIsOpenedByItsUtf8Name) {
   EXPECT_EQ(_llseek(f, 0, 2), 3);
   _lclose(f);
   // A name that is valid UTF-8 already is taken as it is.
-  f = _lopen((s.dir / utf8).c_str(), OF_READ);
+  f = _lopen((s.dir.string() + "/" + utf8).c_str(), OF_READ);
   ASSERT_NE(f, HFILE_ERROR);
   _lclose(f);
 }
@@ -202,7 +217,7 @@ TEST(Memory, FileBlock) {
   EXPECT_EQ(kernel::read_file_block(again, 1001), 0u) << "over the limit";
   kernel::set_alloc_limit(0);
   ::close(again);
-  const int dir = ::open(s.dir.c_str(), O_RDONLY);
+  const int dir = ::open(s.dir.string().c_str(), O_RDONLY);
   EXPECT_EQ(kernel::read_file_block(dir, 10), 0u) << "a directory";
   ::close(dir);
   EXPECT_EQ(kernel::read_file_block(-1, 10), 0u) << "no descriptor";

@@ -1,6 +1,7 @@
 // Writing outputs whole or not at all: what a failed write leaves, and what is never replaced.
 #include "platform/output/output_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -9,6 +10,8 @@
 
 #include <chrono>
 #include <csignal>
+#include <functional>
+#include <iterator>
 #include <thread>
 #include <vector>
 
@@ -199,35 +202,152 @@ TEST(OutputFile, AFileThatMayNotBeWrittenIsNotReplaced) {
   EXPECT_EQ(d.entries(), 1u);
 }
 
+// Each way of writing, by path and by a name in a folder held open.
 TEST(OutputFile, ATerminatedWriteLeavesNoTemporaryFile) {
   Folder d;
   put(d / "keep.bin", "precious");
   const std::vector<uint8_t> bytes(size_t(256) << 20, 0x5A);
-  for (int sig : {SIGTERM, SIGINT}) {
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      std::string error;
-      out::write_whole_file(d / "keep.bin", bytes, &error);
-      ::_exit(0);
+  for (const bool in_folder : {false, true})
+    for (int sig : {SIGTERM, SIGINT}) {
+      pid_t child = ::fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        std::string error;
+        if (in_folder) {
+          const int folder = ::open(d.path.c_str(), O_RDONLY | O_DIRECTORY);
+          out::write_whole_file_at({folder, "keep.bin", d / "keep.bin"}, bytes, &error);
+        } else {
+          out::write_whole_file(d / "keep.bin", bytes, &error);
+        }
+        ::_exit(0);
+      }
+      // Signalled as soon as its temporary file is there, long before 256 MiB are on the disk.
+      bool seen = false;
+      for (int i = 0; i < 20000 && !seen; ++i) {
+        for (const auto& e : fs::directory_iterator(d.path))
+          if (e.path().filename().string().rfind(".keep.bin.", 0) == 0) seen = true;
+        if (!seen) std::this_thread::sleep_for(std::chrono::microseconds(100));
+      }
+      ::kill(child, sig);
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      if (!seen || !WIFSIGNALED(status)) {
+        GTEST_SKIP() << "the write ended before the signal came";
+      }
+      EXPECT_EQ(WTERMSIG(status), sig) << "the signal still ends the process";
+      EXPECT_EQ(read_all(d / "keep.bin"), "precious");
+      EXPECT_EQ(d.entries(), 1u) << "the temporary file was removed";
     }
-    // Signalled as soon as its temporary file is there, long before 256 MiB are on the disk.
-    bool seen = false;
-    for (int i = 0; i < 20000 && !seen; ++i) {
-      for (const auto& e : fs::directory_iterator(d.path))
-        if (e.path().filename().string().rfind(".keep.bin.", 0) == 0) seen = true;
-      if (!seen) std::this_thread::sleep_for(std::chrono::microseconds(100));
+}
+
+// A name in a folder held open: whatever stands at the name is never followed nor written
+// through; a regular file is replaced, anything else refused and left as it is, and no
+// temporary file is ever left behind.
+TEST(OutputFile, AWriteInAFolderHeldOpenFollowsNothingAtTheName) {
+  Folder d;
+  fs::create_directories(d.path / "out");
+  fs::create_directories(d.path / "elsewhere");
+  put(d / "elsewhere/victim.bin", "keep");
+  const std::string out = d / "out";
+  struct Case {
+    const char* what;
+    const char* name;
+    std::function<void()> setup;  // in out/
+    const char* cause;            // nullptr: written
+  };
+  const Case cases[] = {
+      {"a new name", "new.bin", [] {}, nullptr},
+      {"a regular file", "old.bin",
+       [&] {
+         put(out + "/old.bin", "the old bytes");
+         ::chmod((out + "/old.bin").c_str(), 0640);
+       },
+       nullptr},
+      {"an empty file", "empty.bin", [&] { put(out + "/empty.bin", ""); }, nullptr},
+      {"a link to a file outside", "link.bin",
+       [&] { fs::create_symlink("../elsewhere/victim.bin", out + "/link.bin"); },
+       "a symbolic link stands at its name"},
+      {"a dangling link", "dangling.bin",
+       [&] { fs::create_symlink("../elsewhere/made.bin", out + "/dangling.bin"); },
+       "a symbolic link stands at its name"},
+      {"a link to a folder", "folder-link",
+       [&] { fs::create_directory_symlink("../elsewhere", out + "/folder-link"); },
+       "a symbolic link stands at its name"},
+      {"a FIFO", "fifo.bin", [&] { ::mkfifo((out + "/fifo.bin").c_str(), 0644); },
+       "something other than a regular file"},
+      {"a folder", "sub", [&] { fs::create_directory(out + "/sub"); }, "Is a directory"},
+      {"a name leading out", "../victim.bin", [] {}, "Invalid argument"},
+  };
+  const int folder = ::open(out.c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(folder, 0);
+  for (const Case& c : cases) {
+    fs::remove_all(out);
+    fs::create_directory(out);
+    // The folder held open is the one made again.
+    ::close(folder);
+    ASSERT_EQ(::open(out.c_str(), O_RDONLY | O_DIRECTORY), folder);
+    c.setup();
+    const size_t before = size_t(std::distance(fs::directory_iterator(out), {}));
+    std::string error;
+    const bool ok = out::write_whole_file_at({folder, c.name, "shown/" + std::string(c.name)},
+                                             std::string_view("the output"), &error);
+    EXPECT_EQ(ok, c.cause == nullptr) << c.what << ": " << error;
+    if (c.cause) {
+      EXPECT_NE(error.find("cannot write shown/" + std::string(c.name) + ": " + c.cause),
+                std::string::npos)
+          << c.what << ": " << error;
+    } else {
+      EXPECT_EQ(read_all(out + "/" + c.name), "the output") << c.what;
     }
-    ::kill(child, sig);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    if (!seen || !WIFSIGNALED(status)) {
-      GTEST_SKIP() << "the write ended before the signal came";
-    }
-    EXPECT_EQ(WTERMSIG(status), sig) << "the signal still ends the process";
-    EXPECT_EQ(read_all(d / "keep.bin"), "precious");
-    EXPECT_EQ(d.entries(), 1u) << "the temporary file was removed";
+    const size_t after = size_t(std::distance(fs::directory_iterator(out), {}));
+    EXPECT_EQ(after, before + (ok && std::string(c.name) == "new.bin" ? 1 : 0))
+        << c.what << ": no temporary file is left";
+    EXPECT_EQ(read_all(d / "elsewhere/victim.bin"), "keep") << c.what;
+    EXPECT_FALSE(fs::exists(d / "elsewhere/made.bin")) << c.what;
+    EXPECT_FALSE(fs::exists(d / "victim.bin")) << c.what;
+    EXPECT_EQ(size_t(std::distance(fs::directory_iterator(d.path / "elsewhere"), {})), 1u)
+        << c.what << ": nothing written outside";
   }
+  struct stat st {};
+  fs::remove_all(out);
+  fs::create_directory(out);
+  ::close(folder);
+  ASSERT_EQ(::open(out.c_str(), O_RDONLY | O_DIRECTORY), folder);
+  put(out + "/old.bin", "the old bytes");
+  ::chmod((out + "/old.bin").c_str(), 0640);
+  std::string error;
+  ASSERT_TRUE(
+      out::write_whole_file_at({folder, "old.bin", "old.bin"}, std::string_view("x"), &error));
+  ASSERT_EQ(::stat((out + "/old.bin").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u) << "a replaced file keeps its permissions";
+  ::close(folder);
+}
+
+// A write in a folder held open that fails part way (the file may grow no further) leaves
+// the old file as it was and no temporary file.
+TEST(OutputFile, AFailedWriteInAFolderHeldOpenLeavesNoTemporaryFile) {
+  Folder d;
+  put(d / "keep.bin", "precious");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small {
+      10, 10
+    };
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    const int folder = ::open(d.path.c_str(), O_RDONLY | O_DIRECTORY);
+    std::string error;
+    const bool ok = out::write_whole_file_at({folder, "keep.bin", "keep.bin"},
+                                             std::string_view(std::string(1000, 'x')), &error);
+    ::_exit(!ok && error.find("keep.bin: File too large") != std::string::npos ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "the write did not fail as it should";
+  EXPECT_EQ(read_all(d / "keep.bin"), "precious");
+  EXPECT_EQ(d.entries(), 1u);
 }
 
 TEST(OutputFile, DevicesAreWrittenInPlaceAndNeverRemoved) {

@@ -132,16 +132,18 @@ with open(sys.argv[1], "wb") as f:
   contains "$WORK/err" "$WORK/large.zo: cannot read: Cannot allocate memory" "memory limit"
   contains "$WORK/out" "$broken: not a valid ZO picture" "check goes on after a file too big for memory"
   rm -f "$WORK/large.zo"
-  # A damaged picture of 80 MiB is read whole, but neither its text nor its rescue fits:
-  # each is told with the file's name, and no output is left.
+  # A damaged picture of 80 MiB is read whole. Its text is written as it is walked, so it
+  # needs no memory beyond the file's; its rescue does not fit, told with the file's name,
+  # and no output is left.
   python3 -c '
 import sys
 with open(sys.argv[1], "wb") as f:
     f.write(b"\0\0\xdf\x01\x00P\0N\0")
     f.write(b"\x02\x00\x02\x00" * (20 << 20))
     f.write(b"\0")' "$WORK/long.zo"
-  expect 2 "dump under a memory limit" "${limited[@]}" "$CLI" dump "$WORK/long.zo"
-  contains "$WORK/err" "rorezivi-cli dump: $WORK/long.zo: Cannot allocate memory" "dump under a memory limit"
+  expect 1 "dump under a memory limit" "${limited[@]}" "$CLI" dump "$WORK/long.zo"
+  contains "$WORK/out" "fault at offset 83886089: a single byte is left at offset 83886089 where a command would begin" "dump under a memory limit"
+  [ "$(grep -c '^draw ' "$WORK/out")" = $((20 << 20)) ] || fail "dump under a memory limit: not every command"
   expect 2 "salvage under a memory limit" "${limited[@]}" "$CLI" salvage "$WORK/long.zo" -o "$WORK/rescued.zo"
   contains "$WORK/err" "rorezivi-cli salvage: $WORK/long.zo: Cannot allocate memory" "salvage under a memory limit"
   [ -e "$WORK/rescued.zo" ] && fail "salvage under a memory limit left an output"

@@ -219,4 +219,58 @@ raw_controls "$WORK/out" && fail "info --json shows the picture's names raw"
   fail "info --json does not keep the program's name exactly"
 ok "the picture's names escaped on terminals, exact in JSON"
 
+# --- Large pictures under limits of memory and time: dump writes its text while it walks
+# the picture and holds nothing beyond the file's bytes, so `dump | head -1` answers at once
+# and the whole text of 256 MiB fits in little more than 256 MiB; the thumbnailer refuses
+# such a file unread. The memory limits are those of the file plus a little, or less.
+large="$WORK/large.zo"
+/usr/bin/python3 -c '
+import sys
+with open(sys.argv[1], "wb") as f:
+    f.write(b"\0\0\xdf\x01\x00P\0N\0")
+    f.write(b"\x02\x00\x02\x00" * (64 << 20))' "$large" || fail "could not make the large picture"
+large_kb=$(($(stat -c %s "$large") / 1024))
+# A sanitized build walks several times slower: its time bounds are four times as long, and
+# the whole text, whose point is the memory limit it cannot run under, is left to the others.
+sanitized=0
+grep -q '^RZ_SANITIZE:BOOL=ON' "$BUILD/CMakeCache.txt" && sanitized=1
+#     description          memory KiB              s    sanitized status  command (LARGE, OUT) | piped to | standard output | standard error holds
+large_cases=(
+  "dump, the first line|$((large_kb + 100000))|5|yes|2|dump LARGE | head -1|# ZO picture of 268435465 bytes|"
+  "dump, the whole text|$((large_kb + 100000))|60|no|0|dump LARGE | tail -n 1|draw 1 1                    # 268435461|"
+  "thumbnail -s 256|100000|5|yes|1|thumbnail -s 256 LARGE OUT|||not thumbnailed: longer than 16777216 bytes"
+)
+for row in "${large_cases[@]}"; do
+  IFS='|' read -r what memory seconds also_sanitized want cli_args filter out_want err_want <<<"$row"
+  if [ "$sanitized" = 1 ]; then
+    [ "$also_sanitized" = no ] && { echo "SKIP: large: $what: a sanitized build"; continue; }
+    seconds=$((seconds * 4))
+  fi
+  limit=":"
+  [ "$memory_cases" = 1 ] && limit="ulimit -v $memory"
+  rm -f "$WORK/large.png"
+  words=()
+  for w in $cli_args; do
+    case $w in
+      LARGE) words+=("$large") ;;
+      OUT) words+=("$WORK/large.png") ;;
+      *) words+=("$w") ;;
+    esac
+  done
+  # The pipe's far end, when there is one, with the tool's status kept (a closed pipe is 2).
+  timeout -k 2 "$seconds" bash -c "set -o pipefail; $limit; \"\$@\" ${filter:+| $filter}" - \
+    "$CLI" "${words[@]}" >"$WORK/out" 2>"$WORK/err" </dev/null
+  got=$?
+  [ "$got" = "$want" ] || { fail "large: $what: exit $got, expected $want (stderr: $(head -c 300 "$WORK/err"))"; continue; }
+  [ "$(cat "$WORK/out")" = "$out_want" ] || fail "large: $what: standard output $(head -c 200 "$WORK/out")"
+  if [ -n "$err_want" ]; then
+    contains "$WORK/err" "$err_want" "large: $what"
+  else
+    [ -s "$WORK/err" ] && fail "large: $what: told something: $(head -c 300 "$WORK/err")"
+  fi
+  [ -e "$WORK/large.png" ] && fail "large: $what: an output was written"
+  ok "large: $what"
+done
+rm -f "$large"
+
 finish

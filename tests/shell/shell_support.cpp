@@ -63,8 +63,13 @@ void ShellTest::SetUp() {
   std::string name = std::string(info->test_suite_name()) + "." + info->name();
   for (char& c : name)
     if (c == '/') c = '_';
-  dir_ = std::filesystem::temp_directory_path() /
-         ("rz_shell_" + std::to_string(::getpid()) + "_" + name);
+#ifdef _WIN32
+  // As short a folder as /tmp: the program's buffers for names are of fixed size.
+  const std::filesystem::path scratch = std::filesystem::temp_directory_path().root_path() / "t";
+#else
+  const std::filesystem::path scratch = std::filesystem::temp_directory_path();
+#endif
+  dir_ = scratch / ("rz_shell_" + std::to_string(::getpid()) + "_" + name);
   std::filesystem::remove_all(dir_);
   std::filesystem::create_directories(dir_);
 }

@@ -36,7 +36,8 @@ class ShellTest : public ::testing::Test {
   // Writes a picture (or raw bytes) into the test's folder; returns the full path.
   std::string write(const std::string& name, const zo::Writer& picture);
   std::string write_bytes(const std::string& name, const std::string& bytes);
-  std::string path(const std::string& name) const { return (dir_ / name).string(); }
+  // With forward slashes on Windows too, as the program's names are written.
+  std::string path(const std::string& name) const { return dir_.generic_string() + "/" + name; }
   // Makes the test's folder the current directory, for relative names on the command line.
   void enter_folder();
 

@@ -2,7 +2,9 @@
 // texts with their places, and the printed form of bytes that need escapes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "zotext/zo_text.h"
@@ -198,6 +200,41 @@ TEST(ZoText, DumpWritesNamesReadablyAndEscapesWhatHasNoCharacter) {
             "char 10 20 127 '\\x7f'       # 16\n"
             "char 11 21 39 '\\''          # 21\n"
             "draw 3 -0                   # 26\n");
+}
+
+// The text goes out in pieces of whole lines while the bytes are walked, none much longer
+// than some tens of kilobytes, and stops as soon as the sink stops it: `dump | head -1` of a
+// large picture ends at once and holds little.
+TEST(ZoText, DumpGoesOutInPiecesOfWholeLinesAndStopsWhenTheSinkDoes) {
+  zo::Writer w = zo::Writer::new_format(zo::kVga, 0, "RZ", "pieces");
+  for (int i = 0; i < 20000; ++i) w.move(i, i % 480).draw(i + 1, 2 * i % 480);
+  Bytes ends_badly = w.bytes();
+  ends_badly.push_back(0);  // a single byte where a command would begin
+  for (const Bytes& b : {w.bytes(), ends_badly}) {
+    ZoVerdict v = validate_zo(b);
+    const std::string whole = zo_dump_text(b, v);
+    ASSERT_GT(whole.size(), 1u << 20) << "enough text for many pieces";
+    std::string joined;
+    size_t pieces = 0, longest = 0;
+    EXPECT_TRUE(zo_dump_lines(b, v, b.size(), [&](std::string_view piece) {
+      EXPECT_FALSE(piece.empty());
+      EXPECT_EQ(piece.back(), '\n') << "a piece of whole lines";
+      joined += piece;
+      ++pieces;
+      longest = std::max(longest, piece.size());
+      return true;
+    }));
+    EXPECT_EQ(joined, whole);
+    EXPECT_GT(pieces, 10u);
+    EXPECT_LE(longest, 64u << 10);
+
+    size_t calls = 0;
+    EXPECT_FALSE(zo_dump_lines(b, v, b.size(), [&](std::string_view) {
+      ++calls;
+      return false;
+    }));
+    EXPECT_EQ(calls, 1u) << "nothing more is made once the sink stops";
+  }
 }
 
 }  // namespace

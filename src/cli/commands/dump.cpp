@@ -4,12 +4,15 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/cli.h"
 #include "cli/messages.h"
 #include "cli/options.h"
 #include "cli/picture_file.h"
+#include "cli/standard_output.h"
+#include "offscreen/offscreen.h"
 #include "zotext/zo_text.h"
 
 namespace {
@@ -46,29 +49,34 @@ int cli_dump(int argc, char** argv) {
                                     argc, argv, names);
   if (status >= 0) return status;
   const char* name = names[0];
-  std::vector<uint8_t> bytes;
-  uint64_t length = 0;
+  JudgedFile file;
   std::string error;
-  if (!read_source(name, Keep::until_decided, bytes, error, &length)) {
-    tell_about(stderr, name, "cannot read: %s", error.c_str());
-    return kExitUsage;
-  }
-  ZoVerdict verdict;
-  std::string text;
   try {
-    verdict = validate_zo(bytes);
-    text = zo_dump_text(bytes, verdict, length, !no_offsets);
+    if (!judge_file(name, file, error)) {
+      tell_about(stderr, name, "cannot read: %s", error.c_str());
+      return kExitUsage;
+    }
   } catch (const std::bad_alloc&) {
     complain("dump", "%s: %s", name, std::strerror(ENOMEM));
     return kExitUsage;
   }
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  if (std::fflush(stdout) != 0) {
-    complain("dump", "cannot write the text: %s", std::strerror(errno));
+  // The lines go out as the bytes are walked; a failed write ends the dump at once, and the
+  // failure is told (or, for a closed pipe, not) as standard output is closed.
+  const bool written = zo_dump_lines(
+      file.bytes, file.verdict, file.length,
+      [](std::string_view piece) {
+        if (std::fwrite(piece.data(), 1, piece.size(), stdout) == piece.size()) return true;
+        stdout_note();
+        return false;
+      },
+      !no_offsets);
+  offscreen::unload();
+  if (!written || std::fflush(stdout) != 0) {
+    stdout_note();
     return kExitUsage;
   }
-  if (!verdict.valid) {
-    tell_about(stderr, name, "not a valid ZO picture: %s", verdict.text.c_str());
+  if (!file.verdict.valid) {
+    tell_about(stderr, name, "not a valid ZO picture: %s", file.verdict.text.c_str());
     return kExitInvalid;
   }
   return kExitOk;

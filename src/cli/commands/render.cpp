@@ -166,11 +166,14 @@ int render_collection(const RenderArgs& args, int workers) {
       inputs_seen.insert({st.st_dev, st.st_ino});
   }
   std::vector<std::string> refusals(entries.size());
+  std::vector<std::string> relatives(entries.size());
+  std::vector<OutputPlace> places(entries.size());
   std::map<std::tuple<dev_t, ino_t, std::string>, size_t> landing;
   for (size_t i = 0; i < entries.size(); ++i) {
     if (!entries[i].fault.empty()) continue;
-    const std::string relative = outputs[i].substr(outdir.size() + (outdir.back() == '/' ? 0 : 1));
-    OutputPlace place;
+    const std::string& relative = relatives[i] =
+        outputs[i].substr(outdir.size() + (outdir.back() == '/' ? 0 : 1));
+    OutputPlace& place = places[i];
     std::string why;
     if (!place_output(top, relative, &place, &why)) {
       refusals[i] = "cannot write " + outputs[i] + ": " + why + " (for " + entries[i].path + ")";
@@ -191,7 +194,6 @@ int render_collection(const RenderArgs& args, int workers) {
       refusals[first] = refusals[i] = both;
     }
   }
-  ::close(top);
   BatchReport how;
   how.command = "render";
   how.done_word = "rendered";
@@ -199,7 +201,7 @@ int render_collection(const RenderArgs& args, int workers) {
     how.up_to_date = [&](const CollectionEntry& e) {
       return not_older(outputs[size_t(&e - entries.data())], e.path);
     };
-  return run_batch(
+  const int status = run_batch(
       entries, workers,
       [&](const CollectionEntry& e) {
         RenderRequest request;
@@ -208,10 +210,23 @@ int render_collection(const RenderArgs& args, int workers) {
         request.format = args.format;
         const size_t i = size_t(&e - entries.data());
         if (!refusals[i].empty()) return JobResult{uint8_t(Outcome::unwritable), refusals[i]};
+        // Written by its name in its folder, opened again without following a link, so that
+        // a link planted since the output was placed is not followed either.
+        std::string why;
+        const int folder = open_placed_folder(top, relatives[i], places[i], &why);
+        if (folder < 0)
+          return JobResult{uint8_t(Outcome::unwritable),
+                           "cannot write " + outputs[i] + ": " + why + " (for " + e.path + ")"};
         request.out = outputs[i];
-        return render_picture(e.path.c_str(), request);
+        request.out_folder = folder;
+        request.out_name = places[i].name;
+        JobResult r = render_picture(e.path.c_str(), request);
+        ::close(folder);
+        return r;
       },
       how);
+  ::close(top);
+  return status;
 }
 
 }  // namespace

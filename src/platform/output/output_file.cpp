@@ -1,14 +1,17 @@
 // Writing an output file whole or not at all: a temporary file beside the target, renamed
-// into place once complete and on the disk, or an empty file written where it is.
+// into place once complete and on the disk, or an empty file written where it is; or one
+// name in a folder held open, without following anything at that name.
 #include "platform/output/output_file.h"
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
@@ -23,23 +26,26 @@ namespace {
 // The temporary file being written, for the signal handler to remove: a kill by SIGINT,
 // SIGTERM or SIGHUP in mid-write leaves neither a cut-off target nor a stray temporary.
 std::atomic<const char*> pending_temp{nullptr};
+// The folder that name is relative to (AT_FDCWD: the working folder).
+std::atomic<int> pending_folder{AT_FDCWD};
 // The empty file being written in place, for the handler to empty again.
 std::atomic<int> pending_in_place{-1};
 
 constexpr int kCleanedSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 extern "C" void remove_pending_temp(int sig) {
-  if (const char* name = pending_temp.load()) ::unlink(name);
+  if (const char* name = pending_temp.load()) ::unlinkat(pending_folder.load(), name, 0);
   if (const int fd = pending_in_place.load(); fd >= 0) (void)::ftruncate(fd, 0);
   ::signal(sig, SIG_DFL);
   ::raise(sig);
 }
 
-// While it lives, the cleaned signals remove `name` before they end the process; the
-// handlers that were there before come back after.
+// While it lives, the cleaned signals remove `name` (in `folder`) before they end the
+// process; the handlers that were there before come back after.
 class TempGuard {
  public:
-  explicit TempGuard(const char* name, int in_place = -1) {
+  explicit TempGuard(const char* name, int in_place = -1, int folder = AT_FDCWD) {
+    pending_folder.store(folder);
     pending_temp.store(name);
     pending_in_place.store(in_place);
     struct sigaction act {};
@@ -55,6 +61,7 @@ class TempGuard {
     for (size_t i = 0; i < std::size(kCleanedSignals); ++i)
       ::sigaction(kCleanedSignals[i], &old_[i], nullptr);
     pending_temp.store(nullptr);
+    pending_folder.store(AT_FDCWD);
     pending_in_place.store(-1);
   }
   TempGuard(const TempGuard&) = delete;
@@ -195,7 +202,125 @@ bool write_in_place(const std::string& target, const std::string& path,
   return ok ? true : fail(error, path, code);
 }
 
+// The cleaned signals, blocked while it lives: a temporary file is made and its name handed
+// to the handler with no signal falling between the two.
+class SignalsHeld {
+ public:
+  SignalsHeld() {
+    sigset_t cleaned;
+    sigemptyset(&cleaned);
+    for (int sig : kCleanedSignals) sigaddset(&cleaned, sig);
+    ::pthread_sigmask(SIG_BLOCK, &cleaned, &before_);
+  }
+  ~SignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+  sigset_t before_{};
+};
+
+// Replaces the Xs at the end of `name` by letters and digits no other writer is likely to
+// choose.
+void fill_unique(std::string& name) {
+  static constexpr char kLetters[] =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  uint8_t random[16] = {};
+  if (::getrandom(random, sizeof random, GRND_NONBLOCK) != ssize_t(sizeof random)) {
+    const auto now = uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+    for (size_t i = 0; i < sizeof random; ++i)
+      random[i] = uint8_t((now >> (8 * (i % 8))) ^ (uint64_t(::getpid()) >> i) ^ (i * 37));
+  }
+  size_t i = 0;
+  for (auto it = name.rbegin(); it != name.rend() && *it == 'X'; ++it, ++i)
+    *it = kLetters[random[i % sizeof random] % (sizeof kLetters - 1)];
+}
+
+// What stands at `name` in `folder`, for a write that may follow nothing there: ENOENT
+// (nothing), 0 (a regular file, described in *st), or why it may not be written.
+std::string refusal_at(int folder, const std::string& name, struct stat* st, bool* exists) {
+  *exists = false;
+  if (::fstatat(folder, name.c_str(), st, AT_SYMLINK_NOFOLLOW) != 0)
+    return errno == ENOENT ? std::string() : std::strerror(errno);
+  if (S_ISLNK(st->st_mode)) return "a symbolic link stands at its name; it is not followed";
+  if (S_ISDIR(st->st_mode)) return std::strerror(EISDIR);
+  if (!S_ISREG(st->st_mode)) return "something other than a regular file stands at its name";
+  *exists = true;
+  // The file's own permission holds: a file that may not be written is not replaced.
+  if (::faccessat(folder, name.c_str(), W_OK, 0) != 0) return std::strerror(errno);
+  return {};
+}
+
 }  // namespace
+
+bool write_whole_file_at(const FolderEntry& at, std::span<const uint8_t> bytes,
+                         std::string* error) {
+  const auto refuse = [&](const std::string& why) {
+    if (error) *error = "cannot write " + at.shown + ": " + why;
+    return false;
+  };
+  if (at.name.empty() || at.name.find('/') != std::string::npos || at.name == "." ||
+      at.name == "..")
+    return refuse(std::strerror(EINVAL));
+  struct stat st {};
+  bool exists = false;
+  if (const std::string why = refusal_at(at.folder, at.name, &st, &exists); !why.empty())
+    return refuse(why);
+
+  std::string base = at.name;
+  // The temporary's name must fit where the target's does, with its dot and suffix.
+  if (base.size() > 200) base.resize(200);
+  std::string temp;
+  int fd = -1;
+  std::optional<TempGuard> guard;
+  {
+    const SignalsHeld held;
+    for (int tries = 0; tries < 100 && fd < 0; ++tries) {
+      temp = "." + base + ".XXXXXX";
+      fill_unique(temp);
+      fd = ::openat(at.folder, temp.c_str(),
+                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
+      if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) return refuse(std::strerror(errno));
+    guard.emplace(temp.c_str(), -1, at.folder);
+  }
+
+  // An existing file keeps its permissions; a new one gets the usual 0666 less the umask.
+  mode_t mode;
+  if (exists) {
+    mode = st.st_mode & 07777;
+  } else {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  bool ok = ::fchmod(fd, mode) == 0 && write_all(fd, bytes) && ::fsync(fd) == 0;
+  int code = errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    code = errno;
+  }
+  // The rename replaces whatever stands at the name by then, a link planted there since it
+  // was looked at included, and never writes through it.
+  if (ok && ::renameat(at.folder, temp.c_str(), at.folder, at.name.c_str()) != 0) {
+    ok = false;
+    code = errno;
+  }
+  if (!ok) {
+    ::unlinkat(at.folder, temp.c_str(), 0);
+    return refuse(std::strerror(code));
+  }
+  // The rename itself on the disk too; a folder that cannot be synced does not undo it.
+  ::fsync(at.folder);
+  return true;
+}
+
+bool write_whole_file_at(const FolderEntry& at, std::string_view text, std::string* error) {
+  return write_whole_file_at(
+      at, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
+      error);
+}
 
 bool write_whole_file(const std::string& path, std::span<const uint8_t> bytes, std::string* error) {
   if (path == "-") return write_direct(STDOUT_FILENO, "standard output", bytes, error, false);

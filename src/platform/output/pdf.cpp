@@ -159,18 +159,33 @@ bool PdfDevice::document(std::vector<uint8_t>* out, std::string* error) {
   return true;
 }
 
-bool write_pdf(PdfDevice& pdf, const std::string& path, std::string* error) {
+namespace {
+
+// The document's bytes, or false with *error naming `shown`.
+bool pdf_bytes(PdfDevice& pdf, const std::string& shown, std::vector<uint8_t>* bytes,
+               std::string* error) {
   if (pdf.width() <= 0 || pdf.height() <= 0) {
-    if (error) *error = "cannot write an empty drawing to " + path;
+    if (error) *error = "cannot write an empty drawing to " + shown;
     return false;
   }
-  std::vector<uint8_t> bytes;
   std::string why;
-  if (!pdf.document(&bytes, &why)) {
-    if (error) *error = "cannot write " + path + ": " + why;
+  if (!pdf.document(bytes, &why)) {
+    if (error) *error = "cannot write " + shown + ": " + why;
     return false;
   }
-  return out::write_whole_file(path, bytes, error);
+  return true;
+}
+
+}  // namespace
+
+bool write_pdf(PdfDevice& pdf, const std::string& path, std::string* error) {
+  std::vector<uint8_t> bytes;
+  return pdf_bytes(pdf, path, &bytes, error) && out::write_whole_file(path, bytes, error);
+}
+
+bool write_pdf(PdfDevice& pdf, const out::FolderEntry& at, std::string* error) {
+  std::vector<uint8_t> bytes;
+  return pdf_bytes(pdf, at.shown, &bytes, error) && out::write_whole_file_at(at, bytes, error);
 }
 
 }  // namespace gdi

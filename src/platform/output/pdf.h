@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/output/drawing.h"
+#include "platform/output/output_file.h"
 
 namespace gdi {
 
@@ -66,5 +67,7 @@ class PdfDevice final : public Drawing {
 // Writes the document to a file, whole or not at all; returns false and sets *error on
 // failure, and then leaves the target as it was.
 bool write_pdf(PdfDevice& pdf, const std::string& path, std::string* error);
+// The same to a name in a folder held open, following nothing there (out::write_whole_file_at).
+bool write_pdf(PdfDevice& pdf, const out::FolderEntry& at, std::string* error);
 
 }  // namespace gdi

@@ -12,13 +12,15 @@
 
 #include <algorithm>
 #include <atomic>
-#include <barrier>
 #include <cerrno>
+#include <condition_variable>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -270,6 +272,38 @@ int strips_for(const Framebuffer& fb) {
   return int(std::max<size_t>(1, wanted));
 }
 
+// The one meeting point of the strip threads: the last of `count` to arrive runs `done`,
+// then all go on. A mutex and a condition variable rather than std::barrier, whose futex
+// wait in libstdc++ 12 was seen to hang under wine.
+class Meeting {
+ public:
+  Meeting(int count, std::function<void()> done) : waiting_(count), done_(std::move(done)) {}
+  void arrive_and_wait() {
+    std::unique_lock lock(mutex_);
+    if (arrive()) return;
+    met_.wait(lock, [&] { return over_; });
+  }
+  void arrive_and_drop() {
+    std::lock_guard lock(mutex_);
+    arrive();
+  }
+
+ private:
+  // True for the last to arrive, who has run `done` and woken the rest.
+  bool arrive() {
+    if (--waiting_ > 0) return false;
+    done_();
+    over_ = true;
+    met_.notify_all();
+    return true;
+  }
+  std::mutex mutex_;
+  std::condition_variable met_;
+  int waiting_;
+  bool over_ = false;
+  std::function<void()> done_;
+};
+
 // Indexes every strip, then, once the palette is merged from theirs, packs and compresses
 // them: on as many threads as strips but at most one a core, this one among them, each
 // taking the next strip in turn. A thread the system refuses leaves its share to the others. A
@@ -280,7 +314,7 @@ void encode_strips(const Framebuffer& fb, std::vector<Strip>& strips, Palette* p
   const int workers = std::min(count, cores);
   std::atomic<int> next_to_index{0}, next_to_pack{0};
   auto merge = [&]() noexcept { merge_palettes(strips, palette); };
-  std::barrier sync(workers, merge);
+  Meeting sync(workers, merge);
   auto work = [&] {
     for (int i; (i = next_to_index++) < count;) {
       try {
@@ -467,23 +501,44 @@ bool encode_png(const Framebuffer& fb, std::vector<uint8_t>* out, std::string* e
   return encode(fb, PngOptions{}, out, error, strip_count);
 }
 
+namespace {
+
+// The PNG bytes of the image, or false with *error naming `shown`.
+bool png_bytes(const Framebuffer& fb, const PngOptions& options, const std::string& shown,
+               std::vector<uint8_t>* bytes, std::string* error) {
+  if (fb.width() <= 0 || fb.height() <= 0) {
+    if (error) *error = "cannot write an empty image to " + shown;
+    return false;
+  }
+  std::string why;
+  if (!encode_png(fb, options, bytes, &why)) {
+    if (error) *error = "cannot write " + shown + ": " + why;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool write_png(const Framebuffer& fb, const std::string& path, std::string* error) {
   return write_png(fb, PngOptions{}, path, error);
 }
 
 bool write_png(const Framebuffer& fb, const PngOptions& options, const std::string& path,
                std::string* error) {
-  if (fb.width() <= 0 || fb.height() <= 0) {
-    if (error) *error = "cannot write an empty image to " + path;
-    return false;
-  }
   std::vector<uint8_t> bytes;
-  std::string why;
-  if (!encode_png(fb, options, &bytes, &why)) {
-    if (error) *error = "cannot write " + path + ": " + why;
-    return false;
-  }
-  return out::write_whole_file(path, bytes, error);
+  return png_bytes(fb, options, path, &bytes, error) && out::write_whole_file(path, bytes, error);
+}
+
+bool write_png(const Framebuffer& fb, const out::FolderEntry& at, std::string* error) {
+  return write_png(fb, PngOptions{}, at, error);
+}
+
+bool write_png(const Framebuffer& fb, const PngOptions& options, const out::FolderEntry& at,
+               std::string* error) {
+  std::vector<uint8_t> bytes;
+  return png_bytes(fb, options, at.shown, &bytes, error) &&
+         out::write_whole_file_at(at, bytes, error);
 }
 
 }  // namespace gdi

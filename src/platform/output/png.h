@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/gdi/framebuffer.h"
+#include "platform/output/output_file.h"
 
 namespace gdi {
 
@@ -31,6 +32,10 @@ bool encode_png(const Framebuffer& fb, const PngOptions& options, std::vector<ui
 // Writes it as a PNG file, whole or not at all; returns false and sets *error on failure.
 bool write_png(const Framebuffer& fb, const std::string& path, std::string* error);
 bool write_png(const Framebuffer& fb, const PngOptions& options, const std::string& path,
+               std::string* error);
+// The same to a name in a folder held open, following nothing there (out::write_whole_file_at).
+bool write_png(const Framebuffer& fb, const out::FolderEntry& at, std::string* error);
+bool write_png(const Framebuffer& fb, const PngOptions& options, const out::FolderEntry& at,
                std::string* error);
 
 }  // namespace gdi

@@ -226,4 +226,12 @@ bool write_svg(const SvgDevice& svg, const std::string& path, std::string* error
   return out::write_whole_file(path, svg.document(), error);
 }
 
+bool write_svg(const SvgDevice& svg, const out::FolderEntry& at, std::string* error) {
+  if (svg.width() <= 0 || svg.height() <= 0) {
+    if (error) *error = "cannot write an empty drawing to " + at.shown;
+    return false;
+  }
+  return out::write_whole_file_at(at, svg.document(), error);
+}
+
 }  // namespace gdi

@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "platform/output/drawing.h"
+#include "platform/output/output_file.h"
 
 namespace gdi {
 
@@ -72,5 +73,7 @@ class SvgDevice final : public Drawing {
 // Writes the document to a file, whole or not at all; returns false and sets *error on
 // failure, and then leaves the target as it was.
 bool write_svg(const SvgDevice& svg, const std::string& path, std::string* error);
+// The same to a name in a folder held open, following nothing there (out::write_whole_file_at).
+bool write_svg(const SvgDevice& svg, const out::FolderEntry& at, std::string* error);
 
 }  // namespace gdi

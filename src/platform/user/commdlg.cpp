@@ -127,7 +127,11 @@ BOOL GetOpenFileName(OPENFILENAME* ofn) {
   // A path cut to fit would name another file, so a path or title that does not fit is an
   // error, as the dialog itself reports it.
   const std::string& path = result.path;
+#ifdef _WIN32  // the folders of a Windows path end in either slash, or a drive's colon
+  size_t slash = path.find_last_of("/\\:");
+#else
   size_t slash = path.find_last_of('/');
+#endif
   size_t title_at = slash == std::string::npos ? 0 : slash + 1;
   std::string title = path.substr(title_at);
   if (!ofn->lpstrFile || path.size() + 1 > ofn->nMaxFile) return fail(FNERR_BUFFERTOOSMALL);

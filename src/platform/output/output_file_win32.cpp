@@ -1,0 +1,177 @@
+// Writing an output file whole or not at all on Windows: a temporary file beside the
+// target, flushed to the disk and moved over it once complete.
+//
+// What differs from the POSIX writer: Ctrl+C, Ctrl+Break and the closing of the console are
+// met by a console control handler that removes the temporary file (Windows has no
+// SIGTERM or SIGHUP); a symbolic link is replaced itself rather than followed; and a
+// read-only file is refused, as the file's permission is on Linux.
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/output/output_file.h"
+
+namespace out {
+namespace {
+
+std::wstring wide(const std::string& name) {
+  const int n = MultiByteToWideChar(CP_UTF8, 0, name.c_str(), -1, nullptr, 0);
+  if (n <= 0) return std::wstring();
+  std::wstring w(size_t(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, name.c_str(), -1, w.data(), n);
+  w.resize(size_t(n - 1));
+  return w;
+}
+
+// The temporary file being written, for the console handler to remove.
+std::atomic<const wchar_t*> pending_temp{nullptr};
+
+BOOL WINAPI remove_pending_temp(DWORD) {
+  if (const wchar_t* name = pending_temp.load()) DeleteFileW(name);
+  return FALSE;  // the next handler (the default one ends the process) goes on
+}
+
+// While it lives, the console's stop events remove `name` before the process ends.
+class TempGuard {
+ public:
+  explicit TempGuard(const wchar_t* name) {
+    pending_temp.store(name);
+    SetConsoleCtrlHandler(remove_pending_temp, TRUE);
+  }
+  ~TempGuard() {
+    SetConsoleCtrlHandler(remove_pending_temp, FALSE);
+    pending_temp.store(nullptr);
+  }
+  TempGuard(const TempGuard&) = delete;
+  TempGuard& operator=(const TempGuard&) = delete;
+};
+
+bool fail(std::string* error, const std::string& path, int code) {
+  if (error) *error = "cannot write " + path + ": " + std::strerror(code);
+  return false;
+}
+
+// The errno that best says why a Win32 call failed.
+int code_of(DWORD last) {
+  switch (last) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME: return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_WRITE_PROTECT: return EACCES;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return ENOSPC;
+    case ERROR_FILENAME_EXCED_RANGE: return ENAMETOOLONG;
+    default: return EIO;
+  }
+}
+
+bool write_all(HANDLE h, std::span<const uint8_t> bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const size_t left = bytes.size() - done;
+    const DWORD want = left > 0x40000000u ? 0x40000000u : DWORD(left);
+    DWORD wrote = 0;
+    if (!WriteFile(h, bytes.data() + done, want, &wrote, nullptr)) {
+      errno = code_of(GetLastError());
+      return false;
+    }
+    if (wrote == 0) {
+      errno = ENOSPC;
+      return false;
+    }
+    done += wrote;
+  }
+  return true;
+}
+
+bool write_direct(HANDLE h, const std::string& path, std::span<const uint8_t> bytes,
+                  std::string* error) {
+  return write_all(h, bytes) ? true : fail(error, path, errno);
+}
+
+}  // namespace
+
+bool write_whole_file(const std::string& path, std::span<const uint8_t> bytes, std::string* error) {
+  if (path == "-") {
+    // Standard output in binary mode, as the tool sets it; flushed first so that bytes the
+    // C library holds go before these.
+    std::fflush(stdout);
+    return write_direct(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stdout))),
+                        "standard output", bytes, error);
+  }
+  const std::wstring target = wide(path);
+  if (target.empty()) return fail(error, path, ENOENT);
+
+  const DWORD attributes = GetFileAttributesW(target.c_str());
+  const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+  if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return fail(error, path, EISDIR);
+  if (exists && (attributes & FILE_ATTRIBUTE_READONLY)) return fail(error, path, EACCES);
+  {
+    // A device such as NUL or CON, or a named pipe, is written in place.
+    HANDLE h = CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                           nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h != INVALID_HANDLE_VALUE) {
+      if (GetFileType(h) != FILE_TYPE_DISK) {
+        const bool ok = write_direct(h, path, bytes, error);
+        CloseHandle(h);
+        return ok;
+      }
+      CloseHandle(h);
+    }
+  }
+
+  const size_t slash = target.find_last_of(L"/\\:");
+  const std::wstring folder = slash == std::wstring::npos ? L"" : target.substr(0, slash + 1);
+  std::wstring base = slash == std::wstring::npos ? target : target.substr(slash + 1);
+  if (base.size() > 200) base.resize(200);
+  // A name of our own beside the target: the process and a counter make it unique, and
+  // CREATE_NEW never opens a file that is already there.
+  static unsigned serial = 0;
+  std::wstring temp;
+  HANDLE h = INVALID_HANDLE_VALUE;
+  for (int attempt = 0; attempt < 100 && h == INVALID_HANDLE_VALUE; ++attempt) {
+    temp = folder + L"." + base + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" +
+           std::to_wstring(++serial) + L".tmp";
+    h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                    nullptr);
+    if (h == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
+  }
+  if (h == INVALID_HANDLE_VALUE) return fail(error, path, code_of(GetLastError()));
+  TempGuard guard(temp.c_str());
+
+  bool ok = write_all(h, bytes);
+  int code = errno;
+  if (ok && !FlushFileBuffers(h)) {
+    ok = false;
+    code = code_of(GetLastError());
+  }
+  CloseHandle(h);
+  if (ok && !MoveFileExW(temp.c_str(), target.c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    ok = false;
+    code = code_of(GetLastError());
+  }
+  if (!ok) {
+    DeleteFileW(temp.c_str());
+    return fail(error, path, code);
+  }
+  return true;
+}
+
+bool write_whole_file(const std::string& path, std::string_view text, std::string* error) {
+  return write_whole_file(
+      path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
+      error);
+}
+
+}  // namespace out

@@ -1,0 +1,145 @@
+# The Windows programs: cross-builds them (scripts/build-windows), runs the cross-built test
+# programs under wine, compares every output of rorezivi-cli.exe byte for byte with this
+# build's rorezivi-cli over the samples, the reference cases and a generated collection, and
+# starts the viewer under wine on a private X server once it is built. Skips only when the
+# cross-building packages cannot be installed on this machine. RZ_WINDOWS_VIEWER=0 leaves
+# the viewer out.
+source "$(dirname "$0")/lib.bash" "$@"
+
+started=$SECONDS
+log=$WORK/build-windows.log
+if ! WIN=$(RZ_JOBS=${RZ_JOBS:-2} "$SRC/scripts/build-windows" 2>"$log"); then
+  if ! command -v x86_64-w64-mingw32-g++-posix >/dev/null || ! command -v wine >/dev/null; then
+    echo "SKIP: the mingw-w64 and wine packages could not be installed here:"
+    tail -5 "$log"
+    exit 0
+  fi
+  tail -30 "$log"
+  die "scripts/build-windows failed"
+fi
+ok "cross-built into $WIN in $((SECONDS - started)) s"
+WCLI="$WIN/rorezivi-cli.exe"
+[ -x "$CLI" ] || die "no Linux rorezivi-cli in $BUILD"
+
+# One wine prefix and one wine server for the whole run, ended with it.
+export WINEPREFIX="$WIN/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+wineserver -p 2>/dev/null
+trap 'wineserver -k 2>/dev/null; cleanup' EXIT
+
+# The cross-built test programs, each under wine as CMake's emulator runs it.
+t=$SECONDS
+# Now and then a wine process hangs on its way out after every case has passed (seen with
+# test_gdi and test_output, neither reproducible alone): a program that takes over 90 s is
+# stopped and run once more; a failed case is never run again.
+if ctest --test-dir "$WIN" -j "${RZ_JOBS:-2}" --timeout 90 --repeat after-timeout:2 \
+    --output-on-failure >"$WORK/ctest.log" 2>&1; then
+  ok "test programs under wine: $(grep -o '[0-9]* tests passed\|tests passed.*' "$WORK/ctest.log" | head -1) in $((SECONDS - t)) s"
+else
+  grep -E 'Failed|FAILED|tests passed' "$WORK/ctest.log" | head -30
+  fail "test programs under wine (log: $WORK/ctest.log)"
+fi
+
+# same WHAT ARGS... : runs both tools with ARGS in folders lin/ and win/ of their own (the
+# arguments name files relative to those), standard input from $STDIN (nothing unless
+# set), and compares exit status, standard output, standard error and every file written.
+same() {
+  local what=$1
+  shift
+  rm -rf "$WORK/lin" "$WORK/win"
+  mkdir -p "$WORK/lin" "$WORK/win"
+  cp -r "$WORK/in" "$WORK/lin/in"
+  cp -r "$WORK/in" "$WORK/win/in"
+  (cd "$WORK/lin" && timeout 60 "$CLI" "$@" >../lin.out 2>../lin.err <"${STDIN:-/dev/null}"; echo $? >../lin.rc)
+  (cd "$WORK/win" && timeout 120 wine "$WCLI" "$@" >../win.out 2>../win.err <"${STDIN:-/dev/null}"; echo $? >../win.rc)
+  local bad=""
+  cmp -s "$WORK/lin.rc" "$WORK/win.rc" || bad="$bad exit($(cat "$WORK/lin.rc") vs $(cat "$WORK/win.rc"))"
+  cmp -s "$WORK/lin.out" "$WORK/win.out" || bad="$bad stdout"
+  cmp -s "$WORK/lin.err" "$WORK/win.err" || bad="$bad stderr"
+  diff -r -q "$WORK/lin" "$WORK/win" >"$WORK/files.diff" 2>&1 || bad="$bad files($(head -c 200 "$WORK/files.diff"))"
+  if [ -n "$bad" ]; then
+    fail "$what differs:$bad"
+    diff <(od -c "$WORK/lin.out" | head -5) <(od -c "$WORK/win.out" | head -5) | head -6
+    diff "$WORK/lin.err" "$WORK/win.err" | head -6
+  else
+    COMPARED=$((COMPARED + 1))
+  fi
+}
+COMPARED=0
+
+t=$SECONDS
+mkdir -p "$WORK/in"
+cp "$SRC"/examples/*.zo "$WORK/in/"
+# Damaged pictures for the faults and the rescue: cut short, and a header byte spoiled.
+head -c 700 "$SRC/examples/vga_showcase.zo" >"$WORK/in/cut.zo"
+python3 - "$SRC/examples/ega_roses.zo" "$WORK/in/spoilt.zo" <<'PY'
+import sys
+b = bytearray(open(sys.argv[1], 'rb').read())
+b[len(b) // 2] ^= 0xFF
+open(sys.argv[2], 'wb').write(b)
+PY
+printf 'not a picture\r\n' >"$WORK/in/text.zo"
+for f in "$WORK"/in/*.zo; do
+  n=$(basename "$f")
+  same "check $n" check "in/$n"
+  same "info $n" info "in/$n"
+  same "info --json $n" info --json "in/$n"
+  same "dump $n" dump "in/$n"
+  same "render $n" render "in/$n" -o out.png
+  same "render svg $n" render "in/$n" -o out.svg --size 800x600
+  same "render --trace $n" render "in/$n" --trace --size 320x200
+  same "thumbnail $n" thumbnail "in/$n" thumb.png
+  same "salvage $n" salvage "in/$n" -o good.zo --render good.png
+done
+# Round trips through the text form, from a file and through standard input and output.
+for f in "$SRC"/examples/*.zo; do
+  n=$(basename "$f")
+  "$CLI" dump "$f" >"$WORK/in/${n%.zo}.txt"
+  same "build ${n%.zo}.txt" build "in/${n%.zo}.txt" -o built.zo
+  cmp -s "$WORK/win/built.zo" "$f" || fail "build of the dump of $n is not the picture"
+done
+STDIN="$WORK/in/vga_charset.txt" same "build from standard input" build - -o -
+STDIN="$SRC/examples/cga_frames.zo" same "info of standard input" info -
+same "render to standard output" render in/ega_palette.zo -o - --format png
+same "glyphs" glyphs -o sheet.png
+same "check of the folder" check in
+same "info --json of the folder" info --json in
+same "no arguments" check
+same "an unknown command" frobnicate
+same "a missing file" info in/missing.zo
+ok "samples: $COMPARED comparisons in $((SECONDS - t)) s"
+
+# Every reference case, compared with the Linux tool and with its reference image.
+t=$SECONDS
+before=$COMPARED
+while read -r name sample options; do
+  case "$name" in ''|'#'*) continue ;; esac
+  # shellcheck disable=SC2086  # the options are words
+  same "reference case $name" render "in/$sample" -o case.png $options
+  px=$("$COMPARE" -metric AE "$WORK/win/case.png" "$SRC/tests/reference/images/$name.png" null: 2>&1)
+  [ "$px" = 0 ] || fail "reference case $name: $px pixels of rorezivi-cli.exe differ from the reference image"
+done <"$SRC/tests/reference/cases.txt"
+ok "reference cases: $((COMPARED - before)) comparisons in $((SECONDS - t)) s"
+
+# A generated collection, with names in Cyrillic and blanks: folders walked, outputs
+# written under the same paths, the same summaries.
+t=$SECONDS
+before=$COMPARED
+rm -rf "$WORK/in"
+"$BUILD/make-collection" "$WORK/in" 120 >/dev/null || die "make-collection failed"
+mkdir -p "$WORK/in/Рисунки и схемы"
+cp "$SRC/examples/vga_showcase.zo" "$WORK/in/Рисунки и схемы/План этажа.ZO"
+cp "$SRC/examples/cga_star.zo" "$WORK/in/Рисунки и схемы/b c.zo"
+same "check of the collection" check in
+same "info --json of the collection" info --json in
+same "render -d of the collection" render in -d out --size 200x150
+same "render -d svg of the collection" render in -d svgs --format svg --size 100x75
+same "a Cyrillic name" info --json "in/Рисунки и схемы/План этажа.ZO"
+ok "collection: $((COMPARED - before)) comparisons in $((SECONDS - t)) s"
+
+if [ -x "$WIN/rorezivi.exe" ] && [ "${RZ_WINDOWS_VIEWER:-1}" != 0 ]; then
+  source "$SRC/tests/scripts/windows_viewer.bash"
+else
+  echo "note: no rorezivi.exe built (the Win32 back end of the viewer is not written yet)"
+fi
+echo "windows_port: $((SECONDS - started)) s in all"
+finish
