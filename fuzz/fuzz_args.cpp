@@ -95,9 +95,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     require(args.inputs.size() == 1);
   }
   require(args.format_word == nullptr || output_format_named(args.format_word) != nullptr);
-  require(args.format == ImageFormat::png || args.format == ImageFormat::svg);
+  require(args.format == ImageFormat::png || args.format == ImageFormat::svg ||
+          args.format == ImageFormat::pdf);
   require(args.shard.k >= 1 && args.shard.k <= args.shard.n);
   if (!args.outdir) require(!args.update && args.shard.n == 1);
+  // An image of its own size is never given with a client area, and whatever follows from
+  // it fits the limits.
+  const offscreen::ExportOptions& image = args.image;
+  require(image.width >= 0 && image.width <= offscreen::kLargestExportSide);
+  require(image.height >= 0 && image.height <= offscreen::kLargestExportSide);
+  offscreen::ExportPlan plan;
+  require(offscreen::plan_export(v, image, &plan, nullptr));
+  require(plan.width >= 1 && plan.width <= offscreen::kLargestExportSide && plan.height >= 1 &&
+          plan.height <= offscreen::kLargestExportSide);
   require(args.workers >= 0 && args.workers <= 1024);
   require(v.width >= 1 && v.width <= kLargestSide && v.height >= 1 && v.height <= kLargestSide);
   require(v.aspect_x >= 1 && v.aspect_x <= 32767 && v.aspect_y >= 1 && v.aspect_y <= 32767);

@@ -9,15 +9,17 @@ _rorezivi_cli() {
     return
   fi
   local command=${COMP_WORDS[1]} options=""
+  # The view and export options of render, thumbnail and salvage --render.
+  local export="--format -W --width -H --height --background --aspect --propor --invers
+                --line-width --raster --preset"
   case $command in
     check) options="-q --quiet --json -j --jobs --shard" ;;
     info) options="--json -j --jobs --shard" ;;
-    render) options="-o --output -d -j --jobs --update --shard --format --size --aspect
-                     --propor --invers --width --raster --preset --trace" ;;
+    render) options="-o --output -d -j --jobs --update --shard --size --trace $export" ;;
     dump) options="--no-offsets" ;;
     build) options="-o --output" ;;
-    salvage) options="-o --output -d -j --jobs --render" ;;
-    thumbnail) options="-s --size" ;;
+    salvage) options="-o --output -d -j --jobs --render $export" ;;
+    thumbnail) options="-s --size -o --output $export" ;;
     glyphs) options="-o --output" ;;
     help)
       [ "$COMP_CWORD" -eq 2 ] && mapfile -t COMPREPLY < <(compgen -W "$commands" -- "$cur")
@@ -26,11 +28,13 @@ _rorezivi_cli() {
   esac
   # The value of an option.
   case $prev in
-    --format) mapfile -t COMPREPLY < <(compgen -W "png svg" -- "$cur"); return ;;
+    --format) mapfile -t COMPREPLY < <(compgen -W "png svg pdf" -- "$cur"); return ;;
+    --background) mapfile -t COMPREPLY < <(compgen -W "none black white" -- "$cur"); return ;;
     -d) compopt -o filenames 2>/dev/null; mapfile -t COMPREPLY < <(compgen -d -- "$cur"); return ;;
     -o | --output | --render)
       compopt -o filenames 2>/dev/null; mapfile -t COMPREPLY < <(compgen -f -- "$cur"); return ;;
-    -j | --jobs | --shard | --size | --aspect | --width | -s) return ;;
+    -j | --jobs | --shard | --size | --aspect | -W | --width | -H | --height | --line-width | -s)
+      return ;;
   esac
   if [[ $cur == -* ]]; then
     mapfile -t COMPREPLY < <(compgen -W "$options -h --help" -- "$cur")

@@ -17,6 +17,7 @@ namespace {
 constexpr OutputFormat kFormats[] = {
     {ImageFormat::png, "png", {".png", nullptr}, "a PNG image"},
     {ImageFormat::svg, "svg", {".svg", nullptr}, "an SVG drawing"},
+    {ImageFormat::pdf, "pdf", {".pdf", nullptr}, "a PDF document"},
 };
 
 constexpr size_t kCount = sizeof kFormats / sizeof kFormats[0];

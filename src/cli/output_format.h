@@ -8,7 +8,7 @@
 #include <string>
 
 // A format an output can be written in.
-enum class ImageFormat { png, svg };
+enum class ImageFormat { png, svg, pdf };
 
 // One row of the table of formats.
 struct OutputFormat {
@@ -33,10 +33,10 @@ const OutputFormat* output_format_named(const char* word);
 // The row whose extension ends `path` (in any case), or null.
 const OutputFormat* output_format_of_name(const char* path);
 
-// The formats as a message lists them: "png (.png), svg (.svg)".
+// The formats as a message lists them: "png (.png), svg (.svg), pdf (.pdf)".
 std::string output_format_list();
 
-// The words of --format as a choice: "png or svg".
+// The words of --format as a choice: "png, svg or pdf".
 const char* output_format_choices();
 
 // Chooses the format of `out`: `format_word` (--format, or null) when given; else PNG for

@@ -12,6 +12,7 @@
 #include "picture/picture.h"
 #include "platform/codepage.h"
 #include "platform/gdi/framebuffer.h"
+#include "platform/output/pdf.h"
 #include "platform/output/png.h"
 #include "platform/output/svg.h"
 #include "platform/output/trace.h"
@@ -110,33 +111,63 @@ JobResult describe_picture(const char* name, InfoForm form) {
 JobResult render_picture(const char* name, const RenderRequest& request) {
   JobResult r = load(name);
   if (outcome_of(r) != Outcome::done) return r;
-  const offscreen::ViewOptions& view = request.view;
+  offscreen::ExportPlan plan;
+  std::string error;
+  if (!offscreen::plan_export(request.view, request.image, &plan, &error))
+    return result(Outcome::unwritable, "cannot paint " + std::string(name) + ": " + error);
   try {
-    gdi::Framebuffer fb(view.width, view.height);
-    gdi::SvgDevice svg(view.width, view.height);
+    const bool writes = !request.out.empty();
+    const ImageFormat format = request.format;
+    // The framebuffer is painted for a PNG image, and for a trace alone.
+    std::optional<gdi::Framebuffer> fb;
+    std::optional<gdi::SvgDevice> svg;
+    std::optional<gdi::PdfDevice> pdf;
+    if (!writes || format == ImageFormat::png) fb.emplace(plan.client_width, plan.client_height);
+    if (writes && format == ImageFormat::svg) svg.emplace(plan.client_width, plan.client_height);
+    if (writes && format == ImageFormat::pdf) pdf.emplace(plan.client_width, plan.client_height);
     gdi::TraceDevice calls;
-    const bool want_svg = !request.out.empty() && request.format == ImageFormat::svg;
-    offscreen::Targets targets{&fb, want_svg ? &svg : nullptr, {}};
+    offscreen::ExportTargets targets{fb ? &*fb : nullptr, {}, {}};
+    if (svg) targets.drawings.push_back(&*svg);
+    if (pdf) targets.drawings.push_back(&*pdf);
     if (request.trace) targets.devices.push_back(&calls);
-    offscreen::paint(view, targets);
+    const offscreen::Exported painted =
+        offscreen::paint_export(request.view, request.image, plan, targets);
     if (request.trace) *request.trace = calls.text();
-    if (request.out.empty()) return r;
+    if (!writes) return r;
+    const offscreen::PictureTexts texts = offscreen::picture_texts();
     // A signal that stops the run meanwhile removes the temporary file of a regular output
     // (out::write_whole_file) and ends a wait on a FIFO or a device.
-    std::string error;
-    bool written;
-    if (request.out_folder >= 0) {
-      const out::FolderEntry at{request.out_folder, request.out_name, request.out};
-      written = want_svg ? gdi::write_svg(svg, at, &error) : gdi::write_png(fb, at, &error);
-    } else {
-      written = want_svg ? gdi::write_svg(svg, request.out, &error)
-                         : gdi::write_png(fb, request.out, &error);
+    // Into a folder held open (render -d) the output follows nothing at its name.
+    const bool in_folder = request.out_folder >= 0;
+    const out::FolderEntry at{request.out_folder, request.out_name, request.out};
+    bool written = false;
+    switch (format) {
+      case ImageFormat::png: {
+        gdi::PngOptions png;
+        png.transparent = painted.transparent;
+        png.transparent_colour = painted.background;
+        png.title = texts.name;
+        png.software = texts.program;
+        written = in_folder ? gdi::write_png(*fb, png, at, &error)
+                            : gdi::write_png(*fb, png, request.out, &error);
+        break;
+      }
+      case ImageFormat::svg:
+        svg->set_text(texts.name, texts.program);
+        written = in_folder ? gdi::write_svg(*svg, at, &error)
+                            : gdi::write_svg(*svg, request.out, &error);
+        break;
+      case ImageFormat::pdf:
+        pdf->set_text(texts.name, texts.program);
+        written = in_folder ? gdi::write_pdf(*pdf, at, &error)
+                            : gdi::write_pdf(*pdf, request.out, &error);
+        break;
     }
     if (!written) return result(Outcome::unwritable, error);  // names the file
   } catch (const std::bad_alloc&) {
     return result(Outcome::unwritable,
-                  "cannot paint " + std::string(name) + " at " + std::to_string(view.width) + "x" +
-                      std::to_string(view.height) + ": " + std::strerror(ENOMEM));
+                  "cannot paint " + std::string(name) + " at " + std::to_string(plan.width) + "x" +
+                      std::to_string(plan.height) + ": " + std::strerror(ENOMEM));
   }
   return r;
 }

@@ -8,7 +8,7 @@
 #include "cli/job_runner.h"
 #include "cli/json_lines.h"
 #include "cli/output_format.h"
-#include "offscreen/offscreen.h"
+#include "offscreen/export.h"
 
 // What became of one file (JobResult::status).
 enum class Outcome : uint8_t {
@@ -41,11 +41,13 @@ std::string json_line_of(const std::string& name, const JobResult& r, JsonKeys k
 
 struct RenderRequest {
   offscreen::ViewOptions view;
-  std::string out;       // the file to write; none when empty
-  int out_folder = -1;   // when given: `out` is written as `out_name` in this folder,
-  std::string out_name;  // following nothing there (out::write_whole_file_at)
+  offscreen::ExportOptions image;  // the image's size and background
+  std::string out;                 // the file to write; none when empty
+  int out_folder = -1;             // when given: `out` is written as `out_name` in this
+  std::string out_name;            // folder, following nothing there (out::write_whole_file_at)
   ImageFormat format = ImageFormat::png;
   std::string* trace = nullptr;  // the drawing calls of the last paint, when given
 };
-// Paints the file and writes the output whole or not at all.
+// Paints the file and writes the output whole or not at all, with the picture's name and
+// program (new header form) in its metadata.
 JobResult render_picture(const char* name, const RenderRequest& request);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "cli/batch_run.h"
+#include "cli/export_args.h"
 #include "cli/options.h"
 #include "cli/standard_output.h"
 
@@ -17,32 +18,21 @@ constexpr int kDigits = 6;
 
 bool parse_render_args(int argc, char** argv, RenderArgs* args, std::string* error) {
   RenderArgs r;
-  offscreen::ViewOptions& view = r.view;
-  bool propor = false, invers = false;
+  ExportArgs e;
+  e.view.width = e.view.height = 0;  // stay 0 unless --size is given
   bool shard_given = false;
-  const std::string formats_needed = std::string("needs ") + output_format_choices();
-  const std::string formats_wanted = std::string("wants ") + output_format_choices();
-  const Option options[] = {
+  std::vector<Option> options = {
       // short  long        value                                           said when missing
       {"-o", "--output", opt::path(&r.out), "needs a file name"},
       {"-d", nullptr, opt::path(&r.outdir), "needs a folder name"},
       jobs_option(&r.workers),
-      {nullptr, "--format", opt::word(&r.format_word, output_format_words()),
-       formats_needed.c_str(), formats_wanted.c_str()},
-      {nullptr, "--size", opt::pair(&view.width, &view.height, 'x', 1, kLargestSide, kDigits),
+      {nullptr, "--size", opt::pair(&e.view.width, &e.view.height, 'x', 1, kLargestSide, kDigits),
        "needs WxH", "wants WxH, each 1..8192"},
-      {nullptr, "--aspect", opt::pair(&view.aspect_x, &view.aspect_y, ':', 1, 32767, kDigits),
-       "needs X:Y", "wants X:Y, each 1..32767"},
-      {nullptr, "--width", opt::number(&view.t_lin, 1, 200, kDigits), "needs a number",
-       "wants a line width of 1..200"},
-      {nullptr, "--propor", opt::flag(&propor)},
-      {nullptr, "--invers", opt::flag(&invers)},
-      {nullptr, "--raster", opt::flag(&view.raster)},
-      {nullptr, "--preset", opt::flag(&view.preset)},
       {nullptr, "--trace", opt::flag(&r.trace)},
       {nullptr, "--update", opt::flag(&r.update)},
       shard_option(&r.shard),
   };
+  add_export_rows(options, &e);
   const Command command{.name = "render", .options = options, .none = "no picture file named"};
   Refusal refusal;
   switch (read_options(command, argc, argv, r.inputs, refusal)) {
@@ -54,13 +44,24 @@ bool parse_render_args(int argc, char** argv, RenderArgs* args, std::string* err
     case Reading::refused: *error = refusal.text; return false;
   }
   shard_given = r.shard.n > 1 || r.shard.k > 1;
-  if (propor) view.propor = 1;
-  if (invers) view.invers = 1;
   auto refuse = [&](const std::string& what, const char* value = nullptr) {
     *error = what;
     if (value) *error += std::string(": '") + value + "'";
     return false;
   };
+  const bool sized = e.view.width != 0;
+  if (!sized) {
+    e.view.width = offscreen::ViewOptions{}.width;
+    e.view.height = offscreen::ViewOptions{}.height;
+  }
+  if (sized && (e.image.width || e.image.height))
+    return refuse(
+        "--size (the window's client area) and --width/--height (the image) do not go "
+        "together");
+  if (!finish_export_args(&e, error)) return false;
+  r.view = e.view;
+  r.image = e.image;
+  r.format_word = e.format_word;
   if (r.outdir) {
     if (r.out) return refuse("-o and -d do not go together");
     if (r.trace) return refuse("--trace goes with one picture, not with -d");

@@ -5,12 +5,13 @@
 
 #include "cli/collection_shard.h"
 #include "cli/output_format.h"
-#include "offscreen/offscreen.h"
+#include "offscreen/export.h"
 
 constexpr int kLargestSide = 8192;  // the longest side of a client area, in pixels
 
 struct RenderArgs {
   offscreen::ViewOptions view;
+  offscreen::ExportOptions image;         // -W, -H, --background: the image painted
   std::vector<const char*> inputs;        // pictures and folders ("-": standard input)
   const char* out = nullptr;              // -o: the image file of the one picture
   const char* outdir = nullptr;           // -d: the folder for every picture
@@ -24,7 +25,7 @@ struct RenderArgs {
 };
 
 // Reads the arguments after "render" into *args: every option's value within its limits,
-// at least one input, -d only with what goes with it, and the output's format chosen (by
-// --format or the output's name). False with *error (a description, the offending
-// argument quoted) otherwise.
+// an image's size within its limits whatever follows from it, at least one input, -d only
+// with what goes with it, and the output's format chosen (by --format or the output's
+// name). False with *error (a description, the offending argument quoted) otherwise.
 bool parse_render_args(int argc, char** argv, RenderArgs* args, std::string* error);

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <mutex>
 
+#include "offscreen/export.h"
 #include "offscreen/offscreen.h"
 #include "picture/picture.h"
 #include "platform/gdi/device.h"
@@ -108,6 +109,9 @@ ImageResult picture_image(std::span<const uint8_t> bytes, int width, int height,
   const int left = std::clamp(used.left, 0, width), top = std::clamp(used.top, 0, height);
   const int area_width = std::clamp(used.width, 0, width - left);
   const int area_height = std::clamp(used.height, 0, height - top);
+  const PictureTexts texts = picture_texts();
+  out->name = texts.name;
+  out->program = texts.program;
   out->width = area_width;
   out->height = area_height;
   out->rgb.resize(size_t(area_width) * size_t(area_height) * 3);

@@ -23,6 +23,7 @@ enum class ImageResult { painted, invalid, beyond_limits, unreadable };
 struct Image {
   int width = 0, height = 0;
   std::vector<uint8_t> rgb;
+  std::string name, program;  // the picture's own texts (picture_texts() of export.h)
 };
 
 // Makes the image of the picture in `bytes` fitted into width x height (after fit_side), as

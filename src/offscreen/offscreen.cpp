@@ -55,7 +55,7 @@ void paint_again(const Targets& targets) {
   gdi::release_dc(dc);
 }
 
-Area paint(const ViewOptions& o, const Targets& targets) {
+void set_view(const ViewOptions& o) {
   // There is no window: the handlers' repaint requests and menu marks go nowhere, and the
   // paints made here stand for the repaints.
   hWnd = 0;
@@ -80,10 +80,18 @@ Area paint(const ViewOptions& o, const Targets& targets) {
       do_command(0, IDM_RASTER);
     }
   }
-  paint_again(targets);
+}
+
+Area painted_area() {
   // A paint without a picture stops before it makes a picture area.
   if (FileSize == 0 || f_ymax == 0) return Area{};
   return Area{x0, y0, int(dx), int(dy)};
+}
+
+Area paint(const ViewOptions& o, const Targets& targets) {
+  set_view(o);
+  paint_again(targets);
+  return painted_area();
 }
 
 }  // namespace offscreen

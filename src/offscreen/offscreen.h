@@ -83,4 +83,10 @@ Area paint(const ViewOptions& options, const Targets& targets);
 // One paint of the view as it stands, as the paint handler makes it.
 void paint_again(const Targets& targets);
 
+// What paint() does before its last paint: the window state and the view settings put to
+// the options, and the paints that they call for made, drawing nowhere.
+void set_view(const ViewOptions& options);
+// The picture area of the latest paint; all 0 when no picture was painted.
+Area painted_area();
+
 }  // namespace offscreen

@@ -2,6 +2,7 @@
 // line; the page gives it pictures as dropped files and asks it for the view as PNG or SVG.
 #include <vector>
 
+#include "offscreen/export.h"
 #include "offscreen/offscreen.h"
 #include "platform/backends/web/web.h"
 #include "platform/output/png.h"
@@ -11,17 +12,24 @@
 
 namespace {
 
-// The client area as it was last painted, through the program's PNG writer.
+// The client area as it was last painted, through the program's PNG writer, with the
+// picture's name and program as the tool writes them.
 bool view_as_png(std::vector<uint8_t>* out) {
   const gdi::Framebuffer* client = win::client_framebuffer(hWnd);
+  const offscreen::PictureTexts texts = offscreen::picture_texts();
+  gdi::PngOptions options;
+  options.title = texts.name;
+  options.software = texts.program;
   std::string error;
-  return client && gdi::encode_png(*client, out, &error);
+  return client && gdi::encode_png(*client, options, out, &error);
 }
 
 // The view drawn again as the paint handler draws it, onto the SVG device.
 bool view_as_svg(std::vector<uint8_t>* out) {
   if (cxClient <= 0 || cyClient <= 0) return false;
   gdi::SvgDevice svg(cxClient, cyClient);
+  const offscreen::PictureTexts texts = offscreen::picture_texts();
+  svg.set_text(texts.name, texts.program);
   offscreen::Targets targets;
   targets.svg = &svg;
   offscreen::paint_again(targets);

@@ -49,6 +49,10 @@ TEST(OutputFormat, ChosenByName) {
       {"a.Svg", nullptr, false, true, ImageFormat::svg},
       {"a.svg", "png", false, true, ImageFormat::png},  // --format wins over the name
       {"a.jpg", "svg", false, true, ImageFormat::svg},
+      {"a.pdf", nullptr, false, true, ImageFormat::pdf},
+      {"a.PDF", nullptr, false, true, ImageFormat::pdf},
+      {"a.png", "pdf", false, true, ImageFormat::pdf},
+      {"-", "pdf", false, true, ImageFormat::pdf},
       {"-", nullptr, false, true, ImageFormat::png},  // standard output: PNG
       {"-", "svg", false, true, ImageFormat::svg},
       {NULL_DEVICE, nullptr, false, true, ImageFormat::png},  // a device: PNG
@@ -61,6 +65,8 @@ TEST(OutputFormat, ChosenByName) {
       {".png", nullptr, false, false, ImageFormat::png},  // an ending alone names nothing
       {"a.png.zo", nullptr, false, false, ImageFormat::png},
       {"a.svg", nullptr, true, false, ImageFormat::png},
+      {"a.pdf", nullptr, true, false, ImageFormat::png},
+      {"a.pdf.jpg", nullptr, false, false, ImageFormat::png},
       {"a.png", "svg", true, false, ImageFormat::png},
   };
   for (const Case& c : cases) {
@@ -79,6 +85,7 @@ TEST(OutputFormat, ChosenByName) {
       EXPECT_NE(error.find(c.word ? c.word : c.out), std::string::npos) << error;
       EXPECT_NE(error.find("png (.png)"), std::string::npos) << error;
       EXPECT_EQ(error.find("svg (.svg)") != std::string::npos, !c.png_only) << error;
+      EXPECT_EQ(error.find("pdf (.pdf)") != std::string::npos, !c.png_only) << error;
     }
   }
 }

@@ -168,7 +168,7 @@ unchanged() {  # unchanged DESCRIPTION: the old file as it was, nothing else in 
 # Over an existing file under a file-size limit (in 1024-byte blocks).
 for format in png svg; do
   expect 2 "$format over a file under a file-size limit" \
-    bash -c 'ulimit -f 1; exec "$@"' - "$CLI" render "$sample" --size 800x600 --width 9 -o "$old/keep.png" --format "$format"
+    bash -c 'ulimit -f 1; exec "$@"' - "$CLI" render "$sample" --size 800x600 --line-width 9 -o "$old/keep.png" --format "$format"
   contains "$WORK/err" "cannot write $old/keep.png: File too large" "$format under a file-size limit"
   unchanged "$format under a file-size limit"
 done
@@ -176,7 +176,7 @@ done
 # Killed at some moment of a render of a large output: the file is either the old one or
 # the whole new picture, never anything between (after SIGKILL nothing can clean up a
 # temporary file; after SIGTERM none is left either).
-big_render=(render "$SRC/examples/vga_showcase.zo" --size 8192x8192 --width 200)
+big_render=(render "$SRC/examples/vga_showcase.zo" --size 8192x8192 --line-width 200)
 "$CLI" "${big_render[@]}" -o "$WORK/whole.png" || fail "the large render itself failed"
 for delay in 0.2 0.5 0.9 1.2; do
   for sig in KILL TERM; do

@@ -30,7 +30,7 @@ contains "$WORK/out" "R 0 0 640 350" "stretched area"
 expect 0 "inverse" "$CLI" render "$WORK/draw.zo" --trace --invers
 [ "$(head -1 "$WORK/out")" = "P 1 ffffff" ] || fail "inverse border pen: $(head -1 "$WORK/out")"
 contains "$WORK/out" "S 10 10 000000" "colour 15 is black on white"
-expect 0 "line width" "$CLI" render "$WORK/draw.zo" --trace --width 7
+expect 0 "line width" "$CLI" render "$WORK/draw.zo" --trace --line-width 7
 contains "$WORK/out" "P 7 ffffff" "pen of width 7"
 
 # ---- raster font and the preset -----------------------------------------------------------
@@ -41,11 +41,11 @@ expect 0 "raster font refused at 320x240" "$CLI" render "$WORK/char.zo" --trace 
 contains "$WORK/out" "P 0 ffffff" "stroke font's character pen"
 expect 0 "raster font refused for CGA" "$CLI" render "$WORK/cga.zo" --trace --raster
 lacks "$WORK/out" "S 323 242" "no raster glyph for CGA"
-expect 0 "preset at 640x480" "$CLI" render "$WORK/char.zo" --trace --preset --width 9 --size 640x480
+expect 0 "preset at 640x480" "$CLI" render "$WORK/char.zo" --trace --preset --line-width 9 --size 640x480
 [ "$(head -1 "$WORK/out")" = "P 1 ffffff" ] || fail "preset is inverse"
 contains "$WORK/out" "S 323 242 000000" "preset uses the raster font, black on white"
 contains "$WORK/out" "P 1 000000" "preset's line width is 1"
-lacks "$WORK/out" "P 9 " "preset overrides --width"
+lacks "$WORK/out" "P 9 " "preset overrides --line-width"
 [ "$(grep -c '^R ' "$WORK/out")" = 1 ] || fail "the trace shows the last paint only"
 # The first paint's 800x480 area fails the raster test, so the preset leaves the stroke font.
 expect 0 "preset at 800x480" "$CLI" render "$WORK/char.zo" --trace --preset --size 800x480
@@ -73,7 +73,7 @@ contains "$WORK/out" "R 80 0 720 480" "trace with -o"
 expect 0 "from standard input" bash -c "\"$CLI\" render - -o \"$WORK/stdin.png\" <\"$WORK/draw.zo\""
 cmp -s "$WORK/stdin.png" "$WORK/draw.png" || fail "standard input gives the same PNG"
 for f in "$SRC"/examples/*.zo; do
-  expect 0 "sample $(basename "$f")" "$CLI" render "$f" -o "$WORK/sample.png" --width 16 --propor --size 1000x500
+  expect 0 "sample $(basename "$f")" "$CLI" render "$f" -o "$WORK/sample.png" --line-width 16 --propor --size 1000x500
 done
 
 # ---- errors: a message, the status, and nothing written -----------------------------------
@@ -84,10 +84,10 @@ bad() {  # bad STATUS DESCRIPTION ARGS...
   [ -e "$WORK/none.png" ] && fail "$what: a PNG was written"
   [ "$want" = 2 ] && { [ -s "$WORK/err" ] || fail "$what: no message"; }
 }
-bad 2 "width 0" "$WORK/draw.zo" -o "$WORK/none.png" --width 0
-bad 2 "width 201" "$WORK/draw.zo" -o "$WORK/none.png" --width 201
-bad 2 "width not a number" "$WORK/draw.zo" -o "$WORK/none.png" --width 3x
-bad 2 "width missing" "$WORK/draw.zo" -o "$WORK/none.png" --width
+bad 2 "line width 0" "$WORK/draw.zo" -o "$WORK/none.png" --line-width 0
+bad 2 "line width 201" "$WORK/draw.zo" -o "$WORK/none.png" --line-width 201
+bad 2 "line width not a number" "$WORK/draw.zo" -o "$WORK/none.png" --line-width 3x
+bad 2 "line width missing" "$WORK/draw.zo" -o "$WORK/none.png" --line-width
 bad 2 "size without x" "$WORK/draw.zo" -o "$WORK/none.png" --size 640
 bad 2 "size without height" "$WORK/draw.zo" -o "$WORK/none.png" --size 640x
 bad 2 "size with a sign" "$WORK/draw.zo" -o "$WORK/none.png" --size -640x480

@@ -12,8 +12,8 @@ else
   echo "note: no python3 with xml.etree; the documents are not parsed"
 fi
 
-# check_svg SVG TRACE WHAT: the document parses, has the client area's size, starts with the
-# grey erase, and has as many polyline segments as the trace has lines of non-zero length,
+# check_svg SVG TRACE WHAT: the document parses, has the client area's size, starts (after
+# its title and description) with the grey erase, and has as many polyline segments as the trace has lines of non-zero length,
 # and as many 1x1 rectangles as the trace has pixels.
 check_svg() {
   [ "$have_python" = 1 ] || return 0
@@ -27,7 +27,8 @@ root = ET.parse(svg).getroot()
 assert root.tag == ns + "svg", root.tag
 w, h = root.get("width"), root.get("height")
 assert root.get("viewBox") == "0 0 %s %s" % (w[:-2], h[:-2]), root.get("viewBox")
-first = root[0]
+# The picture's title and description come before the drawing.
+first = [e for e in root if e.tag not in (ns + "title", ns + "desc")][0]
 assert first.tag == ns + "rect" and first.get("fill") == "#808080", first.attrib
 segments = sum(len(p.get("points").split()) - 1 for p in root.iter(ns + "polyline"))
 pixels = sum(1 for r in root.iter(ns + "rect") if r.get("width") == "1" and r.get("height") == "1")
@@ -52,7 +53,7 @@ EOF
 # ---- every sample, in a few views ---------------------------------------------------------
 for f in "$SRC"/examples/*.zo; do
   name=$(basename "$f" .zo)
-  for view in "" "--width 7 --propor --size 800x500" "--invers --width 2 --size 320x240" "--preset"; do
+  for view in "" "--line-width 7 --propor --size 800x500" "--invers --line-width 2 --size 320x240" "--preset"; do
     # shellcheck disable=SC2086
     expect 0 "$name $view" "$CLI" render "$f" -o "$WORK/$name.svg" --trace $view
     cp "$WORK/out" "$WORK/$name.trace"

@@ -65,7 +65,7 @@ xdotool type --delay 30 150
 press Return
 wait_for '^dialog_closed$'
 wait_for '^present ' $((n + 1))
-check_client "pen width 150" 640 480 "$file" --width 150
+check_client "pen width 150" 640 480 "$file" --line-width 150
 expect_line "F7: the mark is on the specific width" '^menuitem +Конкретно\.\.\. \\tF7 #316 checked$'
 
 # Letters disable OK: Enter does nothing, Escape cancels and the width stays.
@@ -80,7 +80,7 @@ n=$(count '^present ')
 press Escape
 wait_for '^dialog_closed$' 2
 wait_for '^present ' $((n + 1))
-check_client "pen width after cancel" 640 480 "$file" --width 150
+check_client "pen width after cancel" 640 480 "$file" --line-width 150
 
 # The one mnemonic of the menu bar opens "?"; its first item is the About dialog.
 press alt+question
@@ -102,7 +102,7 @@ window_named 'Открыть' >/dev/null || die "open dialog: no window"
 press Escape
 wait_for '^open_done cancelled'
 wait_for '^present ' $((n + 1))
-check_client "after a cancelled open" 640 480 "$file" --width 150
+check_client "after a cancelled open" 640 480 "$file" --line-width 150
 [ "$(last_line caption)" = "caption RoRezivi - $file" ] && ok "cancel keeps the caption" \
   || fail "cancel: caption now '$(last_line caption)'"
 
@@ -116,7 +116,7 @@ press Return
 wait_for "^open_done chosen 1 $other\$"
 wait_for '^caption RoRezivi - ega_palette\.zo$'
 sleep 0.2
-check_client "opened through the dialog" 640 480 "$other" --width 150
+check_client "opened through the dialog" 640 480 "$other" --line-width 150
 
 # The next dialog starts with that full path; a file that is no picture gives the error box
 # with the stop sign, after a beep.

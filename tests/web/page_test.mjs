@@ -106,12 +106,12 @@ const cases = [
     await page.keyboard.press('F7'); await idle();
     await page.keyboard.type('5'); await idle();
     await page.keyboard.press('Enter'); await idle();
-  }, options: ['--size', '800x600', '--width', '5'] },
+  }, options: ['--size', '800x600', '--line-width', '5'] },
   { name: 'F11 preset', size: '640x480', act: async () => { await page.keyboard.press('F11'); await idle(); }, options: ['--size', '640x480', '--preset'] },
   { name: 'very thick lines from the menu, inverse', size: '1024x768', act: async () => {
     await clickMenu('Параметры', 'Толщина линий', 'Толстенные');
     await page.keyboard.press('Insert'); await idle();
-  }, options: ['--size', '1024x768', '--width', '16', '--invers'] },
+  }, options: ['--size', '1024x768', '--line-width', '16', '--invers'] },
 ];
 
 await load();

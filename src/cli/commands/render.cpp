@@ -29,7 +29,7 @@
 #include "cli/picture_task.h"
 #include "cli/render_args.h"
 #include "cli/standard_output.h"
-#include "offscreen/offscreen.h"
+#include "offscreen/export.h"
 #include "platform/output/output_file.h"
 
 namespace {
@@ -41,8 +41,9 @@ void usage(FILE* out) {
                "       rorezivi-cli render FILE|DIR... -d OUTDIR [-j N] [--update] [--shard K/N]\n"
                "                           [options]\n"
                "\n"
-               "Paints FILE (\"-\" for standard input) as the viewer shows it in a client area\n"
-               "of the given size: grey window background, then the picture.\n"
+               "Paints FILE (\"-\" for standard input) as the viewer paints it: with -W or -H\n"
+               "the picture area alone at that size, without the window's margins; otherwise\n"
+               "the viewer's client area of --size, grey window background and all.\n"
                "\n"
                "OUT is written in the format its name ends in, in any case:\n"
                "  %s\n"
@@ -54,15 +55,15 @@ void usage(FILE* out) {
                "DIR is searched, folders within it too, for files whose name ends in .zo (any\n"
                "case; links to folders are not followed), and each is written to OUTDIR under\n"
                "its path below DIR, with the format's ending in place of .zo; a FILE named goes\n"
-               "to OUTDIR/NAME.png. Missing folders are made; two pictures that would write the\n"
-               "same output are refused before anything is written. Each output is written\n"
-               "whole or not at all. The outputs are the same whatever N is. One line per file\n"
-               "that could not be painted comes in path order after the run, then a summary\n"
-               "line on standard error; a progress line is shown meanwhile when standard error\n"
-               "is a terminal.\n"
+               "to OUTDIR/NAME and the format's ending. Missing folders are made; two pictures\n"
+               "that would write the same output are refused before anything is written. Each\n"
+               "output is written whole or not at all. The outputs are the same whatever N is.\n"
+               "One line per file that could not be painted comes in path order after the run,\n"
+               "then a summary line on standard error; a progress line is shown meanwhile when\n"
+               "standard error is a terminal.\n"
                "\n"
                "options:\n"
-               "  -o, --output OUT  write the client area to OUT\n"
+               "  -o, --output OUT  write the image to OUT\n"
                "  -d OUTDIR         write every picture into OUTDIR (see above)\n"
                "  -j, --jobs N      with -d: paint on N processes at once (default: every\n"
                "                    core, here %d)\n"
@@ -72,12 +73,22 @@ void usage(FILE* out) {
                "                    by a hash of each path below its DIR, the same everywhere\n"
                "  --format F        %s: the output format, whatever OUT ends in;\n"
                "                    with -d, the format of every output (default png)\n"
-               "  --size WxH        client area in pixels, 1..%d each (default 640x480)\n"
+               "  -W, --width PX    the image's width, 1..%d; alone, the height follows the\n"
+               "                    picture's 4:3 proportions on the display of --aspect\n"
+               "  -H, --height PX   the image's height, 1..%d; alone, the width follows;\n"
+               "                    with both, the picture is fitted inside and centred on\n"
+               "                    its background\n"
+               "  --size WxH        the window's client area instead, 1..%d each, margins\n"
+               "                    included (default 640x480)\n"
+               "  --background B    none: colour 0 (the background) left transparent;\n"
+               "                    #rrggbb or a colour name: colour 0 in that colour\n"
+               "                    (default: as painted)\n"
                "  --aspect X:Y      the display's pixel aspect ASPECTX:ASPECTY, 1..32767 each\n"
                "                    (default 1:1)\n"
-               "  --propor          picture area of 4:3 proportions, centred\n"
+               "  --propor          picture area of 4:3 proportions, centred (always with -W\n"
+               "                    or -H)\n"
                "  --invers          inverse palette on white\n"
-               "  --width N         line width in pixels, 1..200 (default 1)\n"
+               "  --line-width N    line width in pixels, 1..200 (default 1)\n"
                "  --raster          characters in the raster font, as the raster-font menu item\n"
                "                    gives them with the picture shown (only where the raster\n"
                "                    font is allowed)\n"
@@ -90,7 +101,8 @@ void usage(FILE* out) {
                "exit status: 0 painted (with -d: or up to date), 1 not a valid ZO picture (with\n"
                "-d: some file, the others are still written), 2 bad arguments, unreadable file\n"
                "or an output that could not be written\n",
-               output_format_list().c_str(), usable_cores(), output_format_choices(), kLargestSide);
+               output_format_list().c_str(), usable_cores(), output_format_choices(),
+               offscreen::kLargestExportSide, offscreen::kLargestExportSide, kLargestSide);
 }
 
 // OUTDIR/relative with the format's ending in place of a .zo ending (added to any other
@@ -198,6 +210,7 @@ int render_collection(const RenderArgs& args, int workers) {
       [&](const CollectionEntry& e) {
         RenderRequest request;
         request.view = args.view;
+        request.image = args.image;
         request.format = args.format;
         const size_t i = size_t(&e - entries.data());
         if (!refusals[i].empty()) return JobResult{uint8_t(Outcome::unwritable), refusals[i]};
@@ -252,6 +265,7 @@ int cli_render(int argc, char** argv) {
   const bool picture_out = out && names_standard_output(out);
   RenderRequest request;
   request.view = args.view;
+  request.image = args.image;
   request.out = out ? out : "";
   request.format = args.format;
   std::string calls;

@@ -16,6 +16,7 @@
 #include "cli/batch_run.h"
 #include "cli/cli.h"
 #include "cli/collection_walk.h"
+#include "cli/export_args.h"
 #include "cli/messages.h"
 #include "cli/options.h"
 #include "cli/output_format.h"
@@ -31,7 +32,7 @@ namespace {
 
 void salvage_usage(FILE* out) {
   std::fprintf(out,
-               "usage: rorezivi-cli salvage FILE -o GOOD.zo [--render OUT]\n"
+               "usage: rorezivi-cli salvage FILE -o GOOD.zo [--render OUT [view options]]\n"
                "       rorezivi-cli salvage FILE|DIR... -d OUTDIR [-j N]\n"
                "\n"
                "Writes to GOOD.zo the largest valid picture that FILE (- for standard input)\n"
@@ -52,24 +53,32 @@ void salvage_usage(FILE* out) {
                "  -j, --jobs N          with -d: on N processes at once (default: every\n"
                "                        core, here %d)\n"
                "  --render OUT          also paint the rescued picture into OUT as\n"
-               "                        'rorezivi-cli render GOOD.zo -o OUT' does, in the\n"
-               "                        format OUT's name ends in (%s), so\n"
-               "                        that what was saved can be seen at once (GOOD.zo\n"
-               "                        must be a file then, not a device or a FIFO)\n"
+               "                        'rorezivi-cli render GOOD.zo -o OUT' does, so that\n"
+               "                        what was saved can be seen at once (GOOD.zo must\n"
+               "                        be a file then, not a device or a FIFO), in the\n"
+               "                        format OUT's name ends in:\n"
+               "                        %s\n"
                "  -h, --help            show this help\n"
+               "\n"
+               "With --render, the view and export options of render are taken too:\n"
+               "-W, --width PX; -H, --height PX; --background none|COLOUR; --format F\n"
+               "(%s; else OUT's ending chooses); --aspect X:Y; --propor;\n"
+               "--invers; --line-width N; --raster; --preset.\n"
                "\n"
                "exit status: 0 FILE was valid and is copied unchanged (with -d: every file),\n"
                "1 FILE was damaged and what it held is written (with -d: some file), 3\n"
                "nothing could be kept of FILE and nothing is written (with -d: of some file),\n"
                "2 bad arguments, a file that cannot be read or written, or an output that is\n"
                "the input\n",
-               usable_cores(), output_format_list().c_str());
+               usable_cores(), output_format_list().c_str(), output_format_choices());
 }
 
-// Paints the rescued picture, written to `picture`, into `out` with the view the viewer
-// starts with.
-int render_rescued(const char* picture, const char* out, ImageFormat format) {
+// Paints the rescued picture, written to `picture`, into `out` in `format` with the view
+// and export options given.
+int render_rescued(const char* picture, const char* out, ImageFormat format, const ExportArgs& e) {
   RenderRequest request;
+  request.view = e.view;
+  request.image = e.image;
   request.out = out;
   request.format = format;
   const JobResult r = render_picture(picture, request);
@@ -203,17 +212,23 @@ int cli_salvage(int argc, char** argv) {
   const char* output = nullptr;
   const char* outdir = nullptr;
   const char* render_to = nullptr;
+  ExportArgs e;
   int workers = usable_cores();
-  const Option options[] = {
+  std::vector<Option> options = {
       {"-o", "--output", opt::text(&output), "needs a file name"},
       {"-d", nullptr, opt::path(&outdir), "needs a folder name"},
       jobs_option(&workers),
       {nullptr, "--render", opt::text(&render_to), "needs a file name"},
   };
+  add_export_rows(options, &e);
   std::vector<const char*> names;
   const int status = read_arguments({.name = "salvage", .options = options, .usage = salvage_usage},
                                     argc, argv, names);
   if (status >= 0) return status;
+  std::string why;
+  if (!finish_export_args(&e, &why)) return complain_try_help("salvage", "%s", why.c_str());
+  if (any_export_args(e) && !render_to)
+    return complain_try_help("salvage", "the view and export options go with --render OUT");
   if (outdir) {
     if (output) return complain_try_help("salvage", "-o and -d do not go together");
     if (render_to) return complain_try_help("salvage", "--render goes with -o, not with -d");
@@ -236,7 +251,7 @@ int cli_salvage(int argc, char** argv) {
   }
   ImageFormat render_format = ImageFormat::png;
   std::string error;
-  if (render_to && !choose_output_format(render_to, nullptr, {}, &render_format, &error))
+  if (render_to && !choose_output_format(render_to, e.format_word, {}, &render_format, &error))
     return complain_try_help("salvage", "--render: %s", error.c_str());
   const char* painting =
       "is the damaged file or the rescued picture; choose another name for the painting";
@@ -275,9 +290,9 @@ int cli_salvage(int argc, char** argv) {
   switch (s.outcome) {
     case Outcome::nothing_kept: return kExitNothingKept;
     case Outcome::rescued:
-      return render_to && render_rescued(output, render_to, render_format) != kExitOk
+      return render_to && render_rescued(output, render_to, render_format, e) != kExitOk
                  ? kExitUsage
                  : kExitInvalid;
-    default: return render_to ? render_rescued(output, render_to, render_format) : kExitOk;
+    default: return render_to ? render_rescued(output, render_to, render_format, e) : kExitOk;
   }
 }

@@ -348,14 +348,50 @@ void encode_strips(const Framebuffer& fb, std::vector<Strip>& strips, Palette* p
   for (std::thread& t : threads) t.join();
 }
 
+// The text chunks: plain printable ASCII as tEXt, anything else as uncompressed iTXt.
+void set_text(Writer& w, const PngOptions& options) {
+  const std::pair<const char*, const std::string*> items[] = {{"Title", &options.title},
+                                                              {"Software", &options.software}};
+  png_text text[2] = {};
+  int count = 0;
+  for (const auto& [key, value] : items) {
+    if (value->empty()) continue;
+    const bool ascii =
+        std::all_of(value->begin(), value->end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+    png_text& t = text[count++];
+    t.compression = ascii ? PNG_TEXT_COMPRESSION_NONE : PNG_ITXT_COMPRESSION_NONE;
+    t.key = const_cast<png_charp>(key);
+    t.text = const_cast<png_charp>(value->c_str());
+    if (ascii) t.text_length = value->size();
+    else t.itxt_length = value->size();
+  }
+  if (count > 0) png_set_text(w.png, w.info, text, count);
+}
+
 bool write_palette(Writer& w, std::vector<uint8_t>* out, const Framebuffer& fb,
-                   const Palette& palette, const std::vector<uint8_t>& data) {
+                   const Palette& palette, const std::vector<uint8_t>& data,
+                   const PngOptions& options) {
   if (setjmp(png_jmpbuf(w.png))) return false;
   png_set_write_fn(w.png, out, on_png_write, on_png_flush);
   png_set_IHDR(w.png, w.info, png_uint_32(fb.width()), png_uint_32(fb.height()),
                bits_for(size_t(palette.size)), PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_PLTE(w.png, w.info, palette.colours, palette.size);
+  if (options.transparent) {
+    // The alpha of each palette entry up to the transparent one; the rest are opaque.
+    png_byte alpha[256];
+    std::fill(std::begin(alpha), std::end(alpha), png_byte(255));
+    const COLORREF c = options.transparent_colour;
+    for (int i = 0; i < palette.size; ++i) {
+      const png_color& p = palette.colours[i];
+      if (p.red == GetRValue(c) && p.green == GetGValue(c) && p.blue == GetBValue(c)) {
+        alpha[i] = 0;
+        png_set_tRNS(w.png, w.info, alpha, i + 1, nullptr);
+        break;
+      }
+    }
+  }
+  set_text(w, options);
   png_write_info(w.png, w.info);
   // The image data is ours, already compressed: libpng writes it as chunks, and the end
   // chunk after it (its png_write_end would want to write image data of its own).
@@ -366,27 +402,39 @@ bool write_palette(Writer& w, std::vector<uint8_t>* out, const Framebuffer& fb,
   return true;
 }
 
-// Rare here (the program paints in a few colours): libpng's defaults, 8-bit RGB.
-bool write_rgb(Writer& w, std::vector<uint8_t>* out, const Framebuffer& fb) {
+// The framebuffer's pixels with an alpha byte each: 0 for the transparent colour, else 255.
+std::vector<uint8_t> with_alpha(const Framebuffer& fb, COLORREF transparent) {
+  const std::span<const uint8_t> px = fb.pixels();
+  std::vector<uint8_t> out(px.size() / 3 * 4);
+  const uint8_t r = uint8_t(GetRValue(transparent)), g = uint8_t(GetGValue(transparent)),
+                b = uint8_t(GetBValue(transparent));
+  for (size_t i = 0, o = 0; i < px.size(); i += 3, o += 4) {
+    out[o] = px[i];
+    out[o + 1] = px[i + 1];
+    out[o + 2] = px[i + 2];
+    out[o + 3] = px[i] == r && px[i + 1] == g && px[i + 2] == b ? 0 : 255;
+  }
+  return out;
+}
+
+// Rare here (the program paints in a few colours): libpng's defaults, 8-bit RGB, or RGBA
+// when a colour is transparent.
+bool write_rgb(Writer& w, std::vector<uint8_t>* out, const Framebuffer& fb,
+               const PngOptions& options) {
   if (setjmp(png_jmpbuf(w.png))) return false;
   png_set_write_fn(w.png, out, on_png_write, on_png_flush);
   png_set_IHDR(w.png, w.info, png_uint_32(fb.width()), png_uint_32(fb.height()), 8,
-               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
+               options.transparent ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  set_text(w, options);
   png_write_info(w.png, w.info);
   png_write_image(w.png, w.rows.data());
   png_write_end(w.png, nullptr);
   return true;
 }
 
-}  // namespace
-
-bool encode_png(const Framebuffer& fb, std::vector<uint8_t>* out, std::string* error) {
-  return encode_png(fb, out, error, strips_for(fb));
-}
-
-bool encode_png(const Framebuffer& fb, std::vector<uint8_t>* out, std::string* error,
-                int strip_count) {
+bool encode(const Framebuffer& fb, const PngOptions& options, std::vector<uint8_t>* out,
+            std::string* error, int strip_count) {
   auto fail = [&](const std::string& message) {
     if (error) *error = message;
     out->clear();
@@ -414,29 +462,56 @@ bool encode_png(const Framebuffer& fb, std::vector<uint8_t>* out, std::string* e
   if (palette.size > 0) {
     const std::vector<uint8_t> data = zlib_stream(strips);
     strips.clear();
-    if (!write_palette(w, out, fb, palette, data)) return fail(w.message);
+    if (!write_palette(w, out, fb, palette, data, options)) return fail(w.message);
     return true;
   }
   strips.clear();
   // libpng takes non-const row pointers but only reads through them when writing.
   auto* base = const_cast<png_bytep>(fb.pixels().data());
+  size_t channels = 3;
+  std::vector<uint8_t> rgba;
+  if (options.transparent) {
+    try {
+      rgba = with_alpha(fb, options.transparent_colour);
+    } catch (const std::bad_alloc&) {
+      return fail("out of memory");
+    }
+    base = rgba.data();
+    channels = 4;
+  }
   w.rows.resize(size_t(fb.height()));
-  for (size_t y = 0; y < w.rows.size(); ++y) w.rows[y] = base + y * size_t(fb.width()) * 3;
-  if (!write_rgb(w, out, fb)) return fail(w.message);
+  for (size_t y = 0; y < w.rows.size(); ++y) w.rows[y] = base + y * size_t(fb.width()) * channels;
+  if (!write_rgb(w, out, fb, options)) return fail(w.message);
   return true;
+}
+
+}  // namespace
+
+bool encode_png(const Framebuffer& fb, std::vector<uint8_t>* out, std::string* error) {
+  return encode_png(fb, out, error, strips_for(fb));
+}
+
+bool encode_png(const Framebuffer& fb, const PngOptions& options, std::vector<uint8_t>* out,
+                std::string* error) {
+  return encode(fb, options, out, error, strips_for(fb));
+}
+
+bool encode_png(const Framebuffer& fb, std::vector<uint8_t>* out, std::string* error,
+                int strip_count) {
+  return encode(fb, PngOptions{}, out, error, strip_count);
 }
 
 namespace {
 
 // The PNG bytes of the image, or false with *error naming `shown`.
-bool png_bytes(const Framebuffer& fb, const std::string& shown, std::vector<uint8_t>* bytes,
-               std::string* error) {
+bool png_bytes(const Framebuffer& fb, const PngOptions& options, const std::string& shown,
+               std::vector<uint8_t>* bytes, std::string* error) {
   if (fb.width() <= 0 || fb.height() <= 0) {
     if (error) *error = "cannot write an empty image to " + shown;
     return false;
   }
   std::string why;
-  if (!encode_png(fb, bytes, &why)) {
+  if (!encode_png(fb, options, bytes, &why)) {
     if (error) *error = "cannot write " + shown + ": " + why;
     return false;
   }
@@ -446,13 +521,24 @@ bool png_bytes(const Framebuffer& fb, const std::string& shown, std::vector<uint
 }  // namespace
 
 bool write_png(const Framebuffer& fb, const std::string& path, std::string* error) {
+  return write_png(fb, PngOptions{}, path, error);
+}
+
+bool write_png(const Framebuffer& fb, const PngOptions& options, const std::string& path,
+               std::string* error) {
   std::vector<uint8_t> bytes;
-  return png_bytes(fb, path, &bytes, error) && out::write_whole_file(path, bytes, error);
+  return png_bytes(fb, options, path, &bytes, error) && out::write_whole_file(path, bytes, error);
 }
 
 bool write_png(const Framebuffer& fb, const out::FolderEntry& at, std::string* error) {
+  return write_png(fb, PngOptions{}, at, error);
+}
+
+bool write_png(const Framebuffer& fb, const PngOptions& options, const out::FolderEntry& at,
+               std::string* error) {
   std::vector<uint8_t> bytes;
-  return png_bytes(fb, at.shown, &bytes, error) && out::write_whole_file_at(at, bytes, error);
+  return png_bytes(fb, options, at.shown, &bytes, error) &&
+         out::write_whole_file_at(at, bytes, error);
 }
 
 }  // namespace gdi

@@ -50,9 +50,37 @@ void put_box(std::string& out, int64_t l2, int64_t t2, int64_t w2, int64_t h2) {
   out += '"';
 }
 
+// Text as XML character data: the markup characters escaped, control characters (which
+// XML 1.0 does not allow) left out.
+void put_text(std::string& out, const std::string& text) {
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      default:
+        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) out += c;
+        break;
+    }
+  }
+}
+
 }  // namespace
 
-SvgDevice::SvgDevice(int width, int height) : width_(width), height_(height) {}
+SvgDevice::SvgDevice(int width, int height)
+    : width_(width), height_(height), keep_width_(width), keep_height_(height) {}
+
+void SvgDevice::set_text(std::string title, std::string description) {
+  title_ = std::move(title);
+  description_ = std::move(description);
+}
+
+void SvgDevice::keep(int left, int top, int width, int height) {
+  keep_left_ = left;
+  keep_top_ = top;
+  keep_width_ = width;
+  keep_height_ = height;
+}
 
 void SvgDevice::fill(COLORREF colour) {
   body_.clear();
@@ -154,14 +182,28 @@ std::string SvgDevice::document() const {
   out.reserve(body_.size() + 400);
   out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   out += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"";
-  put_int(out, width_);
+  put_int(out, keep_width_);
   out += "px\" height=\"";
-  put_int(out, height_);
-  out += "px\" viewBox=\"0 0 ";
-  put_int(out, width_);
+  put_int(out, keep_height_);
+  out += "px\" viewBox=\"";
+  put_int(out, keep_left_);
   out += ' ';
-  put_int(out, height_);
+  put_int(out, keep_top_);
+  out += ' ';
+  put_int(out, keep_width_);
+  out += ' ';
+  put_int(out, keep_height_);
   out += "\" shape-rendering=\"crispEdges\">\n";
+  if (!title_.empty()) {
+    out += "<title>";
+    put_text(out, title_);
+    out += "</title>\n";
+  }
+  if (!description_.empty()) {
+    out += "<desc>";
+    put_text(out, description_);
+    out += "</desc>\n";
+  }
   if (erased_) {
     out += "<rect";
     put_box(out, 0, 0, 2 * int64_t(width_), 2 * int64_t(height_));

@@ -16,27 +16,34 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 
-#include "platform/gdi/device.h"
+#include "platform/output/drawing.h"
 #include "platform/output/output_file.h"
 
 namespace gdi {
 
-class SvgDevice final : public Device {
+class SvgDevice final : public Drawing {
  public:
   SvgDevice(int width, int height);
-  int width() const { return width_; }
-  int height() const { return height_; }
+  int width() const { return keep_width_; }  // the document's size
+  int height() const { return keep_height_; }
 
   // The window's background erase: forgets everything drawn so far and starts the drawing
   // with the whole area in the colour.
-  void fill(COLORREF colour);
+  void fill(COLORREF colour) override;
 
   void rectangle(int left, int top, int right, int bottom, const Pen& pen,
                  const Brush& brush) override;
   void move_to(int x, int y) override;
   void line_to(int x0, int y0, int x1, int y1, const Pen& pen) override;
   void set_pixel(int x, int y, COLORREF colour) override;
+
+  // The document's <title> and <desc>, UTF-8; each left out when empty.
+  void set_text(std::string title, std::string description) override;
+  // Keeps only the part of the drawing at left, top of width x height: the document is of
+  // that size and shows that part (by default the whole drawing).
+  void keep(int left, int top, int width, int height) override;
 
   // The whole document, with every open run and group closed.
   std::string document() const;
@@ -52,6 +59,8 @@ class SvgDevice final : public Device {
   void point(int x, int y);  // appends x,y to the open polyline, at the stroke's offset
 
   int width_, height_;
+  int keep_left_ = 0, keep_top_ = 0, keep_width_, keep_height_;
+  std::string title_, description_;
   bool erased_ = false;
   COLORREF erase_colour_ = 0;
   std::string body_;  // the elements after the erase, with the run and group still open

@@ -1,0 +1,68 @@
+// The PDF device on Windows, where no cairo is built: it takes the drawing calls and draws
+// nothing, and every document it is asked for is refused with a message saying why.
+#include "platform/output/pdf.h"
+
+#include <utility>
+
+namespace gdi {
+
+struct PdfDevice::Cairo {};
+
+namespace {
+
+constexpr const char* kNoPdf = "this build for Windows writes no PDF documents (it has no cairo)";
+
+}  // namespace
+
+PdfDevice::PdfDevice(int width, int height)
+    : width_(width), height_(height), keep_width_(width), keep_height_(height) {}
+
+PdfDevice::~PdfDevice() = default;
+
+void PdfDevice::fill(COLORREF) {}
+
+void PdfDevice::set_text(std::string title, std::string creator) {
+  title_ = std::move(title);
+  creator_ = std::move(creator);
+}
+
+void PdfDevice::keep(int left, int top, int width, int height) {
+  keep_left_ = left;
+  keep_top_ = top;
+  keep_width_ = width;
+  keep_height_ = height;
+}
+
+void PdfDevice::rectangle(int, int, int, int, const Pen&, const Brush&) {}
+
+void PdfDevice::move_to(int, int) {}
+
+void PdfDevice::line_to(int, int, int, int, const Pen&) {}
+
+void PdfDevice::set_pixel(int, int, COLORREF) {}
+
+bool PdfDevice::document(std::vector<uint8_t>*, std::string* error) {
+  if (error) *error = kNoPdf;
+  return false;
+}
+
+namespace {
+
+bool refuse(const PdfDevice& pdf, const std::string& shown, std::string* error) {
+  if (error)
+    *error = pdf.width() <= 0 || pdf.height() <= 0 ? "cannot write an empty drawing to " + shown
+                                                   : "cannot write " + shown + ": " + kNoPdf;
+  return false;
+}
+
+}  // namespace
+
+bool write_pdf(PdfDevice& pdf, const std::string& path, std::string* error) {
+  return refuse(pdf, path, error);
+}
+
+bool write_pdf(PdfDevice& pdf, const out::FolderEntry& at, std::string* error) {
+  return refuse(pdf, at.shown, error);
+}
+
+}  // namespace gdi

@@ -1,0 +1,206 @@
+#!/usr/bin/env bash
+# rorezivi-cli render, thumbnail and salvage --render as an export: an image of a size in
+# pixels without the window's margins, its background kept, transparent or recoloured, PDF
+# read back by a real reader, the picture's name in every format's metadata, and the limits.
+source "$(dirname "$0")/lib.bash"
+require_tools /usr/bin/convert /usr/bin/identify /usr/bin/compare pdfinfo pdftoppm python3
+FACTS="$SRC/tests/scripts/image_facts.py"
+size_of() { /usr/bin/identify -format '%wx%h' "$1"; }
+differing() { "$COMPARE" -metric AE "$1" "$2" null: 2>&1; }
+# count COLOUR PNG: the pixels of that colour
+pixels_of() {
+  "$CONVERT" "$2" -alpha off -depth 8 -format %c histogram:info:- |
+    awk -v c="$1" 'toupper($3) == toupper(c) { n += $1 } END { print n + 0 }'
+}
+# The picture's name as info --json gives it.
+picture_name() { "$CLI" info --json "$1" | python3 -c 'import json,sys; print(json.load(sys.stdin)["picture_name"])'; }
+GREY='#808080'  # the window class's brush, the margins of the client area
+
+samples=(vga_showcase ega_palette ega_roses cga_star cga_frames vga_charset)
+
+# ---- sizes: the picture area alone, as the program's proportional paint makes it ----------
+# Each row: the export options, the size they give, and the client area whose proportional
+# paint holds the same picture area (at LEFT,TOP of it).
+sizes=(
+  "-W 800|800x600|800x600|0|0"
+  "-H 600|800x600|800x600|0|0"
+  "--width 320|320x240|320x240|0|0"
+  "-H 601|801x601|1000x601|99|0"
+  "-W 640 --aspect 38:48|640x380|640x380|0|0"
+  "-H 350 --aspect 38:48|589x350|640x350|25|0"
+  "-W 101|101x75|101x75|0|0"
+)
+for s in "${samples[@]}"; do
+  f="$SRC/examples/$s.zo"
+  for row in "${sizes[@]}"; do
+    IFS='|' read -r opts want client left top <<<"$row"
+    # shellcheck disable=SC2086  # the options are words of the table
+    expect 0 "$s $opts" "$CLI" render "$f" $opts -o "$WORK/x.png" || continue
+    [ "$(size_of "$WORK/x.png")" = "$want" ] || { fail "$s $opts: $(size_of "$WORK/x.png"), expected $want"; continue; }
+    [ "$(pixels_of "$GREY" "$WORK/x.png")" = 0 ] || fail "$s $opts: grey margins in the image"
+    aspect=$(grep -o -- '--aspect [0-9:]*' <<<"$opts" || true)
+    # shellcheck disable=SC2086
+    "$CLI" render "$f" --size "$client" --propor $aspect -o "$WORK/client.png"
+    "$CONVERT" "$WORK/client.png" -crop "${want}+${left}+${top}" +repage "$WORK/area.png"
+    [ "$(differing "$WORK/x.png" "$WORK/area.png")" = 0 ] \
+      || fail "$s $opts: not the picture area of --size $client --propor"
+  done
+  # Both sides: the area fitted and centred on the background, where the window has grey.
+  expect 0 "$s 800x800" "$CLI" render "$f" --width 800 --height 800 -o "$WORK/sq.png"
+  [ "$(size_of "$WORK/sq.png")" = 800x800 ] || fail "$s 800x800: $(size_of "$WORK/sq.png")"
+  "$CLI" render "$f" --size 800x800 --propor -o "$WORK/client.png"
+  "$CONVERT" "$WORK/client.png" -fill black -opaque "$GREY" "$WORK/want.png"
+  [ "$(differing "$WORK/sq.png" "$WORK/want.png")" = 0 ] || fail "$s 800x800: not the centred area on black"
+  "$CONVERT" "$WORK/sq.png" -crop 800x100+0+0 +repage "$WORK/band.png"
+  [ "$(pixels_of '#000000' "$WORK/band.png")" = 80000 ] || fail "$s 800x800: the band above the area is not background"
+  "$CLI" render "$f" --width 800 --height 800 --invers -o "$WORK/sqi.png"
+  "$CONVERT" "$WORK/sqi.png" -crop 800x100+0+700 +repage "$WORK/band.png"
+  [ "$(pixels_of '#FFFFFF' "$WORK/band.png")" = 80000 ] || fail "$s 800x800 inverse: the band below is not white"
+done
+ok "sizes over every sample"
+
+# ---- the background ------------------------------------------------------------------------
+for s in "${samples[@]}"; do
+  f="$SRC/examples/$s.zo"
+  for view in "" "--invers"; do
+    bg='#000000'; [ -n "$view" ] && bg='#FFFFFF'
+    # shellcheck disable=SC2086
+    "$CLI" render "$f" -W 640 $view -o "$WORK/painted.png"
+    # shellcheck disable=SC2086
+    expect 0 "$s $view none" "$CLI" render "$f" -W 640 $view --background none -o "$WORK/none.png"
+    facts=$(python3 "$FACTS" png-alpha "$WORK/none.png")
+    [[ $facts == "type 3 trns "[1-9]* ]] || fail "$s $view none: a palette with transparency expected, $facts"
+    [ "$(/usr/bin/identify -format '%A' "$WORK/none.png")" != False ] || fail "$s $view none: no alpha"
+    clear=$("$CONVERT" "$WORK/none.png" -alpha extract -negate -format '%[fx:int(w*h*mean+0.5)]' info:)
+    [ "$clear" = "$(pixels_of "$bg" "$WORK/painted.png")" ] \
+      || fail "$s $view none: $clear transparent pixels, $(pixels_of "$bg" "$WORK/painted.png") of colour 0"
+    "$CONVERT" "$WORK/none.png" -background "$bg" -alpha remove "$WORK/flat.png"
+    [ "$(differing "$WORK/flat.png" "$WORK/painted.png")" = 0 ] || fail "$s $view none: other pixels changed"
+    # shellcheck disable=SC2086
+    expect 0 "$s $view colour" "$CLI" render "$f" -W 640 $view --background '#1020a0' -o "$WORK/blue.png"
+    "$CONVERT" "$WORK/painted.png" -fill '#1020A0' -opaque "$bg" "$WORK/want.png"
+    [ "$(differing "$WORK/blue.png" "$WORK/want.png")" = 0 ] || fail "$s $view #1020a0: not colour 0 replaced"
+    # shellcheck disable=SC2086
+    expect 0 "$s $view svg none" "$CLI" render "$f" -W 640 $view --background none -o "$WORK/none.svg"
+    facts=$(python3 "$FACTS" svg "$WORK/none.svg")
+    grep -qi -- "${bg,,}" <<<"${facts#*| fills}" && fail "$s $view svg none: colour 0 drawn: $facts"
+  done
+done
+"$CLI" render "$SRC/examples/vga_showcase.zo" -W 640 --background orange -o "$WORK/named.png"
+"$CLI" render "$SRC/examples/vga_showcase.zo" -W 640 --background '#ffa500' -o "$WORK/hex.png"
+[ "$(differing "$WORK/named.png" "$WORK/hex.png")" = 0 ] || fail "orange is #ffa500"
+# The window's client area keeps its grey margins; colour 0 is still transparent.
+expect 0 "client area, none" "$CLI" render "$SRC/examples/cga_star.zo" --size 800x480 --propor --background none -o "$WORK/c.png"
+[ "$(pixels_of "$GREY" "$WORK/c.png")" = $((160 * 480)) ] || fail "client area, none: grey margins expected"
+expect 0 "client area, none, svg" "$CLI" render "$SRC/examples/cga_star.zo" --size 800x480 --propor --background none -o "$WORK/c.svg"
+facts=$(python3 "$FACTS" svg "$WORK/c.svg")
+[[ ${facts#*| fills} == *'#000000'* || ${facts#*| fills} == *'#808080'* ]] \
+  && fail "client area, none, svg: a background or margin is drawn: $facts"
+ok "backgrounds over every sample"
+
+# ---- PDF, read back by poppler ---------------------------------------------------------------
+for s in "${samples[@]}"; do
+  f="$SRC/examples/$s.zo"
+  for opts in "-W 800" "-W 800 -H 800" "-H 300 --invers --line-width 3"; do
+    # shellcheck disable=SC2086
+    expect 0 "$s pdf $opts" "$CLI" render "$f" $opts -o "$WORK/x.pdf" || continue
+    # shellcheck disable=SC2086
+    "$CLI" render "$f" $opts -o "$WORK/x.png"
+    want=$(size_of "$WORK/x.png")
+    info=$(pdfinfo "$WORK/x.pdf") || { fail "$s pdf $opts: poppler cannot read it"; continue; }
+    grep -q '^Pages: *1$' <<<"$info" || fail "$s pdf $opts: not one page"
+    grep -q "^Page size: *${want%x*} x ${want#*x} pts" <<<"$info" || fail "$s pdf $opts: page $(grep 'Page size' <<<"$info"), image $want"
+    pdftoppm -r 72 -png -singlefile "$WORK/x.pdf" "$WORK/page"
+    [ "$(size_of "$WORK/page.png")" = "$want" ] || { fail "$s pdf $opts: rasterised at $(size_of "$WORK/page.png")"; continue; }
+    "$CONVERT" "$WORK/x.png" -alpha off rgb:"$WORK/a.rgb"
+    "$CONVERT" "$WORK/page.png" -alpha off rgb:"$WORK/b.rgb"
+    read -r _ differ _ near _ away <<<"$(python3 "$FACTS" edges "$WORK/a.rgb" "$WORK/b.rgb" "${want%x*}" "${want#*x}" 2)"
+    [ "$away" = 0 ] || fail "$s pdf $opts: $away pixels differ away from the lines' edges"
+    echo "  $s $opts: $differ of $((${want%x*} * ${want#*x})) pixels differ, all within 2 pixels of an edge"
+  done
+done
+"$CLI" render "$SRC/examples/vga_showcase.zo" -W 800 -o "$WORK/once.pdf"
+"$CLI" render "$SRC/examples/vga_showcase.zo" -W 800 --format pdf -o "$WORK/twice.out"
+cmp -s "$WORK/once.pdf" "$WORK/twice.out" || fail "the PDF differs from run to run, or --format pdf from .pdf"
+ok "PDF over every sample"
+
+# ---- the picture's name travels ----------------------------------------------------------------
+for s in "${samples[@]}"; do
+  f="$SRC/examples/$s.zo"
+  format=$("$CLI" info --json "$f" | python3 -c 'import json,sys; print(json.load(sys.stdin)["format"])')
+  name=$(picture_name "$f")
+  program=$("$CLI" info --json "$f" | python3 -c 'import json,sys; print(json.load(sys.stdin)["program"].strip())')
+  [ "$format" = old ] && { name=""; program=""; }
+  "$CLI" render "$f" -W 320 -o "$WORK/t.png"
+  "$CLI" render "$f" -W 320 -o "$WORK/t.svg"
+  "$CLI" render "$f" -W 320 -o "$WORK/t.pdf"
+  "$CLI" thumbnail "$f" "$WORK/thumb.png"
+  [ "$(python3 "$FACTS" png-text "$WORK/t.png" Title)" = "$name" ] || fail "$s: PNG Title '$(python3 "$FACTS" png-text "$WORK/t.png" Title)', name '$name'"
+  [ "$(python3 "$FACTS" png-text "$WORK/t.png" Software)" = "$program" ] || fail "$s: PNG Software, program '$program'"
+  [ "$(python3 "$FACTS" png-text "$WORK/thumb.png" Title)" = "$name" ] || fail "$s: thumbnail Title"
+  facts=$(python3 "$FACTS" svg "$WORK/t.svg")
+  [[ $facts == "title $name | desc $program |"* ]] || fail "$s: SVG $facts, name '$name' program '$program'"
+  title=$(pdfinfo "$WORK/t.pdf" | sed -n 's/^Title: *//p')
+  [ "$title" = "$name" ] || fail "$s: PDF title '$title', name '$name'"
+done
+ok "names in PNG, SVG and PDF"
+
+# ---- collections, thumbnail and salvage with the same options -------------------------------------
+expect 0 "render -d pdf" "$CLI" render "$SRC/examples" -d "$WORK/pdf" --format pdf -j 2
+expect 0 "render -d web" "$CLI" render "$SRC/examples" -d "$WORK/web" --width 800 --background none -j 3
+for s in "${samples[@]}"; do
+  pdfinfo "$WORK/pdf/$s.pdf" | grep -q '^Page size: *640 x 480 pts' || fail "-d pdf: $s.pdf"
+  [ "$(size_of "$WORK/web/$s.png")" = 800x600 ] || fail "-d web: $s.png"
+  [[ $(python3 "$FACTS" png-alpha "$WORK/web/$s.png") == "type 3 trns "[1-9]* ]] || fail "-d web: $s.png not transparent"
+done
+"$CLI" render "$SRC/examples" -d "$WORK/pdf1" --format pdf -j 1
+diff -r "$WORK/pdf" "$WORK/pdf1" >/dev/null || fail "-d pdf: the outputs depend on -j"
+
+f="$SRC/examples/ega_roses.zo"
+expect 0 "thumbnail -o" "$CLI" thumbnail -s 200 "$f" -o "$WORK/th.png"
+[ "$(size_of "$WORK/th.png")" = 200x150 ] || fail "thumbnail -o: $(size_of "$WORK/th.png")"
+expect 0 "thumbnail with tall pixels" "$CLI" thumbnail -s 200 --aspect 2:1 "$f" -o "$WORK/tall.png"
+"$CLI" render "$f" --size 200x200 --propor --aspect 2:1 -o "$WORK/client.png"
+"$CONVERT" "$WORK/client.png" -crop 133x200+33+0 +repage "$WORK/area.png"
+[ "$(size_of "$WORK/tall.png")" = 133x200 ] && [ "$(differing "$WORK/tall.png" "$WORK/area.png")" = 0 ] \
+  || fail "thumbnail --aspect 2:1: $(size_of "$WORK/tall.png"), not the picture area"
+expect 0 "thumbnail pdf" "$CLI" thumbnail "$f" -o "$WORK/th.pdf" -W 400 --background white
+pdfinfo "$WORK/th.pdf" | grep -q '^Page size: *400 x 300 pts' || fail "thumbnail pdf: $(pdfinfo "$WORK/th.pdf" | grep 'Page size')"
+expect 0 "salvage --render -W" "$CLI" salvage "$f" -o "$WORK/good.zo" --render "$WORK/good.pdf" -W 500 --invers
+pdfinfo "$WORK/good.pdf" | grep -q '^Page size: *500 x 375 pts' || fail "salvage --render -W 500: $(pdfinfo "$WORK/good.pdf" | grep 'Page size')"
+ok "render -d, thumbnail and salvage"
+
+# ---- refusals ------------------------------------------------------------------------------------
+refused() {  # refused DESCRIPTION WORDS... (each leaves no output and says so on standard error)
+  local what=$1; shift
+  rm -f "$WORK/none.png"
+  expect 2 "$what" "$CLI" "$@"
+  [ -e "$WORK/none.png" ] && fail "$what: an image was written"
+  [ -s "$WORK/err" ] || fail "$what: no message"
+}
+d="$SRC/examples/cga_star.zo"
+refused "width 0" render "$d" -W 0 -o "$WORK/none.png"
+refused "width 8193" render "$d" --width 8193 -o "$WORK/none.png"
+contains "$WORK/err" "1..8192" "the width's limit is told"
+refused "height 8193" render "$d" -H 8193 -o "$WORK/none.png"
+refused "a width that follows past 8192" render "$d" -H 8000 --aspect 1:2 -o "$WORK/none.png"
+contains "$WORK/err" "8192" "the limit of what follows is told"
+refused "a height that follows below 1" render "$d" -W 1 --aspect 1:32767 -o "$WORK/none.png"
+refused "--size with --width" render "$d" --size 640x480 -W 100 -o "$WORK/none.png"
+refused "a colour that is no colour" render "$d" -W 100 --background chartreuse -o "$WORK/none.png"
+contains "$WORK/err" "#rrggbb" "the colour forms are told"
+refused "a short hex colour" render "$d" -W 100 --background '#fff' -o "$WORK/none.png"
+refused "an unknown format" render "$d" --format tiff -o "$WORK/none.png"
+refused "the old pen width past 200" render "$d" --line-width 201 -o "$WORK/none.png"
+refused "thumbnail with two outputs" thumbnail "$d" "$WORK/none.png" -o "$WORK/none.png"
+refused "thumbnail width past 8192" thumbnail "$d" -W 9000 -o "$WORK/none.png"
+refused "salvage's export options without --render" salvage "$d" -o "$WORK/none.png" -W 100
+refused "thumbnail to .jpg with render's options" thumbnail "$d" -W 100 -o "$WORK/none.png.jpg"
+contains "$WORK/err" "pdf (.pdf)" "thumbnail with render's options names every format"
+ok "refusals"
+
+# ---- the largest image -------------------------------------------------------------------------
+expect 0 "8192 wide" "$CLI" render "$d" -W 8192 --background none -o "$WORK/big.png"
+[ "$(size_of "$WORK/big.png")" = 8192x6144 ] || fail "8192 wide: $(size_of "$WORK/big.png")"
+
+finish
