@@ -1,0 +1,88 @@
+# The viewer rorezivi.exe under wine on a private X server, sourced by windows_port.sh: it
+# opens a sample with a client area equal, pixel for pixel, to rorezivi-cli's rendering; F2
+# shows the information box and Enter closes it; F7 takes a width typed into the dialog;
+# Ctrl+O opens a file named in the system's open dialog; F10 ends it. The boxes and dialogs
+# are checked by the record the viewer writes (RZ_RECORD), since screenshots of windows
+# over windows come out black under wine on Xvfb.
+
+t=$SECONDS
+VIEWER="$WIN/rorezivi.exe"  # start_x looks for it
+start_x 1280x1024
+mkdir -p "$WORK/view"
+cp "$SRC/examples/vga_showcase.zo" "$SRC/examples/cga_star.zo" "$WORK/view/"
+: >"$RECORD"
+# A name relative to the working folder, as wine maps it (a path of Linux would name a
+# file on drive C:).
+(cd "$WORK/view" && RZ_RECORD="$RECORD" exec wine "$VIEWER" vga_showcase.zo \
+  >"$WORK/viewer.out" 2>"$WORK/viewer.err") &
+VIEWER_PID=$!
+wait_for '^present 640 480$' 1 90
+read -r _ CX CY _ CW CH <<<"$(last_line 'show ')"
+[ "$CW x $CH" = "640 x 480" ] || fail "viewer: a client area of $CW x $CH, not 640 x 480"
+
+# The client area on the screen against rorezivi-cli render, with a few tries for a paint on
+# its way to the screen.
+check_windows_client() {  # check_windows_client WHAT FILE [render options]
+  local what=$1 file=$2 i d=""
+  shift 2
+  "$CLI" render "$WORK/view/$file" -o "$WORK/expect.png" --size "${CW}x$CH" "$@" || die "render failed"
+  for i in $(seq 30); do
+    xwd -root -silent | "$CONVERT" xwd:- -crop "${CW}x$CH+$CX+$CY" +repage "$WORK/actual.png"
+    d=$(differing "$WORK/actual.png" "$WORK/expect.png")
+    [ "$d" = 0 ] && { ok "viewer: $what: the client area equals the rendering"; return 0; }
+    sleep 0.2
+  done
+  cp "$WORK/actual.png" "$WORK/actual-$what.png"
+  fail "viewer: $what: $d pixels differ from 'render $* --size ${CW}x$CH'"
+}
+check_windows_client "vga_showcase.zo opened" vga_showcase.zo
+expect_line "viewer: the caption names the file" '^caption RoRezivi - vga_showcase\.zo$'
+expect_line "viewer: the menu bar" '^menuitem     Открыть\.\.\. \\tCtrl\+O #306$'
+
+# The keys go to the window that has the focus: a click in the client area gives it.
+xdotool mousemove $((CX + 20)) $((CY + 20)) click 1
+sleep 0.5
+
+press F2
+wait_for '^box information ' 1 20
+size=$(stat -c %s "$WORK/view/vga_showcase.zo")
+expect_line "viewer: F2 shows the information box" \
+  "^box information О файле vga_showcase\.zo \| .*Длина файла - $size"
+press Return
+wait_for '^box_closed$' 1 20
+ok "viewer: Enter closes the information box"
+
+press F7
+wait_for '^dialog 402 RoRezivi: Ширина пера$' 1 20
+ok "viewer: F7 opens the pen-width dialog"
+# The width is selected in its edit box: a typed 5 replaces it, Enter takes it.
+press 5
+sleep 0.3
+presents=$(count '^present ')
+press Return
+wait_for '^dialog_closed$' 1 20
+wait_for '^present ' $((presents + 1)) 20
+check_windows_client "a width of 5 from the F7 dialog" vga_showcase.zo --line-width 5
+
+press ctrl+o
+wait_for '^open_dialog ' 1 20
+expect_line "viewer: Ctrl+O opens the open dialog with the program's filters" \
+  '^open_dialog filter_index=1 file=.* filters=Zo files \(\*\.zo\);All files \(\*\.\*\);$'
+sleep 1
+xdotool type --delay 20 cga_star.zo
+press Return
+wait_for '^open_done ' 1 20
+expect_line "viewer: the file named in the open dialog is chosen" '^open_done chosen 1 .*/cga_star\.zo$'
+wait_for '^caption RoRezivi - .*cga_star\.zo$' 1 20
+check_windows_client "cga_star.zo from the open dialog" cga_star.zo --line-width 5
+
+press F10
+wait_for '^destroy$' 1 20
+status=running
+for i in $(seq 100); do
+  kill -0 "$VIEWER_PID" 2>/dev/null || { wait "$VIEWER_PID"; status=$?; break; }
+  sleep 0.1
+done
+VIEWER_PID=""
+[ "$status" = 0 ] && ok "viewer: F10 ends it with status 0" || fail "viewer: F10: exit status $status"
+ok "viewer under wine in $((SECONDS - t)) s"
