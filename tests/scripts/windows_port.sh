@@ -102,6 +102,18 @@ done
 STDIN="$WORK/in/vga_charset.txt" same "build from standard input" build - -o -
 STDIN="$SRC/examples/cga_frames.zo" same "info of standard input" info -
 same "render to standard output" render in/ega_palette.zo -o - --format png
+same "render -W with a clear background" render in/vga_showcase.zo -o w.png -W 300 --background none
+same "render svg -H" render in/ega_roses.zo -o h.svg -H 200
+same "render -d png -W" render in -d sized -W 160
+# No cairo is built for Windows: a PDF is refused with the reason, and nothing is written.
+(cd "$WORK/win" && timeout 120 wine "$WCLI" render in/vga_showcase.zo -o out.pdf \
+  >../win.out 2>../win.err; echo $? >../win.rc)
+if [ "$(cat "$WORK/win.rc")" = 2 ] && grep -q 'writes no PDF documents' "$WORK/win.err" &&
+   [ ! -e "$WORK/win/out.pdf" ]; then
+  COMPARED=$((COMPARED + 1))
+else
+  fail "render to PDF on Windows: exit $(cat "$WORK/win.rc"), $(head -c 200 "$WORK/win.err")"
+fi
 same "glyphs" glyphs -o sheet.png
 same "check of the folder" check in
 same "info --json of the folder" info --json in

@@ -37,6 +37,7 @@ check_windows_client() {  # check_windows_client WHAT FILE [render options]
 }
 check_windows_client "vga_showcase.zo opened" vga_showcase.zo
 expect_line "viewer: the caption names the file" '^caption RoRezivi - vga_showcase\.zo$'
+expect_line "viewer: the window wears the icon DoDudiZeza" '^icon DoDudiZeza 32x32$'
 expect_line "viewer: the menu bar" '^menuitem     Открыть\.\.\. \\tCtrl\+O #306$'
 
 # The keys go to the window that has the focus: a click in the client area gives it.
@@ -75,6 +76,9 @@ wait_for '^open_done ' 1 20
 expect_line "viewer: the file named in the open dialog is chosen" '^open_done chosen 1 .*/cga_star\.zo$'
 wait_for '^caption RoRezivi - .*cga_star\.zo$' 1 20
 check_windows_client "cga_star.zo from the open dialog" cga_star.zo --line-width 5
+
+# Dropped files are not tried here: wine turns only a drag of a text/uri-list into a drop of
+# files, and the window tests' drag source (FLTK's) offers plain text.
 
 press F10
 wait_for '^destroy$' 1 20

@@ -177,8 +177,12 @@ class Win32Backend final : public Backend {
     const std::string caption = shown(view.caption);
     record("create " + std::to_string(view.client_width) + " " +
            std::to_string(view.client_height) + " " + caption);
+    const res::Icon* icon = icon_resource(view.icon);
+    if (icon)
+      record(std::string("icon ") + icon->name + " " + std::to_string(icon->width) + "x" +
+             std::to_string(icon->height));
     native::create_window(view.hwnd, caption, view.client_width, view.client_height,
-                          pixels_of(icon_resource(view.icon), true));
+                          pixels_of(icon, true));
     if (view.menu) menu_changed(view.hwnd, view.menu);
   }
 

@@ -263,6 +263,9 @@ void create_window(Key window, const std::string& caption, int cw, int ch, const
   const int x = work.left + std::max<int>(0, (work.right - work.left - outer.cx) / 2);
   const int y = work.top + std::max<int>(0, (work.bottom - work.top - outer.cy) / 2);
   Window* raw = w.get();
+  // The size asked for is the size the program knows: only a change is reported.
+  raw->reported_width = cw;
+  raw->reported_height = ch;
   windows[window] = std::move(w);
   raw->hwnd =
       CreateWindowExW(WS_EX_ACCEPTFILES, kClass, wide(caption).c_str(), WS_OVERLAPPEDWINDOW, x, y,
