@@ -57,6 +57,11 @@ done <<'CASES'
 0 src/loaders/qt/zo_image_plugin.cpp <QImage>
 1 src/loaders/qt/zo_image_plugin.cpp "render/drawlines.h"
 0 src/loaders/qt/zo_image_plugin.cpp "offscreen/image.h"
+1 src/platform/backends/win32/backend.cpp <windows.h>
+1 src/platform/user/window.cpp <commdlg.h>
+0 src/platform/backends/win32/native_window_win32.cpp <windows.h>
+0 src/platform/backends/win32/native_common.h <windows.h>
+0 src/cli/job_runner_win32.cpp <windows.h>
 CASES
 
 # Every wrong include of a file is named, each with its own line; a commented-out include
