@@ -25,6 +25,11 @@ WCLI="$WIN/rorezivi-cli.exe"
 
 # One wine prefix and one wine server for the whole run, ended with it.
 export WINEPREFIX="$WIN/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# A new prefix is made once, before programs start in it side by side (two that both made
+# it would find the server's folder gone under them).
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  timeout 300 wineboot --init >"$WORK/wineboot.log" 2>&1 || { tail -5 "$WORK/wineboot.log"; die "wineboot could not make $WINEPREFIX"; }
+fi
 wineserver -p 2>/dev/null
 trap 'wineserver -k 2>/dev/null; cleanup' EXIT
 
@@ -35,7 +40,7 @@ t=$SECONDS
 # stopped and run once more; a failed case is never run again.
 if ctest --test-dir "$WIN" -j "${RZ_JOBS:-2}" --timeout 90 --repeat after-timeout:2 \
     --output-on-failure >"$WORK/ctest.log" 2>&1; then
-  ok "test programs under wine: $(grep -o '[0-9]* tests passed\|tests passed.*' "$WORK/ctest.log" | head -1) in $((SECONDS - t)) s"
+  ok "test programs under wine: $(grep -o '[0-9]*% tests passed.*' "$WORK/ctest.log" | head -1) in $((SECONDS - t)) s"
 else
   grep -E 'Failed|FAILED|tests passed' "$WORK/ctest.log" | head -30
   fail "test programs under wine (log: $WORK/ctest.log)"

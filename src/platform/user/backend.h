@@ -2,9 +2,9 @@
 //
 // The services of user.h and commdlg.h keep every window, dialog and message box as data and
 // run the message loops themselves; a back end only shows that data and turns the person's
-// actions into input. Three back ends exist: the scripted headless user of the tests
-// (headless/headless.h), the desktop, and the silent default that shows nothing
-// (silent_backend.h). One back end is installed at a time.
+// actions into input. The back ends: the scripted headless user of the tests
+// (headless/headless.h), the desktop (FLTK; on Windows the Win32 API), the web page, and the
+// silent default that shows nothing (silent_backend.h). One back end is installed at a time.
 //
 // Rules every back end follows:
 //  - All calls come on the one thread of the message loop. A back end never calls a window
