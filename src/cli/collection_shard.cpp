@@ -8,11 +8,22 @@ Option shard_option(Shard* shard) {
           "wants K/N, 1 <= K <= N <= 1000000"};
 }
 
+namespace {
+
+// FNV-1a multiplies modulo 2^64: the product is made whole in 128 bits and cut to its low
+// half, so the wrap is said once and the integer sanitizers see no overflow.
+__extension__ typedef unsigned __int128 Wide;
+uint64_t times_mod_2_64(uint64_t a, uint64_t b) {
+  return static_cast<uint64_t>(static_cast<Wide>(a) * b & ~uint64_t(0));
+}
+
+}  // namespace
+
 uint64_t fnv1a(std::string_view bytes) {
   uint64_t h = 0xcbf29ce484222325u;
   for (const char c : bytes) {
     h ^= static_cast<unsigned char>(c);
-    h *= 0x100000001b3u;
+    h = times_mod_2_64(h, 0x100000001b3u);
   }
   return h;
 }
