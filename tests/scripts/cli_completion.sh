@@ -31,9 +31,9 @@ complete_line() {  # the words of a line; the last one is completed
   COMP_POINT=${#COMP_LINE}
   COMPREPLY=()
   __load_completion rorezivi-cli
-  local spec
-  spec=$(complete -p rorezivi-cli) || { echo "no completion for rorezivi-cli"; return; }
-  local fn=${spec#*-F }
+  local registered
+  registered=$(complete -p rorezivi-cli) || { echo "no completion for rorezivi-cli"; return; }
+  local fn=${registered#*-F }
   fn=${fn%% *}
   "$fn" rorezivi-cli "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
   printf '%s\n' "${COMPREPLY[@]}"
