@@ -122,20 +122,24 @@ bool follow_links(const std::string& path, std::string* target, int* code) {
   return false;
 }
 
-// While it lives, the cleaned signals are not blocked, whatever mask the caller holds: a
-// FIFO without a reader, or a device that takes no bytes, waits for ever, and a signal must
-// still end that wait. Nothing needs removing there, so the signal may act at any moment.
-class SignalsAllowed {
+// While it lives, the cleaned signals are blocked (SIG_BLOCK) or let through (SIG_UNBLOCK),
+// whatever mask the caller holds; then the caller's mask comes back.
+//  - Blocked while a temporary file is made and handed to the handler, so that no signal
+//    falls between the two.
+//  - Let through while a FIFO or a device is opened and written: one without a reader, or
+//    one that takes no bytes, waits for ever, and a signal must still end that wait.
+//    Nothing needs removing there, so the signal may act at any moment.
+class CleanedSignals {
  public:
-  SignalsAllowed() {
+  explicit CleanedSignals(int how) {
     sigset_t cleaned;
     sigemptyset(&cleaned);
     for (int sig : kCleanedSignals) sigaddset(&cleaned, sig);
-    ::pthread_sigmask(SIG_UNBLOCK, &cleaned, &before_);
+    ::pthread_sigmask(how, &cleaned, &before_);
   }
-  ~SignalsAllowed() { ::pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
-  SignalsAllowed(const SignalsAllowed&) = delete;
-  SignalsAllowed& operator=(const SignalsAllowed&) = delete;
+  ~CleanedSignals() { ::pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+  CleanedSignals(const CleanedSignals&) = delete;
+  CleanedSignals& operator=(const CleanedSignals&) = delete;
 
  private:
   sigset_t before_{};
@@ -143,7 +147,7 @@ class SignalsAllowed {
 
 bool write_direct(int fd, const std::string& path, std::span<const uint8_t> bytes,
                   std::string* error, bool close_it) {
-  SignalsAllowed interruptible;
+  const CleanedSignals interruptible(SIG_UNBLOCK);
   bool ok = write_all(fd, bytes);
   int code = errno;
   if (close_it && ::close(fd) != 0 && ok) {
@@ -155,7 +159,7 @@ bool write_direct(int fd, const std::string& path, std::span<const uint8_t> byte
 
 // Opens a device or FIFO for writing; opening a FIFO waits for its reader.
 int open_in_place(const std::string& path) {
-  SignalsAllowed interruptible;
+  const CleanedSignals interruptible(SIG_UNBLOCK);
   int fd;
   do {
     fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
@@ -185,12 +189,11 @@ bool write_in_place(const std::string& target, const std::string& path,
   bool ok;
   int code;
   {
-    sigset_t cleaned, before;
-    sigemptyset(&cleaned);
-    for (int sig : kCleanedSignals) sigaddset(&cleaned, sig);
-    ::pthread_sigmask(SIG_BLOCK, &cleaned, &before);
-    const TempGuard guard(nullptr, fd);
-    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    std::optional<TempGuard> guard;
+    {
+      const CleanedSignals held(SIG_BLOCK);
+      guard.emplace(nullptr, fd);
+    }
     ok = write_all(fd, bytes) && ::fsync(fd) == 0;
     code = errno;
     if (!ok) (void)::ftruncate(fd, 0);
@@ -201,24 +204,6 @@ bool write_in_place(const std::string& target, const std::string& path,
   }
   return ok ? true : fail(error, path, code);
 }
-
-// The cleaned signals, blocked while it lives: a temporary file is made and its name handed
-// to the handler with no signal falling between the two.
-class SignalsHeld {
- public:
-  SignalsHeld() {
-    sigset_t cleaned;
-    sigemptyset(&cleaned);
-    for (int sig : kCleanedSignals) sigaddset(&cleaned, sig);
-    ::pthread_sigmask(SIG_BLOCK, &cleaned, &before_);
-  }
-  ~SignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
-  SignalsHeld(const SignalsHeld&) = delete;
-  SignalsHeld& operator=(const SignalsHeld&) = delete;
-
- private:
-  sigset_t before_{};
-};
 
 // Replaces the Xs at the end of `name` by letters and digits no other writer is likely to
 // choose.
@@ -278,7 +263,7 @@ bool write_whole_file_at(const FolderEntry& at, std::span<const uint8_t> bytes,
   int fd = -1;
   std::optional<TempGuard> guard;
   {
-    const SignalsHeld held;
+    const CleanedSignals held(SIG_BLOCK);
     for (int tries = 0; tries < 100 && fd < 0; ++tries) {
       temp = "." + base + ".XXXXXX";
       fill_unique(temp);
@@ -365,15 +350,14 @@ bool write_whole_file(const std::string& path, std::span<const uint8_t> bytes, s
   name.push_back(0);
   // The cleaned signals wait while the temporary file is made and its name handed to the
   // handler, so that no signal falls between the two.
-  sigset_t cleaned, before;
-  sigemptyset(&cleaned);
-  for (int sig : kCleanedSignals) sigaddset(&cleaned, sig);
-  ::pthread_sigmask(SIG_BLOCK, &cleaned, &before);
-  int fd = ::mkstemp(name.data());
-  const int made = errno;
+  int fd, made;
   std::optional<TempGuard> guard;
-  if (fd >= 0) guard.emplace(name.data());
-  ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  {
+    const CleanedSignals held(SIG_BLOCK);
+    fd = ::mkstemp(name.data());
+    made = errno;
+    if (fd >= 0) guard.emplace(name.data());
+  }
   if (fd < 0) return fail(error, path, made);
   temp = name.data();
 
