@@ -333,7 +333,7 @@ bool install_desktop_backend(std::vector<std::string> open_at_start) {
   using namespace win::win32;
   auto backend = std::make_unique<Win32Backend>(std::move(open_at_start));
   if (!native::start(backend->events())) return false;
-  open_record_from_environment();
+  win::open_record_from_environment();
   win::set_backend(std::move(backend));
   return true;
 }

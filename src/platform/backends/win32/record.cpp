@@ -1,51 +1,13 @@
-// The record of what the Win32 back end showed: one line per thing, into the file that
-// RZ_RECORD names.
+// The record of what the Win32 back end showed, written through the shared record log.
 #include "platform/backends/win32/record.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 namespace win::win32 {
-namespace {
-
-struct RecordFile {
-  std::FILE* file = nullptr;
-  ~RecordFile() {
-    if (file) std::fclose(file);
-  }
-};
-
-RecordFile& record_file() {
-  static RecordFile r;
-  return r;
-}
-
-}  // namespace
-
-void open_record_from_environment() {
-  const char* path = std::getenv("RZ_RECORD");
-  if (!path || !*path || record_file().file) return;
-  record_file().file = std::fopen(path, "ab");
-}
-
-bool recording() { return record_file().file != nullptr; }
-
-void record(std::string_view line) {
-  std::FILE* f = record_file().file;
-  if (!f) return;
-  std::fwrite(line.data(), 1, line.size(), f);
-  std::fputc('\n', f);
-  std::fflush(f);
-}
 
 std::string one_line(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n') out += "\\n";
-    else if (c == '\t') out += "\\t";
-    else if (c != '\r') out += c;
-  }
-  return out;
+  std::string kept;
+  for (char c : text)
+    if (c != '\r') kept += c;  // Windows' own texts end their lines with CR LF
+  return win::one_line(kept);
 }
 
 }  // namespace win::win32

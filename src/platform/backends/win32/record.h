@@ -5,12 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/user/record_log.h"  // open_record_from_environment, recording, record
+
 namespace win::win32 {
 
-void open_record_from_environment();
-bool recording();
-void record(std::string_view line);
-// The text with its line breaks and tabs written as "\n" and "\t".
+// The text with its line breaks and tabs written as "\n" and "\t", and the CR of Windows'
+// CR LF line ends left out.
 std::string one_line(std::string_view text);
 
 }  // namespace win::win32
