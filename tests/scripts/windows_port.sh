@@ -32,13 +32,17 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
 fi
 wineserver -p 2>/dev/null
 trap 'wineserver -k 2>/dev/null; cleanup' EXIT
+# The first program started in the prefix starts wine's own services (services.exe,
+# winedevice.exe, ...), which stay for the server's life holding that program's standard
+# error. Started here with nothing of ours open, they cannot keep a pipe of ctest's open and
+# make a test program that has ended look hung until its timeout.
+timeout 300 wine cmd.exe /c exit 0 </dev/null >/dev/null 2>&1 || die "wine cannot start a program in $WINEPREFIX"
 
 # The cross-built test programs, each under wine as CMake's emulator runs it.
 t=$SECONDS
-# Now and then a wine process hangs on its way out after every case has passed (seen with
-# test_gdi and test_output, neither reproducible alone): a program that takes over 90 s is
-# stopped and run once more; a failed case is never run again.
-if ctest --test-dir "$WIN" -j "${RZ_JOBS:-2}" --timeout 90 --repeat after-timeout:2 \
+# A program that takes over its timeout (120 s, set in CMakeLists.txt; each takes seconds)
+# is stopped and run once more; a failed case is never run again.
+if ctest --test-dir "$WIN" -j "${RZ_JOBS:-2}" --repeat after-timeout:2 \
     --output-on-failure >"$WORK/ctest.log" 2>&1; then
   ok "test programs under wine: $(grep -o '[0-9]*% tests passed.*' "$WORK/ctest.log" | head -1) in $((SECONDS - t)) s"
 else

@@ -17,7 +17,9 @@ cp "$SRC/examples/vga_showcase.zo" "$SRC/examples/cga_star.zo" "$WORK/view/"
   >"$WORK/viewer.out" 2>"$WORK/viewer.err") &
 VIEWER_PID=$!
 wait_for '^present 640 480$' 1 90
-read -r _ CX CY _ CW CH <<<"$(last_line 'show ')"
+# The client area's place and size with the frame just shown (the place recorded at show
+# time can be the system's first guess).
+read -r _ CX CY CW CH <<<"$(last_line 'client ')"
 [ "$CW x $CH" = "640 x 480" ] || fail "viewer: a client area of $CW x $CH, not 640 x 480"
 
 # The client area on the screen against rorezivi-cli render, with a few tries for a paint on

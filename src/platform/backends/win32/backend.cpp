@@ -193,8 +193,11 @@ class Win32Backend final : public Backend {
     // The client area's place on the screen, for the tests' screenshots.
     record("show " + std::to_string(x) + " " + std::to_string(y) + " client " + std::to_string(cw) +
            " " + std::to_string(ch));
+    // A window shown minimized, or not yet laid out by the system, has no client area yet;
+    // its real size comes with WM_SIZE.
     WindowView view;
-    if (window_view(hwnd, &view) && (view.client_width != cw || view.client_height != ch))
+    if (cw > 0 && ch > 0 && window_view(hwnd, &view) &&
+        (view.client_width != cw || view.client_height != ch))
       input::resize(hwnd, cw, ch);
     if (!open_at_start_.empty()) {
       input::files_dropped(hwnd, open_at_start_);
@@ -225,6 +228,14 @@ class Win32Backend final : public Backend {
 
   void present(HWND hwnd, const gdi::Framebuffer& client) override {
     native::present(hwnd, client.pixels().data(), client.width(), client.height());
+    if (recording()) {
+      // Where this frame went on the screen, for the tests' screenshots: the place at show
+      // time may not be the final one.
+      int x = 0, y = 0;
+      native::client_origin(hwnd, &x, &y);
+      record("client " + std::to_string(x) + " " + std::to_string(y) + " " +
+             std::to_string(client.width()) + " " + std::to_string(client.height()));
+    }
     record("present " + std::to_string(client.width()) + " " + std::to_string(client.height()));
   }
 
