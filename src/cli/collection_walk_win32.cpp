@@ -1,5 +1,6 @@
 // Turning the files and folders named on the command line into the list of pictures, on
-// Windows: the folders walked through std::filesystem with UTF-8 names.
+// Windows: the folders walked through std::filesystem with UTF-8 names, links told by the
+// system's own attributes.
 #include "cli/collection_walk.h"
 
 #include <sys/stat.h>
@@ -9,11 +10,12 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/win32/held_folder.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-#ifdef _WIN32
 // The tool's names are UTF-8; Windows names are wide, converted both ways.
 fs::path as_path(const std::string& name) {
   return fs::path(std::u8string(name.begin(), name.end()));
@@ -22,10 +24,6 @@ std::string name_of(const fs::path& path) {
   const std::u8string name = path.u8string();
   return std::string(name.begin(), name.end());
 }
-#else
-fs::path as_path(const std::string& name) { return name; }
-std::string name_of(const fs::path& path) { return path.native(); }
-#endif
 
 std::string cannot_read(const std::error_code& ec) { return "cannot read: " + ec.message(); }
 
@@ -44,25 +42,30 @@ void walk(const std::string& root, const std::string& below, std::vector<Collect
   for (; it != fs::directory_iterator(); it.increment(ec)) {
     const std::string name = name_of(it->path().filename());
     const std::string rel = below.empty() ? name : below + "/" + name;
-    std::error_code sec;
-    const fs::file_status own = it->symlink_status(sec);
-    if (sec) {
-      out.push_back({shown(rel), rel, true, cannot_read(sec)});
+    // The C library's status follows links and junctions alike, and sees no link at all:
+    // what stands at the name comes from its own attributes, where a reparse point (a
+    // symbolic link, a junction, a link of the Unix host under wine) is marked. A link to a
+    // folder followed would take the walk out of the collection, or round a loop until the
+    // names grow too long.
+    std::string cause;
+    const std::wstring wide_name = win32::wide(shown(rel));
+    const win32::Standing own = win32::standing_at(wide_name, &cause);
+    if (own == win32::Standing::unknown) {
+      out.push_back({shown(rel), rel, true, "cannot read: " + cause});
       continue;
     }
-    if (fs::is_directory(own)) {
+    if (own == win32::Standing::nothing) continue;  // gone since it was listed
+    if (own == win32::Standing::folder) {
       walk(root, rel, out);
       continue;
     }
+    if (own == win32::Standing::link && win32::link_to_folder(wide_name)) continue;
     if (!ends_in_zo(name)) continue;
-    fs::file_status kind = own;
-    if (fs::is_symlink(own)) {
-      kind = it->status(sec);
-      if (sec) {
-        out.push_back({shown(rel), rel, true, cannot_read(sec)});
-        continue;
-      }
-      if (fs::is_directory(kind)) continue;  // links to folders are not followed
+    std::error_code sec;
+    const fs::file_status kind = it->status(sec);
+    if (sec) {
+      out.push_back({shown(rel), rel, true, cannot_read(sec)});
+      continue;
     }
     // A pipe or a device met in a walk could wait for ever or never end: only files are read.
     out.push_back({shown(rel), rel, true,

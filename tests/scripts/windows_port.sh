@@ -66,7 +66,7 @@ same() {
   cmp -s "$WORK/lin.rc" "$WORK/win.rc" || bad="$bad exit($(cat "$WORK/lin.rc") vs $(cat "$WORK/win.rc"))"
   cmp -s "$WORK/lin.out" "$WORK/win.out" || bad="$bad stdout"
   cmp -s "$WORK/lin.err" "$WORK/win.err" || bad="$bad stderr"
-  diff -r -q "$WORK/lin" "$WORK/win" >"$WORK/files.diff" 2>&1 || bad="$bad files($(head -c 200 "$WORK/files.diff"))"
+  diff -r -q --no-dereference "$WORK/lin" "$WORK/win" >"$WORK/files.diff" 2>&1 || bad="$bad files($(head -c 200 "$WORK/files.diff"))"
   if [ -n "$bad" ]; then
     fail "$what differs:$bad"
     diff <(od -c "$WORK/lin.out" | head -5) <(od -c "$WORK/win.out" | head -5) | head -6
@@ -158,6 +158,20 @@ same "render -d of the collection" render in -d out --size 200x150
 same "render -d svg of the collection" render in -d svgs --format svg --size 100x75
 same "a Cyrillic name" info --json "in/Рисунки и схемы/План этажа.ZO"
 ok "collection: $((COMPARED - before)) comparisons in $((SECONDS - t)) s"
+
+# Planted links, which wine shows the program as the system's own links: a link to a folder
+# (one round a loop, one out of the collection) is not followed, a link to a picture is read.
+t=$SECONDS
+before=$COMPARED
+rm -rf "$WORK/in"
+mkdir -p "$WORK/in/a/b"
+cp "$SRC/examples/cga_star.zo" "$WORK/in/a/b/star.zo"
+ln -s .. "$WORK/in/a/b/up"
+ln -s "$SRC/examples" "$WORK/in/a/outside"
+ln -s b/star.zo "$WORK/in/a/linked.zo"
+same "check with planted links" check in
+same "render -d with planted links" render in -d out --size 64x48
+ok "links: $((COMPARED - before)) comparisons in $((SECONDS - t)) s"
 
 if [ -x "$WIN/rorezivi.exe" ] && [ "${RZ_WINDOWS_VIEWER:-1}" != 0 ]; then
   source "$SRC/tests/scripts/windows_viewer.bash"

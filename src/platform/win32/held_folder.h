@@ -17,6 +17,9 @@ std::string narrow(const std::wstring& utf16);
 enum class Standing { nothing, file, folder, link, device, unknown };
 // What stands at `path` (UTF-16); *why the system's words when it cannot tell.
 Standing standing_at(const std::wstring& path, std::string* why);
+// Whether the link at `path` was made for a folder (a junction, a link to a folder): its
+// own attributes say, whatever it points to now.
+bool link_to_folder(const std::wstring& path);
 
 // Opens the folder `path` (UTF-16) and holds it: a descriptor to close with close(), or -1
 // with errno set. A link at `path` is not followed when `follow_link` is false (ELOOP).

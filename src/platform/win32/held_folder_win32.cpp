@@ -65,6 +65,12 @@ Standing standing_at(const std::wstring& path, std::string* why) {
   return Standing::file;
 }
 
+bool link_to_folder(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+         (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 int hold_folder(const std::wstring& path, bool follow_link) {
   // No FILE_SHARE_DELETE: while the handle lives, nobody renames or removes the folder.
   HANDLE h = CreateFileW(
