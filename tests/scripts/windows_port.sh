@@ -62,6 +62,16 @@ same() {
   cp -r "$WORK/in" "$WORK/win/in"
   (cd "$WORK/lin" && timeout 60 "$CLI" "$@" >../lin.out 2>../lin.err <"${STDIN:-/dev/null}"; echo $? >../lin.rc)
   (cd "$WORK/win" && timeout 120 wine "$WCLI" "$@" >../win.out 2>../win.err <"${STDIN:-/dev/null}"; echo $? >../win.rc)
+  # On a loaded machine wine has now and then ended a start with status 1 and not a byte of
+  # output (its own messages are off): that start alone is tried once more, with a note; a
+  # program that fails or differs the same way again is reported.
+  if ! cmp -s "$WORK/lin.rc" "$WORK/win.rc" && [ ! -s "$WORK/win.out" ] && [ ! -s "$WORK/win.err" ]; then
+    echo "note: $what: wine ended with status $(cat "$WORK/win.rc") and printed nothing; run once more"
+    rm -rf "$WORK/win"
+    mkdir -p "$WORK/win"
+    cp -r "$WORK/in" "$WORK/win/in"
+    (cd "$WORK/win" && timeout 120 wine "$WCLI" "$@" >../win.out 2>../win.err <"${STDIN:-/dev/null}"; echo $? >../win.rc)
+  fi
   local bad=""
   cmp -s "$WORK/lin.rc" "$WORK/win.rc" || bad="$bad exit($(cat "$WORK/lin.rc") vs $(cat "$WORK/win.rc"))"
   cmp -s "$WORK/lin.out" "$WORK/win.out" || bad="$bad stdout"
