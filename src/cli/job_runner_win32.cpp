@@ -351,7 +351,9 @@ HANDLE make_job() {
 
 std::wstring decimal(uint64_t n) { return std::to_wstring(n); }
 
-// Starts one worker, its standard streams on `nul`, inheriting only its two pipe ends.
+// Starts one worker, its standard streams on `nul`, inheriting only its two pipe ends. It
+// shares this process's console, if any: Ctrl+C reaches it too, and its console handler
+// removes the temporary file of an output it was writing.
 bool start_worker(Worker& w, HANDLE job, HANDLE nul, const std::wstring& program, size_t count,
                   uint64_t key) {
   SECURITY_ATTRIBUTES kept{sizeof kept, nullptr, FALSE};
@@ -391,10 +393,10 @@ bool start_worker(Worker& w, HANDLE job, HANDLE nul, const std::wstring& program
   std::wstring command_line = GetCommandLineW();
   PROCESS_INFORMATION started{};
   const BOOL made =
-      listed && CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE,
-                               CREATE_SUSPENDED | DETACHED_PROCESS | CREATE_UNICODE_ENVIRONMENT |
-                                   EXTENDED_STARTUPINFO_PRESENT,
-                               environment.data(), nullptr, &start.StartupInfo, &started);
+      listed &&
+      CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE,
+                     CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT | EXTENDED_STARTUPINFO_PRESENT,
+                     environment.data(), nullptr, &start.StartupInfo, &started);
   DeleteProcThreadAttributeList(attributes);
   if (!made) return false;
   w.process.h = started.hProcess;
