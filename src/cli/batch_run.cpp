@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/cli.h"
+#include "cli/collection_shard.h"
 #include "cli/messages.h"
 #include "cli/picture_task.h"
 #include "cli/progress_line.h"
@@ -43,24 +44,34 @@ std::string summary_text(const BatchCounts& c, const char* done_word) {
 
 int run_batch(const std::vector<CollectionEntry>& entries, int workers, const PictureTask& task,
               const BatchReport& how) {
-  // Only the entries that are picture files, and not up to date, go to the workers.
-  std::vector<size_t> todo;
+  // Only the entries that are picture files, and not up to date, go to the workers. Standard
+  // input is read here, before them: it can be read once, and a worker started again (on
+  // Windows) has none of the tool's.
+  std::vector<size_t> todo, here;
   std::vector<JobResult> results(entries.size());
   for (size_t i = 0; i < entries.size(); ++i) {
     if (!entries[i].fault.empty())
       results[i] = JobResult{uint8_t(Outcome::unreadable), entries[i].fault};
     else if (how.up_to_date && how.up_to_date(entries[i]))
       results[i] = JobResult{uint8_t(Outcome::up_to_date), {}};
-    else todo.push_back(i);
+    else (entries[i].path == "-" ? here : todo).push_back(i);
   }
+  // The list the workers work on, by its paths, so that a worker that made another is told.
+  std::string listed;
+  for (const size_t i : todo) listed += entries[i].path + '\0';
   {
-    ProgressLine progress(how.quiet ? 0 : todo.size());
+    ProgressLine progress(how.quiet ? 0 : todo.size() + here.size());
+    for (const size_t i : here) {
+      results[i] = task(entries[i]);
+      progress.step();
+    }
     run_jobs(
         todo.size(), workers, [&](size_t k) { return task(entries[todo[k]]); },
         [&](size_t k, JobResult&& r) {
           results[todo[k]] = std::move(r);
           progress.step();
-        });
+        },
+        fnv1a(listed));
   }
 
   BatchCounts n;

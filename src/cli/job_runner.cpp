@@ -117,7 +117,8 @@ int usable_cores() {
   return n > 0 ? int(n) : 1;
 }
 
-void run_jobs(size_t count, int workers, const JobWork& work, const JobDone& done) {
+// Forked workers share the list they were made with: the key has nothing to tell here.
+void run_jobs(size_t count, int workers, const JobWork& work, const JobDone& done, uint64_t) {
   if (count == 0) return;
   if (size_t(workers) > count) workers = int(count);
   if (workers <= 1) {

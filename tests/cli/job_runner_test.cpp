@@ -1,55 +1,67 @@
-// The worker pool: every job's result arrives once, whatever the number of workers, and a
-// worker that dies loses only the job it was doing.
+// The worker pool: every job's result arrives once, whatever the number of workers, the
+// workers share them, and a worker that dies loses only the job it was doing. On Windows too,
+// where the workers are the test program started again (job_runner_fixture.h).
 #include "cli/job_runner.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <map>
+#include <set>
 #include <string>
+#include <thread>
+
+#include "case_name.h"
+#include "cli/job_runner_fixture.h"
 
 namespace {
 
-std::map<size_t, JobResult> run(size_t count, int workers, const JobWork& work) {
-  std::map<size_t, JobResult> got;
-  run_jobs(count, workers, work, [&](size_t i, JobResult&& r) {
-    EXPECT_FALSE(got.count(i)) << "job " << i << " reported twice";
-    got[i] = std::move(r);
-  });
-  return got;
-}
+using jobtests::JobRunner;
 
-TEST(JobRunner, EveryJobOnceWithItsResult) {
-  struct Case {
-    size_t count;
-    int workers;
-  };
-  const Case cases[] = {{0, 4}, {1, 1}, {1, 8}, {50, 1}, {50, 3}, {7, 64}};
-  for (const Case& c : cases) {
-    const pid_t parent = ::getpid();
-    auto got = run(c.count, c.workers, [&](size_t i) {
-      // A long text crosses the pipe in pieces; the process tells where the work was done.
-      std::string text(i * 997 % 70000, char('a' + i % 26));
-      return JobResult{uint8_t(i % 5), text + (::getpid() == parent ? "here" : "there")};
-    });
-    ASSERT_EQ(got.size(), c.count) << c.count << " jobs on " << c.workers;
-    for (const auto& [i, r] : got) {
-      EXPECT_EQ(r.status, i % 5);
-#ifdef _WIN32
-      const std::string where = "here";  // no worker processes there
-#else
-      const std::string where = c.workers > 1 && c.count > 1 ? "there" : "here";
-#endif
-      EXPECT_EQ(r.text, std::string(i * 997 % 70000, char('a' + i % 26)) + where)
-          << "job " << i << " of " << c.count << " on " << c.workers;
-    }
+struct CountCase {
+  const char* what;
+  size_t count;
+  int workers;
+};
+const CountCase count_cases[] = {
+    {"no job on 4", 0, 4},   {"one job on 1", 1, 1},  {"one job on 8", 1, 8},
+    {"50 jobs on 1", 50, 1}, {"50 jobs on 3", 50, 3}, {"7 jobs on 64", 7, 64},
+};
+
+class JobCounts : public JobRunner, public ::testing::WithParamInterface<CountCase> {};
+
+TEST_P(JobCounts, EveryJobOnceWithItsResult) {
+  const CountCase& c = GetParam();
+  auto got = run(c.count, c.workers, [](size_t i) {
+    // A long text crosses the pipe in pieces; the process tells where the work was done.
+    std::string text(i * 997 % 70000, char('a' + i % 26));
+    return JobResult{uint8_t(i % 5), text + where()};
+  });
+  ASSERT_EQ(got.size(), c.count);
+  const std::string where = c.workers > 1 && c.count > 1 ? "there" : "here";
+  for (const auto& [i, r] : got) {
+    EXPECT_EQ(r.status, i % 5);
+    EXPECT_EQ(r.text, std::string(i * 997 % 70000, char('a' + i % 26)) + where) << "job " << i;
   }
 }
+INSTANTIATE_TEST_SUITE_P(Counts, JobCounts, ::testing::ValuesIn(count_cases), testnames::ByWhat());
 
-TEST(JobRunner, AWorkerThatDiesLosesOnlyItsJob) {
-#ifdef _WIN32
-  GTEST_SKIP() << "on Windows the jobs run in the tool's own process, one after another";
-#endif
+TEST_F(JobRunner, SeveralWorkersShareTheJobs) {
+  // Each job takes a while, so that no worker can do them all before the others start.
+  auto got = run(12, 3, [](size_t) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return JobResult{0, std::to_string(::getpid())};
+  });
+  ASSERT_EQ(got.size(), 12u);
+  std::set<std::string> processes;
+  for (const auto& [i, r] : got) processes.insert(r.text);
+  EXPECT_GE(processes.size(), 2u);
+  EXPECT_FALSE(processes.count(std::to_string(::getpid()))) << "a job was done here";
+}
+
+TEST_F(JobRunner, AWorkerThatDiesLosesOnlyItsJob) {
   auto got = run(40, 4, [](size_t i) {
     if (i == 13) ::_exit(3);
     return JobResult{0, std::to_string(i)};
@@ -66,14 +78,23 @@ TEST(JobRunner, AWorkerThatDiesLosesOnlyItsJob) {
   }
 }
 
-TEST(JobRunner, WhenEveryWorkerDiesTheLostJobsAreToldAndTheRestDoneHere) {
-#ifdef _WIN32
-  GTEST_SKIP() << "on Windows the jobs run in the tool's own process, one after another";
+#ifndef _WIN32  // on Windows: job_runner_win32.cpp
+TEST_F(JobRunner, AWorkerKilledByTheSystemIsToldInItsWords) {
+  auto got = run(6, 2, [](size_t i) {
+    if (i == 2) std::raise(SIGKILL);
+    return JobResult{0, std::to_string(i)};
+  });
+  ASSERT_EQ(got.size(), 6u);
+  EXPECT_EQ(got[2].status, kJobLost);
+  EXPECT_EQ(got[2].text, "the worker process was killed by signal 9 (Killed)");
+  for (const size_t i : {0, 1, 3, 4, 5}) EXPECT_EQ(got[i].text, std::to_string(i));
+}
 #endif
+
+TEST_F(JobRunner, WhenEveryWorkerDiesTheLostJobsAreToldAndTheRestDoneHere) {
   // Each worker dies on its first job; nothing is taken after that, so the rest is done here.
-  const pid_t parent = ::getpid();
-  auto got = run(10, 2, [&](size_t i) {
-    if (::getpid() != parent) ::_exit(1);
+  auto got = run(10, 2, [](size_t i) {
+    if (in_worker()) ::_exit(1);
     return JobResult{0, std::to_string(i)};
   });
   ASSERT_EQ(got.size(), 10u);
@@ -87,6 +108,6 @@ TEST(JobRunner, WhenEveryWorkerDiesTheLostJobsAreToldAndTheRestDoneHere) {
   EXPECT_EQ(lost, 2u);
 }
 
-TEST(JobRunner, UsableCoresIsAtLeastOne) { EXPECT_GE(usable_cores(), 1); }
+TEST_F(JobRunner, UsableCoresIsAtLeastOne) { EXPECT_GE(usable_cores(), 1); }
 
 }  // namespace

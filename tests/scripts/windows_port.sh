@@ -169,6 +169,34 @@ same "render -d svg of the collection" render in -d svgs --format svg --size 100
 same "a Cyrillic name" info --json "in/Рисунки и схемы/План этажа.ZO"
 ok "collection: $((COMPARED - before)) comparisons in $((SECONDS - t)) s"
 
+# The worker pool: with -j 3 the outputs are the Linux tool's, byte for byte. The tool
+# counts the results each worker process sent (RZ_JOB_TALLY); since no file goes out before
+# every worker is ready and each ready worker is then given one, a run where the workers did
+# not take part cannot show two of them with jobs. A worker variable set by hand is not
+# obeyed: the jobs are done in the tool.
+t=$SECONDS
+before=$COMPARED
+same "check -j 3 of the collection" check -j 3 in
+same "info --json -j 3 of the collection" info --json -j 3 in
+same "render -d -j 3 of the collection" render in -d out -j 3 --size 200x150
+RZ_JOB_WORKER="1 2 3 4 5" same "a worker variable set by hand" check -j 3 in
+files=$(find "$WORK/in" -iname '*.zo' | wc -l)
+tally=$(cd "$WORK/win" && RZ_JOB_TALLY=1 timeout 120 wine "$WCLI" check -j 3 in 2>&1 >/dev/null |
+  grep '^rorezivi-cli: [0-9]* jobs:' | tr -d '\r')
+if [[ $tally =~ ^rorezivi-cli:\ ([0-9]+)\ jobs:\ ([0-9]+)\ here,\ ([0-9]+)\ ([0-9]+)\ ([0-9]+)\ by\ the\ workers$ ]]; then
+  m=("${BASH_REMATCH[@]}")
+  busy=0
+  for n in "${m[3]}" "${m[4]}" "${m[5]}"; do [ "$n" -gt 0 ] && busy=$((busy + 1)); done
+  if [ "${m[1]}" != "$files" ] || [ $((m[2] + m[3] + m[4] + m[5])) != "$files" ] || [ "$busy" -lt 2 ]; then
+    fail "-j 3 on $files files: the jobs were not shared out: $tally"
+  else
+    COMPARED=$((COMPARED + 1))
+  fi
+else
+  fail "-j 3: no tally of the jobs: '$tally'"
+fi
+ok "worker pool: $((COMPARED - before)) comparisons in $((SECONDS - t)) s ($tally)"
+
 # Planted links, which wine shows the program as the system's own links: a link to a folder
 # (one round a loop, one out of the collection) is not followed, a link to a picture is read.
 t=$SECONDS
