@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Files dropped on the viewer's window from another program: a picture is opened and shown
 # with its caption as if chosen in the open dialog (a name with a blank and Cyrillic letters,
-# sent as a percent-encoded file: URI); a file that is not a picture gives the dialog's
+# sent as a percent-encoded file: URI, from FLTK's drag source and from one that offers it
+# as text/uri-list only over XDND); a file that is not a picture gives the dialog's
 # message and leaves the window empty; rorezivi --open FILE opens a file the same way.
 source "$(dirname "$0")/lib.bash"
 [ -x "$VIEWER" ] || { echo "SKIP: no desktop viewer built"; exit 0; }
