@@ -88,23 +88,26 @@ require_tools "$URI_SOURCE" python3
 uri_of() {  # the file: URI of a path, percent-encoded as file managers send it
   python3 -c 'import sys, pathlib; print(pathlib.Path(sys.argv[1]).as_uri())' "$1"
 }
-# drop_on_viewer URI_LIST: drags the list from the source's window at the screen's top-left
-# corner to the middle of the client area, and waits for the source to end and for the drop
-# in the record.
-drop_on_viewer() {
-  local n i src_pid
-  n=$(count '^drop ')
-  "$URI_SOURCE" "$1" >"$WORK/source.out" 2>"$WORK/source.err" &
+# drag_list URI_LIST X Y [X Y ...]: drags the list from the source's window at the screen's
+# top-left corner through the points given, releases it at the last and waits for the
+# source to end; DRAG_END is its last word.
+drag_list() {
+  local list=$1 i src_pid x=60 y=60
+  shift
+  "$URI_SOURCE" "$list" >"$WORK/source.out" 2>"$WORK/source.err" &
   src_pid=$!
   for i in $(seq 100); do
     grep -q '^ready$' "$WORK/source.out" && break
     sleep 0.1
   done
   grep -q '^ready$' "$WORK/source.out" || die "viewer: the drag source did not start: $(head -c 200 "$WORK/source.err")"
-  local tx=$((CX + CW / 2)) ty=$((CY + CH / 2))
-  xdotool mousemove 60 60 sleep 0.2 mousedown 1 sleep 0.2
-  for i in 1 2 3 4 5 6 7 8; do
-    xdotool mousemove $((60 + (tx - 60) * i / 8)) $((60 + (ty - 60) * i / 8)) sleep 0.1
+  xdotool mousemove $x $y sleep 0.2 mousedown 1 sleep 0.2
+  while [ $# -ge 2 ]; do
+    for i in 1 2 3 4 5 6 7 8; do
+      xdotool mousemove $((x + ($1 - x) * i / 8)) $((y + ($2 - y) * i / 8)) sleep 0.1
+    done
+    x=$1 y=$2
+    shift 2
   done
   xdotool sleep 0.3 mouseup 1
   # The source ends by itself (after 30 s at most) once the target has had its say.
@@ -114,10 +117,29 @@ drop_on_viewer() {
   done
   kill "$src_pid" 2>/dev/null
   wait "$src_pid" 2>/dev/null
-  [ "$(tail -1 "$WORK/source.out")" = finished ] ||
-    fail "viewer: the drag source ended with: $(tail -1 "$WORK/source.out" | tr -cd '[:print:]')"
+  DRAG_END=$(tail -1 "$WORK/source.out" | tr -cd '[:print:]')
+}
+
+# drop_on_viewer URI_LIST: drops the list in the middle of the client area and waits for
+# the drop in the record.
+drop_on_viewer() {
+  local n
+  n=$(count '^drop ')
+  drag_list "$1" $((CX + CW / 2)) $((CY + CH / 2))
+  [ "$DRAG_END" = finished ] || fail "viewer: the drag source ended with: $DRAG_END"
   wait_for '^drop ' $((n + 1)) 20
 }
+
+# A drag that crosses the window and is released outside it: the window is told the drag
+# left it, and nothing is dropped.
+drops=$(count '^drop ')
+drag_list "$(uri_of "$WORK/view/vga_showcase.zo")"$'\r\n' $((CX + CW / 2)) $((CY + CH / 2)) 1200 1000
+if [ "$DRAG_END" = refused ] && grep -q '^status accept$' "$WORK/source.out" &&
+   grep -q '^leave$' "$WORK/source.out" && [ "$(count '^drop ')" = "$drops" ]; then
+  ok "viewer: a drag taken out of the window again drops nothing"
+else
+  fail "viewer: a drag taken out again: the source said $(tr '\n' ' ' <"$WORK/source.out" | tr -cd '[:print:]'), $(($(count '^drop ') - drops)) drop(s)"
+fi
 
 dropped="картинка с пробелом.zo"
 cp "$SRC/examples/ega_roses.zo" "$WORK/view/$dropped"
