@@ -1,25 +1,30 @@
 #!/usr/bin/env bash
 # Files dropped on the viewer's window from another program: a picture is opened and shown
 # with its caption as if chosen in the open dialog (a name with a blank and Cyrillic letters,
-# sent as a percent-encoded file: URI); a file that is not a picture gives the dialog's
+# sent as a percent-encoded file: URI, from FLTK's drag source and from one that offers it
+# as text/uri-list only over XDND); a file that is not a picture gives the dialog's
 # message and leaves the window empty; rorezivi --open FILE opens a file the same way.
 source "$(dirname "$0")/lib.bash"
 [ -x "$VIEWER" ] || { echo "SKIP: no desktop viewer built"; exit 0; }
 SOURCE_TOOL="$BUILD/drag-source"
-require_tools "$SOURCE_TOOL" python3
+URI_SOURCE="$BUILD/uri-drag-source"
+require_tools "$SOURCE_TOOL" "$URI_SOURCE" python3
 
 start_x
 start_viewer
 
-# drag URI_TEXT: drags the text from the source window at the top-left corner into the
-# viewer's client area and waits for the source to see the drag end.
+# drag URI_TEXT [xdnd]: drags the text from the source window at the top-left corner into
+# the viewer's client area and waits for the source to see the drag end. The source is FLTK's
+# (drag-source, offering text), or with xdnd our own speaker of the protocol offering the
+# text as text/uri-list only (uri-drag-source, which ends by itself with its outcome).
 drag() {
-  local n
+  local n tool=$SOURCE_TOOL class=DragSource ends=dragged
+  [ "${2:-}" = xdnd ] && tool=$URI_SOURCE class=UriDragSource ends='finished|rejected|refused|timeout'
   n=$(count '^drop ')
-  "$SOURCE_TOOL" "$1" >"$WORK/source.out" 2>"$WORK/source.err" &
+  "$tool" "$1" >"$WORK/source.out" 2>"$WORK/source.err" &
   local src_pid=$! i sid=""
   for i in $(seq 100); do
-    sid=$(xdotool search --onlyvisible --classname '^DragSource$' 2>/dev/null | head -1)
+    sid=$(xdotool search --onlyvisible --classname "^$class\$" 2>/dev/null | head -1)
     [ -n "$sid" ] && break
     sleep 0.1
   done
@@ -32,7 +37,7 @@ drag() {
   done
   xdotool sleep 0.3 mouseup 1
   for i in $(seq 100); do
-    grep -q dragged "$WORK/source.out" && break
+    grep -q -E "^($ends)\$" "$WORK/source.out" && break
     sleep 0.1
   done
   # The source hands the text over when the viewer asks for it, then is no longer needed.
@@ -61,6 +66,16 @@ cp "$SRC/examples/ega_palette.zo" "$WORK/host.zo"
 drag "file://$(hostname)$WORK/host.zo"$'\r'
 wait_for '^caption RoRezivi - host\.zo$' 1 10
 ok "a URI naming this machine opens the file"
+
+# The same from a source that offers the list only as text/uri-list, as file managers do,
+# speaking XDND itself: the viewer takes it, and tells the source it has.
+name2="звезда и круг.zo"
+cp "$SRC/examples/cga_star.zo" "$WORK/$name2"
+drag "$(uri_of "$WORK/$name2")"$'\r\n' xdnd
+wait_for "^caption RoRezivi - $name2\$" 1 10
+ok "a text/uri-list drop over XDND opens the file"
+[ "$(tail -1 "$WORK/source.out")" = finished ] && ok "the XDND source is told the drop is done" ||
+  fail "the XDND source ended with: $(tail -1 "$WORK/source.out" | tr -cd '[:print:]')"
 
 printf 'not a picture' >"$WORK/bad.zo"
 drag "$(uri_of "$WORK/bad.zo")"$'\r'

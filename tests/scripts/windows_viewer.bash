@@ -79,8 +79,88 @@ expect_line "viewer: the file named in the open dialog is chosen" '^open_done ch
 wait_for '^caption RoRezivi - .*cga_star\.zo$' 1 20
 check_windows_client "cga_star.zo from the open dialog" cga_star.zo --line-width 5
 
-# Dropped files are not tried here: wine turns only a drag of a text/uri-list into a drop of
-# files, and the window tests' drag source (FLTK's) offers plain text.
+# Files dropped on the client area from another program. Wine turns only a drag offering
+# text/uri-list into a drop of files (WM_DROPFILES), so the source is our own speaker of the
+# protocol (uri-drag-source); the file: URI of the Linux path reaches the viewer as a path on
+# drive Z:.
+URI_SOURCE="$BUILD/uri-drag-source"
+require_tools "$URI_SOURCE" python3
+uri_of() {  # the file: URI of a path, percent-encoded as file managers send it
+  python3 -c 'import sys, pathlib; print(pathlib.Path(sys.argv[1]).as_uri())' "$1"
+}
+# drag_list URI_LIST X Y [X Y ...]: drags the list from the source's window at the screen's
+# top-left corner through the points given, releases it at the last and waits for the
+# source to end; DRAG_END is its last word.
+drag_list() {
+  local list=$1 i src_pid x=60 y=60
+  shift
+  "$URI_SOURCE" "$list" >"$WORK/source.out" 2>"$WORK/source.err" &
+  src_pid=$!
+  for i in $(seq 100); do
+    grep -q '^ready$' "$WORK/source.out" && break
+    sleep 0.1
+  done
+  grep -q '^ready$' "$WORK/source.out" || die "viewer: the drag source did not start: $(head -c 200 "$WORK/source.err")"
+  xdotool mousemove $x $y sleep 0.2 mousedown 1 sleep 0.2
+  while [ $# -ge 2 ]; do
+    for i in 1 2 3 4 5 6 7 8; do
+      xdotool mousemove $((x + ($1 - x) * i / 8)) $((y + ($2 - y) * i / 8)) sleep 0.1
+    done
+    x=$1 y=$2
+    shift 2
+  done
+  xdotool sleep 0.3 mouseup 1
+  # The source ends by itself (after 30 s at most) once the target has had its say.
+  for i in $(seq 400); do
+    kill -0 "$src_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill "$src_pid" 2>/dev/null
+  wait "$src_pid" 2>/dev/null
+  DRAG_END=$(tail -1 "$WORK/source.out" | tr -cd '[:print:]')
+}
+
+# drop_on_viewer URI_LIST: drops the list in the middle of the client area and waits for
+# the drop in the record.
+drop_on_viewer() {
+  local n
+  n=$(count '^drop ')
+  drag_list "$1" $((CX + CW / 2)) $((CY + CH / 2))
+  [ "$DRAG_END" = finished ] || fail "viewer: the drag source ended with: $DRAG_END"
+  wait_for '^drop ' $((n + 1)) 20
+}
+
+# A drag that crosses the window and is released outside it: the window is told the drag
+# left it, and nothing is dropped.
+drops=$(count '^drop ')
+drag_list "$(uri_of "$WORK/view/vga_showcase.zo")"$'\r\n' $((CX + CW / 2)) $((CY + CH / 2)) 1200 1000
+if [ "$DRAG_END" = refused ] && grep -q '^status accept$' "$WORK/source.out" &&
+   grep -q '^leave$' "$WORK/source.out" && [ "$(count '^drop ')" = "$drops" ]; then
+  ok "viewer: a drag taken out of the window again drops nothing"
+else
+  fail "viewer: a drag taken out again: the source said $(tr '\n' ' ' <"$WORK/source.out" | tr -cd '[:print:]'), $(($(count '^drop ') - drops)) drop(s)"
+fi
+
+dropped="картинка с пробелом.zo"
+cp "$SRC/examples/ega_roses.zo" "$WORK/view/$dropped"
+boxes=$(count '^box stop ') closed=$(count '^box_closed$')
+drop_on_viewer "$(uri_of "$WORK/view/$dropped")"$'\r\n'
+expect_line "viewer: the drop names one file" '^drop 1$'
+wait_for "^caption RoRezivi - $dropped\$" 1 20
+ok "viewer: a dropped picture: the caption names it"
+check_windows_client "a dropped picture" "$dropped" --line-width 5
+[ "$(count '^box stop ')" = "$boxes" ] && ok "viewer: a dropped picture: no message" ||
+  fail "viewer: a dropped picture: $(last_line 'box ')"
+
+printf 'not a picture' >"$WORK/view/bad.zo"
+drop_on_viewer "$(uri_of "$WORK/view/bad.zo")"$'\r\n'
+wait_for '^box stop ' $((boxes + 1)) 20
+expect_line "viewer: a dropped file that is not a picture: the open dialog's message" \
+  '^box stop RoRezivi: Ошибка \| Файл\\nbad\.zo\\nне является верным ZO-файлом$'
+press Return
+wait_for '^box_closed$' $((closed + 1)) 20
+wait_for '^caption RoRezivi$' 1 20
+ok "viewer: after the message the caption names no picture"
 
 press F10
 wait_for '^destroy$' 1 20
