@@ -1,6 +1,7 @@
 # What a desktop needs around the two programs, and where it is installed: the icons made
 # from the program's own icon resource, the file type, the menu entry, the AppStream
-# metainfo, the thumbnailer and the manual pages.
+# metainfo, the thumbnailer and the manual pages: all of it in the install component (and
+# Debian package) rorezivi.
 include(GNUInstallDirs)
 
 set(RZ_APP_ID org.rorezivi.RoRezivi)
@@ -38,9 +39,9 @@ endforeach()
 configure_file(data/${RZ_APP_ID}.metainfo.xml.in ${CMAKE_BINARY_DIR}/data/${RZ_APP_ID}.metainfo.xml @ONLY)
 add_custom_target(desktop_files ALL DEPENDS ${RZ_ICON_FILES} ${RZ_MAN_FILES})
 
-install(TARGETS rorezivi-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS rorezivi-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT rorezivi)
 install(FILES data/rorezivi-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
-        RENAME rorezivi.xml)
+        RENAME rorezivi.xml COMPONENT rorezivi)
 # The thumbnailer entry names the tool by its absolute path under the prefix given at
 # install time, so that a file manager finds it wherever it went, whatever its PATH.
 install(CODE "
@@ -53,25 +54,30 @@ install(CODE "
   set(dest \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/thumbnailers/rorezivi.thumbnailer\")
   message(STATUS \"Installing: \${dest}\")
   file(WRITE \"\${dest}\" \"\${entry}\")
-  list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${dest}\")")
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${dest}\")" COMPONENT rorezivi)
 install(DIRECTORY ${RZ_ICON_DIR}/hicolor/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor
-        FILES_MATCHING PATTERN "*/mimetypes/*")
-install(FILES ${CMAKE_BINARY_DIR}/man/rorezivi-cli.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+        COMPONENT rorezivi FILES_MATCHING PATTERN "*/mimetypes/*")
+install(FILES ${CMAKE_BINARY_DIR}/man/rorezivi-cli.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+        COMPONENT rorezivi)
 # Shell completion of rorezivi-cli, each where its shell looks: bash-completion's
 # completions folder (loaded on demand by the command's name), zsh's vendor completions and
 # fish's vendor completions.
 install(FILES data/completion/rorezivi-cli.bash
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME rorezivi-cli)
-install(FILES data/completion/_rorezivi-cli DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME rorezivi-cli
+        COMPONENT rorezivi)
+install(FILES data/completion/_rorezivi-cli DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions
+        COMPONENT rorezivi)
 install(FILES data/completion/rorezivi-cli.fish
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d COMPONENT rorezivi)
 # The viewer and what only it uses: the menu entry, its icon, its manual and metainfo.
 if(TARGET rorezivi)
-  install(TARGETS rorezivi RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(FILES data/${RZ_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(TARGETS rorezivi RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT rorezivi)
+  install(FILES data/${RZ_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
+          COMPONENT rorezivi)
   install(FILES ${CMAKE_BINARY_DIR}/data/${RZ_APP_ID}.metainfo.xml
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT rorezivi)
   install(DIRECTORY ${RZ_ICON_DIR}/hicolor/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor
-          FILES_MATCHING PATTERN "*/apps/*")
-  install(FILES ${CMAKE_BINARY_DIR}/man/rorezivi.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+          COMPONENT rorezivi FILES_MATCHING PATTERN "*/apps/*")
+  install(FILES ${CMAKE_BINARY_DIR}/man/rorezivi.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+          COMPONENT rorezivi)
 endif()

@@ -2,7 +2,9 @@
 # program, and the file managers that make thumbnails with it) and Qt image plugins (KDE's
 # viewers and thumbnailer). Each is a shared library over the offscreen door, built only
 # when its toolkit's development files are here. The program's own libraries are linked in
-# whole and hidden, so only the entry points the toolkit looks for are exported.
+# whole and hidden, so only the entry points the toolkit looks for are exported. Each loader
+# is an install component of its own, and so a Debian package of its own named after it:
+# rorezivi-gdk-pixbuf-loader, rorezivi-qt5-image-plugin, rorezivi-qt6-image-plugin.
 option(RZ_LOADERS "Build the image loaders for gdk-pixbuf and Qt" ON)
 # Every loader built, for the package build to ask for by one name.
 add_custom_target(image_loaders)
@@ -31,14 +33,16 @@ if(GDK_PIXBUF_FOUND)
   target_link_options(pixbufloader-zo PRIVATE ${RZ_LOADER_LINK_OPTIONS})
   add_dependencies(image_loaders pixbufloader-zo)
   rz_below_usr(${RZ_PIXBUF_MODULEDIR} RZ_PIXBUF_LOADER_DIR)
-  install(TARGETS pixbufloader-zo LIBRARY DESTINATION ${RZ_PIXBUF_LOADER_DIR})
-  # A package's install is registered by the loader folder's own trigger; an install straight
-  # into the system's folder registers itself.
+  install(TARGETS pixbufloader-zo LIBRARY DESTINATION ${RZ_PIXBUF_LOADER_DIR}
+          COMPONENT rorezivi-gdk-pixbuf-loader)
+  # A package's install is registered by the loader folder's own trigger (gdk-pixbuf's
+  # package watches the folder, so the loader's package needs no script of its own); an
+  # install straight into the system's folder registers itself.
   install(CODE "
     if(\"\$ENV{DESTDIR}\" STREQUAL \"\" AND
        \"\${CMAKE_INSTALL_PREFIX}/${RZ_PIXBUF_LOADER_DIR}\" STREQUAL \"${RZ_PIXBUF_MODULEDIR}\")
       execute_process(COMMAND ${RZ_PIXBUF_QUERY} --update-cache)
-    endif()")
+    endif()" COMPONENT rorezivi-gdk-pixbuf-loader)
 else()
   message(STATUS "No gdk-pixbuf loader: libgdk-pixbuf-2.0-dev is not installed")
 endif()
@@ -64,7 +68,8 @@ foreach(qt 5 6)
   target_link_options(${target} PRIVATE ${RZ_LOADER_LINK_OPTIONS})
   add_dependencies(image_loaders ${target})
   rz_below_usr(${plugins} plugin_dir)
-  install(TARGETS ${target} LIBRARY DESTINATION ${plugin_dir}/imageformats)
+  install(TARGETS ${target} LIBRARY DESTINATION ${plugin_dir}/imageformats
+          COMPONENT rorezivi-qt${qt}-image-plugin)
   add_executable(qt${qt}-read-image tools/qt_read_image.cpp)
   target_link_libraries(qt${qt}-read-image PRIVATE Qt${qt}::Gui)
 endforeach()

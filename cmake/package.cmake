@@ -1,11 +1,26 @@
-# The Debian package, made by CPack (scripts/package). Its library dependencies come from
-# dpkg-shlibdeps; the copyright and changelog files Debian asks for go only into the package.
+# The Debian packages, made by CPack (scripts/package), one per install component: rorezivi
+# (the programs and everything the desktop needs around them) and one per image loader that
+# was built, so that the viewer does not pull in gdk-pixbuf or Qt. Each package's name is its
+# component's; data/packages/<package>.txt holds its synopsis (the first line) and its long
+# description. Library dependencies come from dpkg-shlibdeps; the copyright and changelog
+# files Debian asks for go into every package, and only into packages.
 option(RZ_PACKAGE_DOCS "Install the Debian copyright and changelog files" OFF)
 
 set(RZ_MAINTAINER "The RoRezivi developers <maintainers@rorezivi.org>")
+# The components of this build's install rules: the loaders whose toolkit was not found
+# have none, and so no package.
+get_cmake_property(RZ_PACKAGES COMPONENTS)
+list(REMOVE_ITEM RZ_PACKAGES rorezivi)
+list(PREPEND RZ_PACKAGES rorezivi)
+foreach(package IN LISTS RZ_PACKAGES)
+  if(package STREQUAL "Unspecified")
+    message(FATAL_ERROR "An install rule names no COMPONENT: its files would be in no package")
+  elseif(NOT EXISTS ${CMAKE_SOURCE_DIR}/data/packages/${package}.txt)
+    message(FATAL_ERROR "The install component ${package} has no data/packages/${package}.txt")
+  endif()
+endforeach()
 
 if(RZ_PACKAGE_DOCS)
-  set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/rorezivi)
   configure_file(data/changelog.in ${CMAKE_BINARY_DIR}/debian/changelog @ONLY)
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/debian/changelog.gz
     COMMAND gzip -9n -c ${CMAKE_BINARY_DIR}/debian/changelog > ${CMAKE_BINARY_DIR}/debian/changelog.gz
@@ -19,11 +34,17 @@ if(RZ_PACKAGE_DOCS)
   string(REGEX REPLACE "\n" "\n " licence "${licence}")
   configure_file(data/copyright.in ${CMAKE_BINARY_DIR}/debian/copyright @ONLY)
   file(APPEND ${CMAKE_BINARY_DIR}/debian/copyright " ${licence}\n")
-  install(FILES ${CMAKE_BINARY_DIR}/debian/copyright ${CMAKE_BINARY_DIR}/debian/changelog.gz
-          DESTINATION ${doc_dir})
+  # All the packages come from one source: one copyright and one changelog, in each
+  # package's own documentation folder.
+  foreach(package IN LISTS RZ_PACKAGES)
+    install(FILES ${CMAKE_BINARY_DIR}/debian/copyright ${CMAKE_BINARY_DIR}/debian/changelog.gz
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${package} COMPONENT ${package})
+  endforeach()
 endif()
 
 set(CPACK_GENERATOR DEB)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL ${RZ_PACKAGES})
 set(CPACK_PACKAGE_NAME rorezivi)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "${RZ_MAINTAINER}")
@@ -35,18 +56,33 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${RZ_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# A loader depends on rorezivi of its own version (CPack writes "rorezivi (= VERSION)"):
+# the file type that lets programs pick the loader for a picture is rorezivi's.
+set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
+# CPack puts CPACK_PACKAGE_DESCRIPTION_SUMMARY before every component's description, which
+# would give every package the viewer's synopsis; it stays unset, and each description's
+# first line is its package's own synopsis.
+foreach(package IN LISTS RZ_PACKAGES)
+  string(TOUPPER ${package} key)
+  file(READ data/packages/${package}.txt description)
+  string(REGEX REPLACE "\n+$" "" description "${description}")
+  set(CPACK_DEBIAN_${key}_PACKAGE_NAME ${package})
+  set(CPACK_DEBIAN_${key}_DESCRIPTION "${description}")
+  if(NOT package STREQUAL rorezivi)
+    set(CPACK_COMPONENT_${key}_DEPENDS rorezivi)
+  endif()
+endforeach()
 # The shared-mime-info tool that xdg-open asks for a file's type outside a desktop session,
 # where file(1) alone would call a picture application/octet-stream.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libfile-mimeinfo-perl")
-set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "viewer for ZO vector pictures from old DOS programs")
-# The summary above is the synopsis line; this is the long description under it.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "RoRezivi opens ZO picture files, the vector drawings that old DOS programs
-made for CGA, EGA and VGA screens, checks every byte of them and paints them
-exactly as they were drawn: scaled to the window or in a 4:3 area, with thin
-to very thick lines, an inverse palette and built-in fonts for the DOS
-Cyrillic code page.
-.
-The command-line tool rorezivi-cli checks and describes pictures, renders
-them to PNG or SVG and makes the thumbnails that file managers show.")
+set(CPACK_DEBIAN_ROREZIVI_PACKAGE_RECOMMENDS "libfile-mimeinfo-perl")
+# The loaders are only suggested: a recommended package is installed by default, and two Qt
+# versions and gdk-pixbuf are far more than a small viewer should bring along. Thumbnails
+# in GNOME's and Xfce's file managers come from the thumbnailer entry, which runs
+# rorezivi-cli, so the viewer's package gives them without any loader.
+set(RZ_LOADER_PACKAGES ${RZ_PACKAGES})
+list(REMOVE_ITEM RZ_LOADER_PACKAGES rorezivi)
+if(RZ_LOADER_PACKAGES)
+  list(JOIN RZ_LOADER_PACKAGES ", " CPACK_DEBIAN_ROREZIVI_PACKAGE_SUGGESTS)
+endif()
 include(CPack)

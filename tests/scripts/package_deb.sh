@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# The Debian package from scripts/package: its dependencies worked out from the libraries,
-# the same files as the install plus Debian's copyright and changelog, no lintian error, and
-# an install with dpkg into an empty temporary root (plus apt's simulation of installing it
-# here). The package is a build of its own, the same for every variant of the tests, so it
-# is checked in the build without sanitizers only.
+# The Debian packages from scripts/package: rorezivi (the programs and the desktop's files)
+# and one package per image loader. Each has its name, version and section, its dependencies
+# worked out from the libraries (rorezivi's without any toolkit of the loaders, each loader's
+# with its toolkit and rorezivi of the same version), Debian's copyright and changelog of its
+# own and no lintian error; together they hold exactly the files of the install, none twice.
+# rorezivi alone installs with dpkg into an empty temporary root without any loader's file,
+# all of them together install there too, and apt's simulation installs them all here. The
+# packages are a build of their own, the same for every variant of the tests, so they are
+# checked in the build without sanitizers only.
 source "$(dirname "$0")/lib.bash"
 if grep -q '^RZ_SANITIZE:BOOL=ON' "$BUILD/CMakeCache.txt"; then
   echo "SKIP: the package is built and checked with the release build's tests"
@@ -13,58 +17,181 @@ for tool in dpkg-deb dpkg-shlibdeps lintian cpack; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/install-deps installs it)"; exit 1; }
 done
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$BUILD/CMakeCache.txt")
-deb=$(RZ_PACKAGE_DIR="$BUILD/package" RZ_JOBS=${RZ_JOBS:-8} "$SRC/scripts/package" 2>"$WORK/package.log") \
-  || { echo "FAIL: scripts/package: $(tail -5 "$WORK/package.log")"; exit 1; }
-[ "$(basename "$deb")" = "rorezivi_${version}_$(dpkg --print-architecture).deb" ] || fail "package name $(basename "$deb")"
+arch=$(dpkg --print-architecture)
 
-dpkg-deb -f "$deb" Package Version Section Depends Recommends >"$WORK/control.txt"
-contains "$WORK/control.txt" "Version: $version" "package version"
-contains "$WORK/control.txt" "Section: graphics" "package section"
-# xdg-open outside a desktop session finds a picture's type with this tool.
-contains "$WORK/control.txt" "Recommends: libfile-mimeinfo-perl" "package recommends"
-# dpkg-shlibdeps names the shared libraries the programs link, with their versions.
-for lib in libc6 libfltk1.3 libpng16-16 libstdc++6; do
-  grep -q "^Depends:.*$lib (>= " "$WORK/control.txt" || fail "Depends lacks $lib: $(grep Depends "$WORK/control.txt")"
+# The loaders' packages: the file each holds (a pattern of its path) and the library of its
+# toolkit that dpkg-shlibdeps must name. scripts/package installs every toolkit's
+# development files, so every loader is built and packaged.
+LOADERS=(
+  "rorezivi-gdk-pixbuf-loader|^usr/lib/[^/]*/gdk-pixbuf-2\.0/[^/]*/loaders/libpixbufloader-zo\.so$|libgdk-pixbuf-2.0-0"
+  "rorezivi-qt5-image-plugin|^usr/lib/[^/]*/qt5/plugins/imageformats/libzo\.so$|libqt5gui5"
+  "rorezivi-qt6-image-plugin|^usr/lib/[^/]*/qt6/plugins/imageformats/libzo\.so$|libqt6gui6"
+)
+PACKAGES=(rorezivi)
+for row in "${LOADERS[@]}"; do PACKAGES+=("${row%%|*}"); done
+
+out=$(RZ_PACKAGE_DIR="$BUILD/package" RZ_JOBS=${RZ_JOBS:-8} "$SRC/scripts/package" 2>"$WORK/package.log") \
+  || { echo "FAIL: scripts/package: $(tail -5 "$WORK/package.log")"; exit 1; }
+mapfile -t debs <<<"$out"
+# One .deb a line, rorezivi's first, then the loaders' in the order of their names.
+names=()
+for deb in "${debs[@]}"; do names+=("$(basename "$deb")"); done
+want=()
+for p in "${PACKAGES[@]}"; do want+=("${p}_${version}_$arch.deb"); done
+[ "${names[*]}" = "${want[*]}" ] || { echo "FAIL: scripts/package printed '${names[*]}', expected '${want[*]}'"; exit 1; }
+declare -A DEB
+for i in "${!PACKAGES[@]}"; do
+  deb=${debs[$i]}
+  [ -f "$deb" ] || { echo "FAIL: scripts/package printed $deb, which is not a file"; exit 1; }
+  DEB[${PACKAGES[$i]}]=$(cd "$(dirname "$deb")" && pwd)/$(basename "$deb")
 done
 
-deb=$(cd "$(dirname "$deb")" && pwd)/$(basename "$deb")
+# The control fields of each package.
+for p in "${PACKAGES[@]}"; do
+  dpkg-deb -f "${DEB[$p]}" Package Version Section Depends Recommends Suggests Description \
+    >"$WORK/control-$p.txt"
+  contains "$WORK/control-$p.txt" "Package: $p" "$p: package name"
+  contains "$WORK/control-$p.txt" "Version: $version" "$p: package version"
+  contains "$WORK/control-$p.txt" "Section: graphics" "$p: package section"
+  # A long description under the synopsis.
+  [ "$(dpkg-deb -f "${DEB[$p]}" Description | sed -n '2,$p' | grep -c '^ [^.]')" -ge 2 ] \
+    || fail "$p: no long description"
+done
+# Every package has a synopsis of its own.
+synopses=$(for p in "${PACKAGES[@]}"; do dpkg-deb -f "${DEB[$p]}" Description | head -1; done)
+[ "$(sort -u <<<"$synopses" | wc -l)" -eq ${#PACKAGES[@]} ] || fail "packages share a synopsis: $synopses"
 
-# The files: those of cmake --install of the package's build, Debian's two documents among them.
+# dpkg-shlibdeps names the shared libraries the programs link, with their versions, and
+# rorezivi's programs link no toolkit of the loaders.
+depends=$(dpkg-deb -f "${DEB[rorezivi]}" Depends)
+for lib in libc6 libfltk1.3 libpng16-16 libstdc++6; do
+  grep -q "\(^\|, \)$lib (>= " <<<"$depends" || fail "rorezivi: Depends lacks $lib: $depends"
+done
+grep -E -q 'qt|gdk-pixbuf|glib' <<<"$depends" && fail "rorezivi depends on a loader's toolkit: $depends"
+# xdg-open outside a desktop session finds a picture's type with this tool.
+contains "$WORK/control-rorezivi.txt" "Recommends: libfile-mimeinfo-perl" "rorezivi: recommends"
+suggests=$(dpkg-deb -f "${DEB[rorezivi]}" Suggests)
+for row in "${LOADERS[@]}"; do
+  IFS='|' read -r p file lib <<<"$row"
+  grep -q "\(^\|, \)$p\(,\|$\)" <<<"$suggests" || fail "rorezivi does not suggest $p: $suggests"
+  grep -q "$p" <<<"$(dpkg-deb -f "${DEB[rorezivi]}" Depends Recommends)" && fail "rorezivi pulls in $p"
+  depends=$(dpkg-deb -f "${DEB[$p]}" Depends)
+  grep -q "\(^\|, \)rorezivi (= $version)\(,\|$\)" <<<"$depends" || fail "$p: Depends lacks rorezivi (= $version): $depends"
+  grep -q "\(^\|, \)$lib (>= " <<<"$depends" || fail "$p: Depends lacks $lib: $depends"
+  [ -z "$(dpkg-deb -f "${DEB[$p]}" Recommends Suggests)" ] || fail "$p: recommends or suggests: $(dpkg-deb -f "${DEB[$p]}" Recommends Suggests)"
+done
+# Each loader depends on its own toolkit only.
+grep -q 'qt' <<<"$(dpkg-deb -f "${DEB[rorezivi-gdk-pixbuf-loader]}" Depends)" && fail "the gdk-pixbuf loader depends on Qt"
+grep -q 'qt6\|gdk-pixbuf' <<<"$(dpkg-deb -f "${DEB[rorezivi-qt5-image-plugin]}" Depends)" && fail "the Qt 5 plugin depends on another toolkit"
+grep -q 'qt5\|gdk-pixbuf' <<<"$(dpkg-deb -f "${DEB[rorezivi-qt6-image-plugin]}" Depends)" && fail "the Qt 6 plugin depends on another toolkit"
+
+# The files: those of cmake --install of the packages' build, each in one package; Debian's
+# two documents in every package's own folder.
 DESTDIR="$WORK/installed" cmake --install "$BUILD/package" >/dev/null
 (cd "$WORK/installed" && find . -type f | sed 's|^\./||') | sort >"$WORK/want.txt"
 for f in usr/share/bash-completion/completions/rorezivi-cli usr/share/zsh/vendor-completions/_rorezivi-cli \
   usr/share/fish/vendor_completions.d/rorezivi-cli.fish; do
-  grep -qx "$f" "$WORK/want.txt" || fail "the package has no shell completion $f"
+  grep -qx "$f" "$WORK/want.txt" || fail "the install has no shell completion $f"
 done
-for doc in copyright changelog.gz; do
-  grep -qx "usr/share/doc/rorezivi/$doc" "$WORK/want.txt" || fail "the package has no $doc"
+: >"$WORK/all.txt"
+for p in "${PACKAGES[@]}"; do
+  dpkg-deb --fsys-tarfile "${DEB[$p]}" | tar -t | grep -v '/$' | sed 's|^\./||' | sort >"$WORK/files-$p.txt"
+  cat "$WORK/files-$p.txt" >>"$WORK/all.txt"
+  for doc in copyright changelog.gz; do
+    grep -qx "usr/share/doc/$p/$doc" "$WORK/files-$p.txt" || fail "$p has no $doc"
+  done
+  zcat "$WORK/installed/usr/share/doc/$p/changelog.gz" 2>/dev/null | head -1 | grep -q "^rorezivi ($version) " \
+    || fail "$p: the changelog is not of version $version"
+  grep -q '^Files: \*' "$WORK/installed/usr/share/doc/$p/copyright" 2>/dev/null || fail "$p: no copyright of the files"
+  dpkg-deb --fsys-tarfile "${DEB[$p]}" | tar -tv | grep -v '^[d-]r..r..r..' && fail "a file $p holds is not world-readable"
 done
-zcat "$WORK/installed/usr/share/doc/rorezivi/changelog.gz" | head -1 | grep -q "^rorezivi ($version) " \
-  || fail "the changelog is not of version $version"
-dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./||' | sort >"$WORK/got.txt"
+twice=$(sort "$WORK/all.txt" | uniq -d)
+[ -z "$twice" ] || fail "files in two packages: $(tr '\n' ' ' <<<"$twice")"
+sort -u "$WORK/all.txt" >"$WORK/got.txt"
 diff "$WORK/want.txt" "$WORK/got.txt" >"$WORK/diff.txt" || fail "package files: $(tr '\n' ' ' <"$WORK/diff.txt")"
-dpkg-deb --fsys-tarfile "$deb" | tar -tv | grep -v '^[d-]r..r..r..' && fail "a file the package holds is not world-readable"
+# Each loader in its own package and nowhere else; rorezivi holds the programs and the file type.
+for row in "${LOADERS[@]}"; do
+  IFS='|' read -r p file lib <<<"$row"
+  [ "$(grep -c -E "$file" "$WORK/files-$p.txt")" -eq 1 ] || fail "$p does not hold its loader: $(tr '\n' ' ' <"$WORK/files-$p.txt")"
+  [ "$(grep -v "^usr/share/doc/$p/" "$WORK/files-$p.txt" | grep -c -v -E "$file")" -eq 0 ] \
+    || fail "$p holds more than its loader: $(tr '\n' ' ' <"$WORK/files-$p.txt")"
+done
+for f in usr/bin/rorezivi usr/bin/rorezivi-cli usr/share/mime/packages/rorezivi.xml \
+  usr/share/thumbnailers/rorezivi.thumbnailer; do
+  grep -qx "$f" "$WORK/files-rorezivi.txt" || fail "rorezivi does not hold $f"
+done
+# The gdk-pixbuf loader is registered by the trigger of the package of gdk-pixbuf that
+# watches its folder, so its own package has no scripts.
+IFS='|' read -r p file lib <<<"${LOADERS[0]}"
+dir=$(grep -E "$file" "$WORK/files-$p.txt" | head -1)
+dir=/$(dirname "${dir:-none}")
+grep -q -E "^interest(-noawait)? $dir\$" /var/lib/dpkg/info/*.triggers 2>/dev/null \
+  || fail "no installed package's trigger watches $dir"
+dpkg-deb -I "${DEB[$p]}" | grep -q -E ' (postinst|prerm|postrm|preinst)$' \
+  && fail "the gdk-pixbuf loader's package has scripts of its own"
 
 # lintian: no error; the rest is printed for the record.
-lintian --tag-display-limit 0 "$deb" >"$WORK/lintian.txt" 2>&1
-sed 's/^/  lintian: /' "$WORK/lintian.txt" | grep -v 'root privileges'
-grep -q '^E: ' "$WORK/lintian.txt" && fail "lintian reports errors"
+for p in "${PACKAGES[@]}"; do
+  lintian --tag-display-limit 0 "${DEB[$p]}" >"$WORK/lintian-$p.txt" 2>&1
+  sed "s/^/  lintian $p: /" "$WORK/lintian-$p.txt" | grep -v 'root privileges'
+  grep -q '^E: ' "$WORK/lintian-$p.txt" && fail "lintian reports errors in $p"
+done
 
-# Installed with dpkg into an empty root: unpacked and configured (its libraries are this
-# machine's, so only they are forced).
-r="$WORK/dpkg-root"
-mkdir -p "$r/var/lib/dpkg/info" "$r/var/lib/dpkg/updates"
-: >"$r/var/lib/dpkg/status"
-dpkg --root="$r" --force-depends --force-not-root -i "$deb" >"$WORK/dpkg.log" 2>&1 || fail "dpkg -i: $(tail -3 "$WORK/dpkg.log")"
-dpkg --root="$r" -s rorezivi 2>/dev/null | grep -q '^Status: install ok installed' || fail "dpkg: not installed"
+# Installed with dpkg into an empty root: unpacked and configured (their libraries are this
+# machine's, so only dependencies are forced, and dpkg's log tells which were missing).
+empty_root() {
+  mkdir -p "$1/var/lib/dpkg/info" "$1/var/lib/dpkg/updates"
+  : >"$1/var/lib/dpkg/status"
+}
+installed() { dpkg --root="$1" -s "$2" 2>/dev/null | grep -q '^Status: install ok installed'; }
+# rorezivi alone: the programs work, and no loader comes with them.
+r="$WORK/root-rorezivi"
+empty_root "$r"
+dpkg --root="$r" --force-depends --force-not-root -i "${DEB[rorezivi]}" >"$WORK/dpkg.log" 2>&1 \
+  || fail "dpkg -i rorezivi: $(tail -3 "$WORK/dpkg.log")"
+installed "$r" rorezivi || fail "dpkg: rorezivi not installed"
 [ "$("$r/usr/bin/rorezivi-cli" --version)" = "rorezivi-cli $version" ] || fail "packaged rorezivi-cli --version"
 "$r/usr/bin/rorezivi-cli" thumbnail "$SRC/examples/cga_star.zo" "$WORK/t.png" || fail "packaged thumbnail"
-# What apt would do with it on this machine: the dependencies resolve (a simulation, no lock).
-if apt-get install -s -o Debug::NoLocking=1 "$deb" >"$WORK/apt.log" 2>&1; then
-  grep -q '^Inst rorezivi ' "$WORK/apt.log" || grep -q 'rorezivi is already the newest' "$WORK/apt.log" \
-    || fail "apt simulation: $(tail -2 "$WORK/apt.log")"
+for row in "${LOADERS[@]}"; do
+  p=${row%%|*}
+  while read -r f; do
+    [ -e "$r/$f" ] && fail "rorezivi alone installed $p's $f"
+  done <"$WORK/files-$p.txt"
+done
+# The loaders without rorezivi: dpkg tells each one's missing rorezivi.
+r="$WORK/root-loaders"
+empty_root "$r"
+loader_debs=()
+for p in "${PACKAGES[@]:1}"; do loader_debs+=("${DEB[$p]}"); done
+dpkg --root="$r" --force-depends --force-not-root -i "${loader_debs[@]}" >"$WORK/dpkg-loaders.log" 2>&1
+for p in "${PACKAGES[@]:1}"; do
+  grep -q "$p depends on rorezivi (= $version)" "$WORK/dpkg-loaders.log" \
+    || fail "dpkg installed $p without telling of rorezivi: $(grep -m2 "$p" "$WORK/dpkg-loaders.log")"
+done
+# All of them together: every one installed with its files, none missing rorezivi.
+r="$WORK/root-all"
+empty_root "$r"
+all_debs=()
+for p in "${PACKAGES[@]}"; do all_debs+=("${DEB[$p]}"); done
+dpkg --root="$r" --force-depends --force-not-root -i "${all_debs[@]}" >"$WORK/dpkg-all.log" 2>&1 \
+  || fail "dpkg -i of all: $(tail -3 "$WORK/dpkg-all.log")"
+for p in "${PACKAGES[@]}"; do
+  installed "$r" "$p" || fail "dpkg: $p not installed with the others"
+  while read -r f; do
+    [ -f "$r/$f" ] || fail "dpkg: $p's $f not installed"
+  done <"$WORK/files-$p.txt"
+done
+grep -q 'depends on rorezivi' "$WORK/dpkg-all.log" && fail "dpkg: rorezivi missing: $(grep -m1 'depends on rorezivi' "$WORK/dpkg-all.log")"
+
+# What apt would do with all of them together on this machine: the dependencies resolve (a
+# simulation, no lock).
+if apt-get install -s -o Debug::NoLocking=1 "${all_debs[@]}" >"$WORK/apt.log" 2>&1; then
+  for p in "${PACKAGES[@]}"; do
+    grep -q "^Inst $p " "$WORK/apt.log" || grep -q "^$p is already the newest" "$WORK/apt.log" \
+      || fail "apt simulation: $p not installed: $(tail -2 "$WORK/apt.log")"
+  done
 else
-  fail "apt-get install -s $deb: $(tail -3 "$WORK/apt.log")"
+  fail "apt-get install -s of all: $(tail -3 "$WORK/apt.log")"
 fi
 
 finish
