@@ -51,6 +51,9 @@ done <<'CASES'
 0 src/offscreen/glyph.cpp "render/paint_state.h"
 1 src/platform/user/window.cpp <emscripten.h>
 0 src/platform/backends/web/web_backend.cpp <emscripten.h>
+1 src/platform/backends/fltk/desktop.cpp <X11/Xlib.h>
+1 tools/drag_source.cpp <X11/Xlib.h>
+0 tools/uri_drag_source.cpp <X11/Xatom.h>
 1 src/offscreen/image.cpp <gdk-pixbuf/gdk-pixbuf.h>
 0 src/loaders/gdkpixbuf/zo_pixbuf_loader.cpp <gdk-pixbuf/gdk-pixbuf-io.h>
 1 src/cli/main.cpp <QImage>
