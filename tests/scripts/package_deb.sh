@@ -9,10 +9,7 @@
 # packages are a build of their own, the same for every variant of the tests, so they are
 # checked in the build without sanitizers only.
 source "$(dirname "$0")/lib.bash"
-if grep -q '^RZ_SANITIZE:BOOL=ON' "$BUILD/CMakeCache.txt"; then
-  echo "SKIP: the package is built and checked with the release build's tests"
-  exit 0
-fi
+only_unsanitized "the package"
 for tool in dpkg-deb dpkg-shlibdeps lintian cpack; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/install-deps installs it)"; exit 1; }
 done
