@@ -93,7 +93,7 @@ std::string dialog_json(const DialogView& d) {
   for (const ControlView& c : d.controls) {
     if (!first) out += ',';
     first = false;
-    bool icon = c.class_name == "STATIC" && (c.style & 0x0F) == SS_ICON;
+    bool icon = c.class_name == "STATIC" && (c.style & SS_TYPEMASK) == SS_ICON;
     out += R"({"hwnd":)" + number(c.hwnd) + R"(,"id":)" + number(c.id) + R"(,"class":)" +
            json_string(c.class_name) + R"(,"style":)" + number(c.style) + R"(,"x":)" + number(c.x) +
            R"(,"y":)" + number(c.y) + R"(,"cx":)" + number(c.cx) + R"(,"cy":)" + number(c.cy) +

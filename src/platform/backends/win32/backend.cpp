@@ -98,7 +98,7 @@ native::Dialog dialog_of(const DialogView& view) {
     n.cy = c.cy;
     n.enabled = c.enabled;
     n.limit = c.limit;
-    if (c.class_name == "STATIC" && (c.style & 0xF) == SS_ICON)
+    if (c.class_name == "STATIC" && (c.style & SS_TYPEMASK) == SS_ICON)
       n.icon = pixels_of(icon_resource(c.text.c_str()), false);
     else n.text = shown(c.text);
     d.controls.push_back(std::move(n));

@@ -65,6 +65,10 @@ bool client_origin(Key window, int* x, int* y);
 void set_wait_cursor(bool wait);
 void beep(bool error);
 
+// The bits of a static's style that give its kind (SS_ICON, SS_RIGHT, ...): the platform's
+// SS_TYPEMASK, narrower than the mask that <windows.h> names so.
+constexpr uint32_t kStaticKindMask = 0x000F;
+
 struct Control {
   std::string class_name;  // "BUTTON", "EDIT" or "STATIC"
   uint32_t style = 0;

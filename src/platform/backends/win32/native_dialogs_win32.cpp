@@ -95,7 +95,8 @@ void apply(OpenDialogBox& d, const Dialog& view) {
   for (const Control& c : view.controls) {
     HWND control = GetDlgItem(d.hwnd, c.id);
     if (!control) continue;
-    if (c.class_name == "EDIT" || (c.class_name == "STATIC" && (c.style & 0xF) != SS_ICON) ||
+    if (c.class_name == "EDIT" ||
+        (c.class_name == "STATIC" && (c.style & kStaticKindMask) != SS_ICON) ||
         c.class_name == "BUTTON") {
       const std::wstring want = wide(c.text);
       std::wstring now(size_t(GetWindowTextLengthW(control)) + 1, L'\0');
@@ -141,7 +142,7 @@ bool show_dialog(Key dialog, const Dialog& view) {
   }
   for (const Control& c : view.controls) {
     t.align();
-    const bool icon = c.class_name == "STATIC" && (c.style & 0xF) == SS_ICON;
+    const bool icon = c.class_name == "STATIC" && (c.style & kStaticKindMask) == SS_ICON;
     t.dword(c.style | WS_CHILD | WS_VISIBLE | (c.enabled ? 0 : WS_DISABLED));
     t.dword(0);
     t.word(WORD(c.x));
@@ -165,7 +166,7 @@ bool show_dialog(Key dialog, const Dialog& view) {
     return false;
   }
   for (const Control& c : view.controls)
-    if (c.class_name == "STATIC" && (c.style & 0xF) == SS_ICON) {
+    if (c.class_name == "STATIC" && (c.style & kStaticKindMask) == SS_ICON) {
       HICON made = make_icon(c.icon);
       if (!made) continue;
       d.icons[c.id] = made;
