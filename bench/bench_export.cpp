@@ -13,7 +13,7 @@
 #include "offscreen/export.h"
 #include "offscreen/offscreen.h"
 #include "platform/gdi/framebuffer.h"
-#include "platform/output/pdf.h"
+#include "platform/output/pdf/pdf.h"
 #include "platform/output/png.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "picture/picture.h"
 #include "platform/codepage.h"
 #include "platform/gdi/framebuffer.h"
-#include "platform/output/pdf.h"
+#include "platform/output/pdf/pdf.h"
 #include "platform/output/png.h"
 #include "platform/output/svg.h"
 #include "platform/output/trace.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/gdi/gdi.h"
-#include "platform/output/pdf.h"
+#include "platform/output/pdf/pdf.h"
 
 namespace {
 

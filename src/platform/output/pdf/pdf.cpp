@@ -1,6 +1,6 @@
 // The PDF device: drawing calls recorded on a cairo recording surface, then played onto one
 // page of cairo's PDF surface.
-#include "platform/output/pdf.h"
+#include "platform/output/pdf/pdf.h"
 
 #include <cairo-pdf.h>
 #include <cairo.h>

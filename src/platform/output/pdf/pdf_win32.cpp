@@ -1,6 +1,6 @@
 // The PDF device on Windows, where no cairo is built: it takes the drawing calls and draws
 // nothing, and every document it is asked for is refused with a message saying why.
-#include "platform/output/pdf.h"
+#include "platform/output/pdf/pdf.h"
 
 #include <utility>
 
