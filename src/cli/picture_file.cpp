@@ -11,6 +11,7 @@
 #include <cstring>
 #include <new>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "picture/picture.h"
@@ -181,29 +182,47 @@ bool read_source(const char* name, Keep keep, std::vector<uint8_t>& bytes, std::
 
 namespace {
 
-// A regular file is read straight into the picture's block, with no buffer of our own in
-// between: the load's result, or unreadable when it is no regular file or cannot be read so
-// (it is read the other way then, which tells why). A file longer than its first part is
-// first judged by that part, so a file whose start is already wrong is refused without
-// reading the rest. Only a name that stat shows to be a regular file is opened here, so a
-// FIFO is opened once, by the reader.
-offscreen::Load load_regular(const char* name, size_t first_part) {
-  struct stat st {};
-  if (std::strcmp(name, "-") == 0 || ::stat(name, &st) != 0 || !S_ISREG(st.st_mode))
-    return offscreen::Load::unreadable;
+// A regular file opened to be read straight into the picture's block, with no buffer of our
+// own in between.
+struct RegularFile {
   Descriptor d;
-  d.fd = kernel::open_for_reading(name, &st);
-  d.own = true;
-  if (d.fd < 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 || uint64_t(st.st_size) > kLongest)
-    return offscreen::Load::unreadable;
-  if (uint64_t(st.st_size) > first_part) {
-    std::vector<uint8_t> start(first_part);
-    if (::pread(d.fd, start.data(), start.size(), 0) != ssize_t(start.size()))
-      return offscreen::Load::unreadable;
-    // Loaded as the picture when refused, so that the fault told is the loaded one's.
-    if (refused_by_first_part(start)) return offscreen::load(start, name);
+  uint64_t size = 0;
+  std::vector<uint8_t> start;  // its first part, kept only when that already refuses it
+  ZoVerdict verdict;           // the first part's verdict, when `start` is kept
+};
+
+// Opens the file as a regular file for the picture's block: false when it is no regular
+// file or cannot be read so (it is read the other way then, which tells why). A file longer
+// than its first part is first judged by that part, so a file whose start is already wrong
+// is refused without reading the rest. Only a name that stat shows to be a regular file is
+// opened here, so a FIFO is opened once, by the reader.
+bool open_regular(const char* name, size_t first_part, RegularFile& file) {
+  struct stat st {};
+  if (std::strcmp(name, "-") == 0 || ::stat(name, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  file.d.fd = kernel::open_for_reading(name, &st);
+  file.d.own = true;
+  if (file.d.fd < 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 || uint64_t(st.st_size) > kLongest)
+    return false;
+  file.size = uint64_t(st.st_size);
+  if (file.size > first_part) {
+    file.start.resize(first_part);
+    if (::pread(file.d.fd, file.start.data(), first_part, 0) != ssize_t(first_part)) return false;
+    file.verdict = validate_zo(file.start);
+    if (!file.verdict.valid && decided_by_first_part(file.verdict.fault)) return true;
+    file.start.clear();
+    file.start.shrink_to_fit();
   }
-  return offscreen::load_file(d.fd, uint64_t(st.st_size), name);
+  return true;
+}
+
+// Loads a regular file read straight into the picture's block: the load's result, or
+// unreadable when it cannot be read so.
+offscreen::Load load_regular(const char* name, size_t first_part) {
+  RegularFile file;
+  if (!open_regular(name, first_part, file)) return offscreen::Load::unreadable;
+  // Loaded as the picture when refused, so that the fault told is the loaded one's.
+  if (!file.start.empty()) return offscreen::load(file.start, name);
+  return offscreen::load_file(file.d.fd, file.size, name);
 }
 
 }  // namespace
@@ -212,32 +231,18 @@ bool judge_file(const char* name, JudgedFile& file, std::string& error) {
   file.bytes = {};
   file.held.clear();
   offscreen::unload();
-  // A regular file, as load_regular reads it: judged by its first part when that already
-  // decides, else read once into the picture's block and judged in place.
-  struct stat st {};
-  if (std::strcmp(name, "-") != 0 && ::stat(name, &st) == 0 && S_ISREG(st.st_mode)) {
-    Descriptor d;
-    d.fd = kernel::open_for_reading(name, &st);
-    d.own = true;
-    if (d.fd >= 0 && S_ISREG(st.st_mode) && st.st_size > 0 && uint64_t(st.st_size) <= kLongest) {
-      const uint64_t size = uint64_t(st.st_size);
-      file.length = size;
-      if (size > kFirstPart) {
-        file.held.resize(kFirstPart);
-        if (::pread(d.fd, file.held.data(), kFirstPart, 0) == ssize_t(kFirstPart)) {
-          file.verdict = validate_zo(file.held);
-          if (!file.verdict.valid && decided_by_first_part(file.verdict.fault)) {
-            file.bytes = file.held;
-            return true;
-          }
-        }
-        file.held.clear();
-        file.held.shrink_to_fit();
-      }
-      if (offscreen::check_file(d.fd, size, file.verdict, file.bytes) !=
-          offscreen::Load::unreadable)
-        return true;
+  RegularFile regular;
+  if (open_regular(name, kFirstPart, regular)) {
+    file.length = regular.size;
+    if (!regular.start.empty()) {
+      file.held = std::move(regular.start);
+      file.verdict = regular.verdict;
+      file.bytes = file.held;
+      return true;
     }
+    if (offscreen::check_file(regular.d.fd, regular.size, file.verdict, file.bytes) !=
+        offscreen::Load::unreadable)
+      return true;
   }
   // Any other file, or one that could not be read so: read, as far as the answer needs.
   if (!read_source(name, Keep::until_decided, file.held, error, &file.length)) return false;
