@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "cli/job_runner.h"
+#include "cli/messages.h"
 
 namespace {
 
@@ -191,14 +192,13 @@ bool send(HANDLE to, char kind, uint64_t index, const JobResult* result) {
 // Who did the jobs, on standard error, when RZ_JOB_TALLY is set: "rorezivi-cli: 120 jobs: 0
 // here, 41 40 39 by the workers". Nothing else tells how the work was shared.
 void tell_tally(size_t count, size_t here, const std::vector<size_t>& by_worker) {
-  std::string line =
-      "rorezivi-cli: " + std::to_string(count) + " jobs: " + std::to_string(here) + " here";
+  std::string line = std::to_string(count) + " jobs: " + std::to_string(here) + " here";
   if (!by_worker.empty()) {
     line += ",";
     for (const size_t n : by_worker) line += " " + std::to_string(n);
     line += " by the workers";
   }
-  std::fprintf(stderr, "%s\n", line.c_str());
+  complain(nullptr, "%s", line.c_str());
   std::fflush(stderr);
 }
 

@@ -32,6 +32,11 @@ void tell(const char* command, const char* format, va_list args) {
   std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
+// "rorezivi-cli COMMAND: " before a file's line, or nothing without a command.
+std::string command_prefix(const char* command) {
+  return command ? std::string("rorezivi-cli ") + command + ": " : std::string();
+}
+
 }  // namespace
 
 void complain(const char* command, const char* format, ...) {
@@ -56,10 +61,19 @@ void tell_about(FILE* to, const char* name, const char* format, ...) {
 void report_file(const char* command, const char* name, const char* format, ...) {
   va_list args;
   va_start(args, format);
-  std::string line = command ? std::string("rorezivi-cli ") + command + ": " : std::string();
-  line += file_line(name, formatted(format, args));
+  std::string line = command_prefix(command) + file_line(name, formatted(format, args));
   va_end(args);
   std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+void report_place(const char* command, const char* name, uint64_t line, uint64_t column,
+                  const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string out = command_prefix(command) + quote_name(name) + ":" + std::to_string(line) + ":" +
+                    std::to_string(column) + ": " + escape_text(formatted(format, args)) + "\n";
+  va_end(args);
+  std::fwrite(out.data(), 1, out.size(), stderr);
 }
 
 int complain_try_help(const char* command, const char* format, ...) {

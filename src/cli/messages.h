@@ -4,6 +4,7 @@
 // Every message shows names and texts from outside through quote_name.h: the control
 // characters of whatever a format fills in are escaped, so none reaches a terminal raw and
 // a message stays one line.
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -30,3 +31,8 @@ void tell_about(FILE* to, const char* name, const char* format, ...)
 // in every message, so that a reader of the pipe's other end can tell them apart.
 void report_file(const char* command, const char* name, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
+
+// As report_file for a place in the file: "NAME:LINE:COLUMN: TEXT", as compilers tell it,
+// which editors jump to.
+void report_place(const char* command, const char* name, uint64_t line, uint64_t column,
+                  const char* format, ...) __attribute__((format(printf, 5, 6)));

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "cli/cli.h"
+#include "cli/messages.h"
 #include "cli/standard_output.h"
 #include "platform/win32/held_folder.h"
 
@@ -40,8 +41,7 @@ int stdout_finish(int status) {
     first_cause = errno != 0 ? errno : EIO;
   if (first_cause == 0) return status;
   if (first_cause != EPIPE)
-    std::fprintf(stderr, "rorezivi-cli: cannot write standard output: %s\n",
-                 std::strerror(first_cause));
+    complain(nullptr, "cannot write standard output: %s", std::strerror(first_cause));
   return kExitUsage;
 }
 

@@ -10,7 +10,6 @@
 #include "cli/options.h"
 #include "cli/output_guard.h"
 #include "cli/picture_file.h"
-#include "cli/quote_name.h"
 #include "cli/standard_output.h"
 #include "platform/output/output_file.h"
 #include "zotext/zo_text.h"
@@ -64,14 +63,10 @@ int cli_build(int argc, char** argv) {
   ZoTextError text_error;
   if (!zo_build_bytes(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()),
                       bytes, text_error)) {
-    // NAME:LINE:COLUMN: as compilers tell it, which editors jump to, the name quoted as
-    // every name is; after the tool's name when standard output carries the picture, as
-    // every message then is.
-    std::string where = quote_name(name) + ":" + std::to_string(text_error.line) + ":" +
-                        std::to_string(text_error.column) + ": " + escape_text(text_error.message) +
-                        "\n";
-    if (names_standard_output(output)) where = "rorezivi-cli build: " + where;
-    std::fwrite(where.data(), 1, where.size(), stderr);
+    // After the tool's name when standard output carries the picture, as every message then
+    // is.
+    report_place(names_standard_output(output) ? "build" : nullptr, name, text_error.line,
+                 text_error.column, "%s", text_error.message.c_str());
     return kExitInvalid;
   }
   // The builder checks every range itself; the validator has the last word all the same.
