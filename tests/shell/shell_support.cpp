@@ -1,3 +1,5 @@
+// Runs the whole program in front of the scripted headless user: a clean state for each
+// test, picture files in a temporary folder, and readers of the recorded menu texts.
 #include "shell_support.h"
 
 #include <unistd.h>
