@@ -4,9 +4,9 @@
 # pictures by name and by content and for other files; the thumbnailer run through its own
 # Exec line; the manual pages without a warning; --prefix honoured.
 source "$(dirname "$0")/lib.bash"
-for tool in desktop-file-validate appstreamcli update-mime-database gio man identify; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/install-deps installs it)"; exit 1; }
-done
+# update-mime (package mailcap) makes Debian's mailcap from the menu entry.
+require_tools desktop-file-validate appstreamcli update-mime-database gio man identify perl \
+  /usr/sbin/update-mime
 root="$WORK/root"
 DESTDIR="$root" cmake --install "$BUILD" --prefix /usr >"$WORK/install.log" 2>&1 \
   || { echo "FAIL: cmake --install: $(tail -3 "$WORK/install.log")"; exit 1; }
@@ -80,25 +80,21 @@ grep -q "<launchable type=\"desktop-id\">$app.desktop</launchable>" "$usr/share/
 # entry alone, its folders and files moved into WORK. It takes any line ending in Exec= and
 # keeps the last, so the program's own line must come after TryExec= for mail readers to
 # open a file with --open.
-if [ -f /usr/sbin/update-mime ]; then
-  mkdir -p "$WORK/mailcap/apps" "$WORK/mailcap/packages"
-  cp "$desktop" "$WORK/mailcap/apps/"
-  : >"$WORK/mailcap/mailcap.default"
-  printf '%s\n' '# ----- User Section Begins ----- #' '# -----  User Section Ends  ----- #' >"$WORK/mailcap/mailcap"
-  sed -e "s|^my \$mailcap\t*= .*|my \$mailcap = \"$WORK/mailcap/mailcap\";|" \
-      -e "s|^my \$mailcapdef\t*= .*|my \$mailcapdef = \"$WORK/mailcap/mailcap.default\";|" \
-      -e "s|^my \$mimedir\t*= .*|my \$mimedir = \"$WORK/mailcap/packages\";|" \
-      -e "s|^my \$appsdir\t*= .*|my \$appsdir = \"$WORK/mailcap/apps\";|" \
-      -e "s|^my \$orderfile\t*= .*|my \$orderfile = \"$WORK/mailcap/order\";|" \
-      -e "s|^my \$conffile\t*= .*|my \$conffile = \"$WORK/mailcap/conf\";|" \
-      /usr/sbin/update-mime >"$WORK/mailcap/update-mime"
-  grep -c "$WORK/mailcap" "$WORK/mailcap/update-mime" | grep -qx 6 || fail "update-mime: its paths were not all moved"
-  perl "$WORK/mailcap/update-mime" >"$WORK/mailcap/log" 2>&1 || fail "update-mime: $(cat "$WORK/mailcap/log")"
-  grep -q '^image/x-zo; rorezivi --open %s; ' "$WORK/mailcap/mailcap" \
-    || fail "mailcap: $(grep x-zo "$WORK/mailcap/mailcap" || echo no entry for image/x-zo)"
-else
-  echo "note: update-mime (package mailcap) is not installed; the mailcap entry is not checked"
-fi
+mkdir -p "$WORK/mailcap/apps" "$WORK/mailcap/packages"
+cp "$desktop" "$WORK/mailcap/apps/"
+: >"$WORK/mailcap/mailcap.default"
+printf '%s\n' '# ----- User Section Begins ----- #' '# -----  User Section Ends  ----- #' >"$WORK/mailcap/mailcap"
+sed -e "s|^my \$mailcap\t*= .*|my \$mailcap = \"$WORK/mailcap/mailcap\";|" \
+    -e "s|^my \$mailcapdef\t*= .*|my \$mailcapdef = \"$WORK/mailcap/mailcap.default\";|" \
+    -e "s|^my \$mimedir\t*= .*|my \$mimedir = \"$WORK/mailcap/packages\";|" \
+    -e "s|^my \$appsdir\t*= .*|my \$appsdir = \"$WORK/mailcap/apps\";|" \
+    -e "s|^my \$orderfile\t*= .*|my \$orderfile = \"$WORK/mailcap/order\";|" \
+    -e "s|^my \$conffile\t*= .*|my \$conffile = \"$WORK/mailcap/conf\";|" \
+    /usr/sbin/update-mime >"$WORK/mailcap/update-mime"
+grep -c "$WORK/mailcap" "$WORK/mailcap/update-mime" | grep -qx 6 || fail "update-mime: its paths were not all moved"
+perl "$WORK/mailcap/update-mime" >"$WORK/mailcap/log" 2>&1 || fail "update-mime: $(cat "$WORK/mailcap/log")"
+grep -q '^image/x-zo; rorezivi --open %s; ' "$WORK/mailcap/mailcap" \
+  || fail "mailcap: $(grep x-zo "$WORK/mailcap/mailcap" || echo no entry for image/x-zo)"
 # Its screenshots are the ones in docs/.
 for shot in $(sed -n 's|.*<image>.*/docs/\(.*\)</image>.*|\1|p' "$usr/share/metainfo/$app.metainfo.xml"); do
   [ -f "$SRC/docs/$shot" ] || fail "metainfo: screenshot $shot is not in docs/"
