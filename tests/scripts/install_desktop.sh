@@ -61,6 +61,36 @@ for size in 16 24 32 48 64 128 256; do
   below=$(convert "$png" -format '%[fx:int(255*p{int(w*7.3/32),int(h*27.7/32)}.r)]' info: 2>/dev/null)
   [ "$below" = 255 ] || fail "document icon at $size: red $below at the picture's bottom-left corner, not the white sheet"
 done
+# At 16 and 24 pixels each icon is its drawing in tools/hand_icons.inc, pixel for pixel.
+for size in 16 24; do
+  for kind in apps mimetypes; do
+    [ $kind = apps ] && name=$app || name=image-x-zo
+    png="$usr/share/icons/hicolor/${size}x$size/$kind/$name.png"
+    convert "$png" -depth 8 rgba:"$WORK/icon.rgba" 2>/dev/null || fail "icon $kind/$name at $size: unreadable"
+    why=$(/usr/bin/python3 - "$SRC/tools/hand_icons.inc" "$kind" "$size" "$WORK/icon.rgba" <<'PY'
+import re, sys
+source, kind, size, rgba = open(sys.argv[1]).read(), sys.argv[2], int(sys.argv[3]), sys.argv[4]
+legend = {k: tuple(map(int, v)) for k, *v in
+          re.findall(r"\{'(.)',\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+)\}", source)}
+found = re.search(r'\{"%s",\s*%d,\s*\{(.*?)\}\}' % (kind, size), source, re.S)
+if not found:
+    sys.exit(print("no drawing in hand_icons.inc"))
+rows = re.findall(r'"([^"]*)"', found.group(1))
+got = open(rgba, "rb").read()
+if len(rows) != size or len(got) != size * size * 4:
+    sys.exit(print("%d rows drawn, %d bytes read" % (len(rows), len(got))))
+wrong = 0
+for y, row in enumerate(rows):
+    for x, key in enumerate(row):
+        want, have = legend[key], tuple(got[(y * size + x) * 4:(y * size + x) * 4 + 4])
+        wrong += have[3] != want[3] or (want[3] > 0 and have[:3] != want[:3])
+if wrong:
+    print("%d pixels differ from the drawing" % wrong)
+PY
+)
+    [ -z "$why" ] || fail "icon $kind/$name at $size is not its hand drawing: $why"
+  done
+done
 for icon in apps/$app mimetypes/image-x-zo; do
   head -c 300 "$usr/share/icons/hicolor/scalable/$icon.svg" | grep -q '<svg ' || fail "$icon.svg is no SVG"
 done
