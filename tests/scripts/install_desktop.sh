@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # cmake --install into a temporary DESTDIR, checked with the desktop's own tools: exactly the
-# files the programs use; the menu entry and the metainfo valid; the file type GLib sees for
+# files the programs use; the 16 and 24 px icons their hand drawings; the menu entry and the
+# metainfo valid; Debian's mailcap made from the entry; the file type GLib sees for
 # pictures by name and by content and for other files; the thumbnailer run through its own
 # Exec line; the manual pages without a warning; --prefix honoured.
 source "$(dirname "$0")/lib.bash"
@@ -63,11 +64,10 @@ for size in 16 24 32 48 64 128 256; do
 done
 # At 16 and 24 pixels each icon is its drawing in tools/hand_icons.inc, pixel for pixel.
 for size in 16 24; do
-  for kind in apps mimetypes; do
-    [ $kind = apps ] && name=$app || name=image-x-zo
-    png="$usr/share/icons/hicolor/${size}x$size/$kind/$name.png"
-    convert "$png" -depth 8 rgba:"$WORK/icon.rgba" 2>/dev/null || fail "icon $kind/$name at $size: unreadable"
-    why=$(/usr/bin/python3 - "$SRC/tools/hand_icons.inc" "$kind" "$size" "$WORK/icon.rgba" <<'PY'
+  for icon in apps/$app mimetypes/image-x-zo; do
+    png="$usr/share/icons/hicolor/${size}x$size/$icon.png"
+    convert "$png" -depth 8 rgba:"$WORK/icon.rgba" 2>/dev/null || fail "icon $icon at $size: unreadable"
+    why=$(/usr/bin/python3 - "$SRC/tools/hand_icons.inc" "${icon%%/*}" "$size" "$WORK/icon.rgba" <<'PY'
 import re, sys
 source, kind, size, rgba = open(sys.argv[1]).read(), sys.argv[2], int(sys.argv[3]), sys.argv[4]
 legend = {k: tuple(map(int, v)) for k, *v in
@@ -88,7 +88,7 @@ if wrong:
     print("%d pixels differ from the drawing" % wrong)
 PY
 )
-    [ -z "$why" ] || fail "icon $kind/$name at $size is not its hand drawing: $why"
+    [ -z "$why" ] || fail "icon $icon at $size is not its hand drawing: $why"
   done
 done
 for icon in apps/$app mimetypes/image-x-zo; do
