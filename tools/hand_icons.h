@@ -1,6 +1,7 @@
 // The desktop icons drawn by hand for the smallest sizes, read from their readable source
-// (hand_icons.inc) and checked while compiling: every icon square, of a size drawn by hand,
-// each row as long as the icon is wide, every character a colour of the legend.
+// (hand_icons.inc) and checked while compiling: both icons drawn at both sizes, once each;
+// every icon square, each row as long as the icon is wide, every character a colour of the
+// legend.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +31,15 @@ consteval int length(const char* s) {
   return n;
 }
 
+consteval bool same(const char* a, const char* b) {
+  while (*a && *a == *b) ++a, ++b;
+  return *a == *b;
+}
+
+// The icons of the theme that must be drawn by hand: a shrunk drawing blurs at these sizes.
+constexpr const char* kHandKinds[] = {"apps", "mimetypes"};
+constexpr int kHandSizes[] = {16, 24};
+
 consteval bool in_legend(char c) {
   for (const HandColour& colour : hand_palette)
     if (colour.key == c) return true;
@@ -52,6 +62,18 @@ consteval bool check_icons() {
       for (int x = 0; x < icon.size; ++x)
         if (!in_legend(icon.rows[y][x])) throw "hand icon: a character not in the legend";
     }
+  }
+  for (const char* kind : kHandKinds)
+    for (int size : kHandSizes) {
+      int drawn = 0;
+      for (const HandIcon& icon : hand_icons) drawn += same(icon.kind, kind) && icon.size == size;
+      if (drawn == 0) throw "hand icon: an icon of the theme at 16 or 24 pixels is not drawn";
+      if (drawn > 1) throw "hand icon: an icon drawn twice";
+    }
+  for (const HandIcon& icon : hand_icons) {
+    bool known = false;
+    for (const char* kind : kHandKinds) known = known || same(icon.kind, kind);
+    if (!known) throw "hand icon: a folder other than apps or mimetypes";
   }
   for (int i = 0; i < int(sizeof hand_palette / sizeof hand_palette[0]); ++i)
     for (int j = 0; j < i; ++j)

@@ -250,7 +250,8 @@ Image hand_image(const hand::HandIcon& icon) {
   return img;
 }
 
-// The image of that folder at that size: drawn by hand where there is a drawing.
+// The image of that folder at that size: the hand drawing at 16 and 24 pixels (hand_icons.h
+// fails the build when one is missing), the source resampled at every other size.
 Image icon_at(const std::string& kind, int size, const Image& source) {
   const hand::HandIcon* drawn = hand_drawn(kind, size);
   return drawn ? hand_image(*drawn) : resample(source, size);

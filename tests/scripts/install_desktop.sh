@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # cmake --install into a temporary DESTDIR, checked with the desktop's own tools: exactly the
-# files the programs use; the menu entry and the metainfo valid; the file type GLib sees for
+# files the programs use; the 16 and 24 px icons their hand drawings; the menu entry and the
+# metainfo valid; Debian's mailcap made from the entry; the file type GLib sees for
 # pictures by name and by content and for other files; the thumbnailer run through its own
 # Exec line; the manual pages without a warning; --prefix honoured.
 source "$(dirname "$0")/lib.bash"
-for tool in desktop-file-validate appstreamcli update-mime-database gio man identify; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/install-deps installs it)"; exit 1; }
-done
+# update-mime (package mailcap) makes Debian's mailcap from the menu entry.
+require_tools desktop-file-validate appstreamcli update-mime-database gio man identify perl \
+  /usr/sbin/update-mime
 root="$WORK/root"
 DESTDIR="$root" cmake --install "$BUILD" --prefix /usr >"$WORK/install.log" 2>&1 \
   || { echo "FAIL: cmake --install: $(tail -3 "$WORK/install.log")"; exit 1; }
@@ -61,6 +62,35 @@ for size in 16 24 32 48 64 128 256; do
   below=$(convert "$png" -format '%[fx:int(255*p{int(w*7.3/32),int(h*27.7/32)}.r)]' info: 2>/dev/null)
   [ "$below" = 255 ] || fail "document icon at $size: red $below at the picture's bottom-left corner, not the white sheet"
 done
+# At 16 and 24 pixels each icon is its drawing in tools/hand_icons.inc, pixel for pixel.
+for size in 16 24; do
+  for icon in apps/$app mimetypes/image-x-zo; do
+    png="$usr/share/icons/hicolor/${size}x$size/$icon.png"
+    convert "$png" -depth 8 rgba:"$WORK/icon.rgba" 2>/dev/null || fail "icon $icon at $size: unreadable"
+    why=$(/usr/bin/python3 - "$SRC/tools/hand_icons.inc" "${icon%%/*}" "$size" "$WORK/icon.rgba" <<'PY'
+import re, sys
+source, kind, size, rgba = open(sys.argv[1]).read(), sys.argv[2], int(sys.argv[3]), sys.argv[4]
+legend = {k: tuple(map(int, v)) for k, *v in
+          re.findall(r"\{'(.)',\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+)\}", source)}
+found = re.search(r'\{"%s",\s*%d,\s*\{(.*?)\}\}' % (kind, size), source, re.S)
+if not found:
+    sys.exit(print("no drawing in hand_icons.inc"))
+rows = re.findall(r'"([^"]*)"', found.group(1))
+got = open(rgba, "rb").read()
+if len(rows) != size or len(got) != size * size * 4:
+    sys.exit(print("%d rows drawn, %d bytes read" % (len(rows), len(got))))
+wrong = 0
+for y, row in enumerate(rows):
+    for x, key in enumerate(row):
+        want, have = legend[key], tuple(got[(y * size + x) * 4:(y * size + x) * 4 + 4])
+        wrong += have[3] != want[3] or (want[3] > 0 and have[:3] != want[:3])
+if wrong:
+    print("%d pixels differ from the drawing" % wrong)
+PY
+)
+    [ -z "$why" ] || fail "icon $icon at $size is not its hand drawing: $why"
+  done
+done
 for icon in apps/$app mimetypes/image-x-zo; do
   head -c 300 "$usr/share/icons/hicolor/scalable/$icon.svg" | grep -q '<svg ' || fail "$icon.svg is no SVG"
 done
@@ -80,25 +110,21 @@ grep -q "<launchable type=\"desktop-id\">$app.desktop</launchable>" "$usr/share/
 # entry alone, its folders and files moved into WORK. It takes any line ending in Exec= and
 # keeps the last, so the program's own line must come after TryExec= for mail readers to
 # open a file with --open.
-if [ -f /usr/sbin/update-mime ]; then
-  mkdir -p "$WORK/mailcap/apps" "$WORK/mailcap/packages"
-  cp "$desktop" "$WORK/mailcap/apps/"
-  : >"$WORK/mailcap/mailcap.default"
-  printf '%s\n' '# ----- User Section Begins ----- #' '# -----  User Section Ends  ----- #' >"$WORK/mailcap/mailcap"
-  sed -e "s|^my \$mailcap\t*= .*|my \$mailcap = \"$WORK/mailcap/mailcap\";|" \
-      -e "s|^my \$mailcapdef\t*= .*|my \$mailcapdef = \"$WORK/mailcap/mailcap.default\";|" \
-      -e "s|^my \$mimedir\t*= .*|my \$mimedir = \"$WORK/mailcap/packages\";|" \
-      -e "s|^my \$appsdir\t*= .*|my \$appsdir = \"$WORK/mailcap/apps\";|" \
-      -e "s|^my \$orderfile\t*= .*|my \$orderfile = \"$WORK/mailcap/order\";|" \
-      -e "s|^my \$conffile\t*= .*|my \$conffile = \"$WORK/mailcap/conf\";|" \
-      /usr/sbin/update-mime >"$WORK/mailcap/update-mime"
-  grep -c "$WORK/mailcap" "$WORK/mailcap/update-mime" | grep -qx 6 || fail "update-mime: its paths were not all moved"
-  perl "$WORK/mailcap/update-mime" >"$WORK/mailcap/log" 2>&1 || fail "update-mime: $(cat "$WORK/mailcap/log")"
-  grep -q '^image/x-zo; rorezivi --open %s; ' "$WORK/mailcap/mailcap" \
-    || fail "mailcap: $(grep x-zo "$WORK/mailcap/mailcap" || echo no entry for image/x-zo)"
-else
-  echo "note: update-mime (package mailcap) is not installed; the mailcap entry is not checked"
-fi
+mkdir -p "$WORK/mailcap/apps" "$WORK/mailcap/packages"
+cp "$desktop" "$WORK/mailcap/apps/"
+: >"$WORK/mailcap/mailcap.default"
+printf '%s\n' '# ----- User Section Begins ----- #' '# -----  User Section Ends  ----- #' >"$WORK/mailcap/mailcap"
+sed -e "s|^my \$mailcap\t*= .*|my \$mailcap = \"$WORK/mailcap/mailcap\";|" \
+    -e "s|^my \$mailcapdef\t*= .*|my \$mailcapdef = \"$WORK/mailcap/mailcap.default\";|" \
+    -e "s|^my \$mimedir\t*= .*|my \$mimedir = \"$WORK/mailcap/packages\";|" \
+    -e "s|^my \$appsdir\t*= .*|my \$appsdir = \"$WORK/mailcap/apps\";|" \
+    -e "s|^my \$orderfile\t*= .*|my \$orderfile = \"$WORK/mailcap/order\";|" \
+    -e "s|^my \$conffile\t*= .*|my \$conffile = \"$WORK/mailcap/conf\";|" \
+    /usr/sbin/update-mime >"$WORK/mailcap/update-mime"
+grep -c "$WORK/mailcap" "$WORK/mailcap/update-mime" | grep -qx 6 || fail "update-mime: its paths were not all moved"
+perl "$WORK/mailcap/update-mime" >"$WORK/mailcap/log" 2>&1 || fail "update-mime: $(cat "$WORK/mailcap/log")"
+grep -q '^image/x-zo; rorezivi --open %s; ' "$WORK/mailcap/mailcap" \
+  || fail "mailcap: $(grep x-zo "$WORK/mailcap/mailcap" || echo no entry for image/x-zo)"
 # Its screenshots are the ones in docs/.
 for shot in $(sed -n 's|.*<image>.*/docs/\(.*\)</image>.*|\1|p' "$usr/share/metainfo/$app.metainfo.xml"); do
   [ -f "$SRC/docs/$shot" ] || fail "metainfo: screenshot $shot is not in docs/"

@@ -9,6 +9,7 @@ skip_if_sanitized
 [ -f "$PIXBUF_LOADER" ] || { echo "SKIP: no gdk-pixbuf loader built (libgdk-pixbuf-2.0-dev missing)"; exit 0; }
 skip_without "python3-gi with gir1.2-gdkpixbuf-2.0" /usr/lib/python3/dist-packages/gi \
   /usr/lib/x86_64-linux-gnu/girepository-1.0/GdkPixbuf-2.0.typelib
+require_tools gdk-pixbuf-thumbnailer
 make_zo_data
 make_pixbuf_cache
 export XDG_DATA_HOME="$ZO_DATA" GDK_PIXBUF_MODULE_FILE="$WORK/loaders.cache"
@@ -55,15 +56,6 @@ vga_charset 256 256x192
 cga_frames 1024 1024x768
 CASES
 
-# gdk-pixbuf-thumbnailer, the thumbnailer GNOME runs for every type gdk-pixbuf reads.
-if command -v gdk-pixbuf-thumbnailer >/dev/null; then
-  timeout 30 gdk-pixbuf-thumbnailer -s 128 "$SRC/examples/vga_showcase.zo" "$WORK/gpt.png" 2>"$WORK/err" \
-    || fail "gdk-pixbuf-thumbnailer: $(cat "$WORK/err")"
-  render_expected "$SRC/examples/vga_showcase.zo" 128x96 "$WORK/expect.png"
-  d=$(pixels_differ "$WORK/gpt.png" "$WORK/expect.png")
-  [ "$d" = 0 ] || fail "gdk-pixbuf-thumbnailer: $d pixels differ from rorezivi-cli render"
-fi
-
 # Damaged and hostile files: an error in the check's words or naming the limit, in time.
 printf '\xdf\x01\x00\x00\x00\x00\x00' >"$WORK/zero-word.zo"
 head -c 200 "$SRC/examples/vga_showcase.zo" >"$WORK/cut.zo"
@@ -71,6 +63,7 @@ printf '\xdf\x01\x00' >"$WORK/bare.zo"
 make_lines_picture "$WORK/many.zo" 2000002
 head -c 17000000 /dev/zero >"$WORK/long.zo"
 while read -r file words; do
+  rm -f "$WORK/none.png"
   start=$(date +%s)
   pixbuf "$WORK/$file" "$WORK/none.png" 256 >"$WORK/out" 2>"$WORK/err"
   status=$?
@@ -86,6 +79,30 @@ bare.zo not a valid ZO picture:
 many.zo ZO picture more than 2000000 commands
 long.zo ZO picture longer than 16777216 bytes
 CASES
+
+# gdk-pixbuf-thumbnailer, the thumbnailer GNOME runs for every type gdk-pixbuf reads: the
+# same pixels, and for a damaged or a hostile file a failure in time and no thumbnail.
+timeout 30 gdk-pixbuf-thumbnailer -s 128 "$SRC/examples/vga_showcase.zo" "$WORK/gpt.png" 2>"$WORK/err" \
+  || fail "gdk-pixbuf-thumbnailer: $(cat "$WORK/err")"
+render_expected "$SRC/examples/vga_showcase.zo" 128x96 "$WORK/expect.png"
+d=$(pixels_differ "$WORK/gpt.png" "$WORK/expect.png")
+[ "$d" = 0 ] || fail "gdk-pixbuf-thumbnailer: $d pixels differ from rorezivi-cli render"
+while read -r file words; do
+  rm -f "$WORK/none.png"
+  start=$(date +%s)
+  timeout 30 gdk-pixbuf-thumbnailer -s 128 "$WORK/$file" "$WORK/none.png" >"$WORK/out" 2>"$WORK/err"
+  status=$?
+  took=$(($(date +%s) - start))
+  [ "$status" != 0 ] && [ "$status" != 124 ] \
+    || fail "gdk-pixbuf-thumbnailer $file: exit $status, expected an error"
+  contains "$WORK/err" "$words" "gdk-pixbuf-thumbnailer $file"
+  [ ! -e "$WORK/none.png" ] || fail "gdk-pixbuf-thumbnailer $file: a thumbnail was made"
+  [ "$took" -le 10 ] || fail "gdk-pixbuf-thumbnailer $file: took $took s"
+done <<'CASES'
+zero-word.zo not a valid ZO picture: the first word of the command at offset 3 is 0
+many.zo ZO picture more than 2000000 commands
+CASES
+
 # The words the tool's check uses for the same file.
 "$CLI" check "$WORK/zero-word.zo" >"$WORK/check.txt" 2>&1
 contains "$WORK/check.txt" "the first word of the command at offset 3 is 0" "check's words"

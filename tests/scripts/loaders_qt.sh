@@ -40,7 +40,10 @@ CASES
   printf '\xdf\x01\x00\x00\x00\x00\x00' >"$WORK/zero-word.zo"
   head -c 200 "$SRC/examples/vga_showcase.zo" >"$WORK/cut.zo"
   make_lines_picture "$WORK/many.zo" 2000002
+  # Over the size limit, and starting as a picture does so that the plugin takes it.
+  { printf '\xdf\x01\x00'; head -c 17000000 /dev/zero; } >"$WORK/long.zo"
   while read -r file words; do
+    rm -f "$WORK/none.png"
     start=$(date +%s)
     expect 1 "Qt $qt $file" "$reader" "$WORK/$file" "$WORK/none.png"
     contains "$WORK/err" "$words" "Qt $qt $file"
@@ -50,6 +53,7 @@ CASES
 zero-word.zo zo image: not a valid ZO picture: the first word of the command at offset 3 is 0
 cut.zo zo image: not a valid ZO picture:
 many.zo zo image: more than 2000000 commands
+long.zo zo image: not read: longer than 16777216 bytes
 CASES
 done
 [ "$built" -gt 0 ] || { echo "SKIP: no Qt image plugin built (qtbase5-dev and qt6-base-dev missing)"; exit 0; }
