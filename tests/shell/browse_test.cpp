@@ -5,9 +5,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "picture/open.h"
 #include "picture/picture.h"
 #include "platform/user/user.h"
@@ -42,7 +44,7 @@ TEST(ZoomArithmetic, TheLargestAreaTheRenderersArithmeticHolds) {
       {1920, 1080, 8},  // 11440 x 6435 at 8 steps; 9 would pass 32768 * 3072 pixels
       {640, 480, 12},   // 9318 x 6986
       {320, 240, 16},   // 11094 x 8320
-      {30000, 100, 0},  // 37500 would pass 32767 across
+      {30000, 100, 0},  // 37500 would pass 32413 across
       {16000, 100, 3},  // 31250 x 195
       {0, 480, 0},
   };
@@ -50,7 +52,8 @@ TEST(ZoomArithmetic, TheLargestAreaTheRenderersArithmeticHolds) {
     const int16_t n = zoom_steps_allowed(c.w, c.h);
     EXPECT_EQ(n, c.want) << c.w << "x" << c.h;
     const int32_t w = zoomed_side(c.w, n), h = zoomed_side(c.h, n);
-    EXPECT_LE(w, kMaxZoomedSide);
+    EXPECT_LE(w, kMaxZoomedWidth);
+    EXPECT_LE(h, kMaxZoomedHeight);
     EXPECT_LE(int64_t{w} * h, kMaxZoomedPixels);
     // The character-pen product of the widest pen still fits 16 bits.
     EXPECT_LE(int64_t{w} * 200 * h / 614400, 32767);
@@ -160,6 +163,90 @@ TEST_F(Browse, ZoomKeepsThePointUnderThePointerAndPanningStopsAtTheEdges) {
   EXPECT_EQ(vx, 56);
   EXPECT_EQ(vy, 28);
 }
+
+// ---- the deepest zoom against the characters at the picture's edges --------------------------
+
+// A character whose stroke cells reach past the right or the bottom edge of the picture, at
+// the deepest zoom of an elongated client area (normal display: the area is the client).
+struct EdgeCase {
+  const char* what;
+  int client_w, client_h;
+  int16_t steps;    // the most zoom steps of that client area
+  int rows;         // the picture's screen height
+  int x, y, code;   // the character
+  bool across;      // a wide area with the character at its right end, else a tall one
+  bool near_shown;  // part of the character lies within the area
+};
+void PrintTo(const EdgeCase& c, std::ostream* os) { *os << c.what; }
+
+// '_' reaches 350 units right, '|' 780 below at 60-unit rows, 'p' 1028 below at 480/7.
+const EdgeCase edge_cases[] = {
+    {"wide, 480 rows, _ to the right of x 32000", 1144, 100, 14, zo::kVga, 31950, 0, '_', true,
+     true},  // 15 steps: 32476 wide
+    {"wide to the limit, 480 rows", 1142, 100, 15, zo::kVga, 32000, 0, '_', true, false},
+    {"tall, 200 rows, a bar below y 24000", 100, 1144, 14, zo::kCga, 0, 23800, '|', false, true},
+    {"tall, 350 rows, p at the bottom edge", 100, 1112, 14, zo::kEga, 0, 24000, 'p', false,
+     false},  // 15 steps: 31566 high
+    {"tall to the limit, 350 rows", 100, 1107, 15, zo::kEga, 0, 24000, 'p', false, false},
+};
+
+class ZoomEdge : public ShellTest, public ::testing::WithParamInterface<EdgeCase> {};
+
+// A device point past 32767 would wrap to the far side of the zoomed area and the stroke to
+// it would cross the whole picture; the far end of the area must show what it shows without
+// the character, and the near end the character.
+TEST_P(ZoomEdge, ACharacterAtTheEdgeStaysThereAtTheDeepestZoom) {
+  const EdgeCase& c = GetParam();
+  zo::Writer with = zo::Writer::new_format(c.rows, 0, "ZOTEST", "edge");
+  with.colour(14).character(c.x, c.y, c.code);
+  zo::Writer without = zo::Writer::new_format(c.rows, 0, "ZOTEST", "edge");
+  without.colour(14).move(c.x, c.y);
+  const std::string file = write("a.zo", with);
+  write("b.zo", without);
+
+  int16_t steps = 0;
+  int32_t area_w = 0, area_h = 0;
+  user->resize(c.client_w, c.client_h);
+  for (const char* name : {"a", "b"}) {
+    for (int i = 0; i < 40; ++i) user->key(VK_OEM_PLUS, win::KEY_CTRL);
+    user->act([&](HWND h) {
+      steps = zoom_step;
+      area_w = dx;
+      area_h = dy;
+      if (pan_view(-100000, -100000)) InvalidateRect(h, nullptr, 1);
+    });
+    user->snapshot(std::string(name) + " far");
+    user->act([&](HWND h) {
+      if (pan_view(c.across ? 100000 : 0, c.across ? 0 : 100000)) InvalidateRect(h, nullptr, 1);
+    });
+    user->snapshot(std::string(name) + " near");
+    user->key(VK_NEXT);
+  }
+  run(file);
+
+  // The deepest zoom the limits allow was reached.
+  EXPECT_EQ(steps, c.steps);
+  EXPECT_EQ(area_w, zoomed_side(c.client_w, c.steps));
+  EXPECT_EQ(area_h, zoomed_side(c.client_h, c.steps));
+
+  const auto frame = [&](const std::string& label) {
+    for (const auto& s : user->snapshots())
+      if (s.label == label && s.paints > 0) return user->paints()[s.paints - 1].frame->pixels();
+    ADD_FAILURE() << "no paint before " << label;
+    return std::span<const uint8_t>{};
+  };
+  const auto far_with = frame("a far"), far_without = frame("b far");
+  EXPECT_TRUE(std::equal(far_with.begin(), far_with.end(), far_without.begin(), far_without.end()))
+      << "the character wrapped to the far side of the zoomed area";
+  if (c.near_shown) {
+    const auto near_with = frame("a near"), near_without = frame("b near");
+    EXPECT_FALSE(
+        std::equal(near_with.begin(), near_with.end(), near_without.begin(), near_without.end()))
+        << "the character is missing at its edge";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, ZoomEdge, ::testing::ValuesIn(edge_cases), testnames::ByWhat());
 
 TEST_F(Browse, AWrittenFileIsReadAgainOnceItsWritesHaveSettled) {
   const std::string file = write("w.zo", sample_picture(zo::kVga));
