@@ -15,11 +15,18 @@
 #include "platform/user/user.h"
 #include "render/drawlines.h"
 #include "shell/browse.h"
+#include "shell/commands.h"
 #include "shell/radez.h"
+#include "shell/settings.h"
 #include "shell/zoom.h"
 #include "shell_support.h"
 
 namespace {
+
+std::string bytes_of(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 // ---- zoom arithmetic -------------------------------------------------------------------------
 
@@ -137,6 +144,21 @@ TEST_F(Browse, ZoomingPaintsALargerAreaAndZoomOneIsTheNormalPaint) {
   EXPECT_EQ(zoom_step, 0);
   EXPECT_EQ(dx, 640);
   EXPECT_EQ(dy, 480);
+}
+
+TEST_F(Browse, TheRasterFontClearedByZoomingStaysOffAtTheNormalView) {
+  const std::string file = write("a.zo", sample_picture(zo::kVga));
+  int16_t raster_before = 0, raster_zoomed = 1, raster_after = 1;
+  user->menu(IDM_RASTER).act([&](HWND) { raster_before = matr; });
+  user->key(VK_OEM_PLUS, win::KEY_CTRL).act([&](HWND) { raster_zoomed = matr; });
+  user->key('0', win::KEY_CTRL).act([&](HWND) { raster_after = matr; }).snapshot("normal");
+  run(file);
+  EXPECT_EQ(raster_before, 1);
+  EXPECT_EQ(raster_zoomed, 0);
+  EXPECT_EQ(raster_after, 0);
+  const std::string& menu = user->snapshots().back().menu;
+  EXPECT_FALSE(menu_checked(menu, IDM_RASTER));
+  EXPECT_FALSE(menu_grayed(menu, IDM_RASTER)) << "the normal view allows it again";
 }
 
 TEST_F(Browse, ZoomKeepsThePointUnderThePointerAndPanningStopsAtTheEdges) {
@@ -286,16 +308,75 @@ TEST_F(Browse, AWrittenFileIsReadAgainOnceItsWritesHaveSettled) {
 }
 
 TEST_F(Browse, AReloadKeepsTheViewAndAnotherPictureStartsNormal) {
-  const std::string file = write("a.zo", sample_picture());
+  const std::string file = write("a.zo", sample_picture(zo::kVga));
   write("b.zo", sample_picture());
-  int16_t after_reload = -1;
+  const std::string cga = bytes_of(write("cga.zo", sample_picture(zo::kCga)));
+  int16_t after_reload = -1, rows_after_reload = 0;
   user->key(VK_OEM_PLUS, win::KEY_CTRL);
-  user->act([=](HWND) { std::ofstream(file, std::ios::binary | std::ios::app) << ""; });
-  user->pause(400).act([&](HWND) { after_reload = zoom_step; });
+  user->act([=](HWND) { std::ofstream(file, std::ios::binary) << cga; });
+  user->pause(400).act([&](HWND) {
+    after_reload = zoom_step;
+    rows_after_reload = f_ymax;
+  });
   user->key(VK_NEXT);
   run(file);
+  EXPECT_EQ(rows_after_reload, 199) << "the rewritten file was not read again";
   EXPECT_EQ(after_reload, 1);
   EXPECT_EQ(zoom_step, 0);
+  // After the start and the command line's file: read again as a chosen file, so the caption
+  // names its title; then the next picture.
+  ASSERT_EQ(user->captions().size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(user->captions().begin() + 2, user->captions().end()),
+            (std::vector<std::string>{"RoRezivi - a.zo", "RoRezivi - b.zo"}));
 }
+
+// A picture opened in the open dialog or dropped on the window is the one browsed from and
+// followed, in its own folder, not the one the command line named.
+enum class Opener { dialog, drop };
+struct OpenerCase {
+  const char* what;
+  Opener how;
+};
+void PrintTo(const OpenerCase& c, std::ostream* os) { *os << c.what; }
+
+class BrowseAfter : public ShellTest, public ::testing::WithParamInterface<OpenerCase> {};
+
+TEST_P(BrowseAfter, TheOpenedPicturesFolderIsBrowsedAndItsFileFollowed) {
+  std::filesystem::create_directories(path("one"));
+  std::filesystem::create_directories(path("two"));
+  const std::string first = write("one/a.zo", sample_picture());
+  write("one/c.zo", sample_picture());
+  const std::string opened = write("two/b.zo", sample_picture(zo::kVga));
+  write("two/d.zo", sample_picture(zo::kEga));
+  const std::string cga = bytes_of(write("cga.zo", sample_picture(zo::kCga)));
+
+  if (GetParam().how == Opener::dialog) {
+    user->key('O', win::KEY_CTRL);
+    user->next_open_dialog().choose(opened, 1);
+  } else {
+    user->drop({opened});
+  }
+  int16_t rows_after_rewrite = 0;
+  user->act([=](HWND) { std::ofstream(opened, std::ios::binary) << cga; });
+  user->pause(400).act([&](HWND) { rows_after_rewrite = f_ymax; });
+  // The file of the command line is no longer followed: its rewrite does nothing.
+  user->act([=](HWND) { std::ofstream(first, std::ios::binary) << "broken"; });
+  user->pause(400);
+  user->key(VK_NEXT).key(VK_NEXT);  // d.zo of two/, then its end
+  run(first);
+
+  EXPECT_EQ(rows_after_rewrite, 199) << "the opened file was not read again";
+  EXPECT_TRUE(user->boxes().empty());
+  // After the start and the command line's file: the opened one, read again, then d.zo.
+  ASSERT_EQ(user->captions().size(), 5u);
+  EXPECT_EQ(std::vector<std::string>(user->captions().begin() + 2, user->captions().end()),
+            (std::vector<std::string>{"RoRezivi - b.zo", "RoRezivi - b.zo", "RoRezivi - d.zo"}));
+  EXPECT_EQ(f_ymax, 349);
+  EXPECT_EQ(user->beeps().size(), 1u);  // Page Down at the end of two/
+}
+
+const OpenerCase opener_cases[] = {{"the open dialog", Opener::dialog}, {"a drop", Opener::drop}};
+INSTANTIATE_TEST_SUITE_P(Openers, BrowseAfter, ::testing::ValuesIn(opener_cases),
+                         testnames::ByWhat());
 
 }  // namespace
