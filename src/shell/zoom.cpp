@@ -42,7 +42,7 @@ int16_t zoom_steps_allowed(int32_t width, int32_t height) {
   for (;;) {
     int32_t w = zoomed_side(width, low16(step + 1));
     int32_t h = zoomed_side(height, low16(step + 1));
-    if (w > kMaxZoomedSide || h > kMaxZoomedSide || int64_t{w} * h > kMaxZoomedPixels) break;
+    if (w > kMaxZoomedWidth || h > kMaxZoomedHeight || int64_t{w} * h > kMaxZoomedPixels) break;
     step = low16(step + 1);
   }
   return step;

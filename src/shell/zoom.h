@@ -5,11 +5,22 @@
 
 #include "platform/types.h"
 
-// The largest zoomed picture area the renderer's arithmetic holds: a device point is a
-// 16-bit signed value, so neither side may pass 32767; and the character-pen width
-// dx * t_lin * dy / 614400 keeps within 16 bits for every width up to 200 only while
+// The farthest a stroke glyph's cells lie from its anchor, in picture units: 7 columns of 50
+// to the right, and 15 rows below it, the tallest rows (480/7 units) being those of 350-row
+// pictures.
+constexpr int32_t kGlyphReachRight = 7 * 50;
+constexpr int32_t kGlyphReachDown = 15 * 480 / 7;
+
+// The largest zoomed picture area the renderer's arithmetic holds. A device point is a 16-bit
+// signed value, and the farthest point drawn is a glyph cell of a character at the picture's
+// right or bottom edge (x 32000, y 24000, plus the reach): mapped, it must stay within 32767,
+// or it wraps to the far side and the stroke to it crosses the whole area. The character-pen
+// width dx * t_lin * dy / 614400 keeps within 16 bits for every width up to 200 only while
 // dx * dy stays below 32768 * 3072.
-constexpr int32_t kMaxZoomedSide = 32767;
+constexpr int32_t kMaxZoomedWidth =
+    int32_t((int64_t{32768} * 32000 - 1) / (32000 + kGlyphReachRight));  // 32413
+constexpr int32_t kMaxZoomedHeight =
+    int32_t((int64_t{32768} * 24000 - 1) / (24000 + kGlyphReachDown));  // 31422
 constexpr int64_t kMaxZoomedPixels = int64_t{32768} * 3072 - 1;
 
 extern int16_t zoom_step;       // 0: the normal view; each step makes the area 5/4 as large

@@ -132,6 +132,25 @@ open_by_keys End
 open_by_keys End Prior Home
 [ "$GOT" = p00.zo ] && ok "Home goes to the first name" || fail "Home then Enter opened '$GOT'"
 
+# Names whose bytes sort otherwise: listed without regard to case, numbers by their value,
+# the order Page Down goes through the folder.
+order="$WORK/order"
+mkdir -p "$order"
+for f in b1.ZO A10.zo a2.zo B02.zo a1b.zo; do cp "$SRC/examples/cga_star.zo" "$order/$f"; done
+dialogs=$(count '^open_dialog ')
+press ctrl+o
+wait_for '^open_dialog ' $((dialogs + 1))
+press ctrl+a
+xdotool type --delay 10 "$order"
+press Return
+wait_for "^open_folder .* \\| $order\$"
+files=$(last_line 'open_files ')
+[ "$files" = "open_files a1b.zo | a2.zo | A10.zo | b1.ZO | B02.zo" ] \
+  && ok "the dialog lists a2.zo before A10.zo before b1.ZO" || fail "file list: '$files'"
+cancelled=$(count '^open_done cancelled')
+press Escape
+wait_for '^open_done cancelled' $((cancelled + 1))
+
 press F10
 viewer_exit
 [ "$EXIT_STATUS" = "0" ] && ok "F10 ends the viewer with status 0" || fail "F10: exit status $EXIT_STATUS"
