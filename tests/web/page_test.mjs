@@ -281,7 +281,16 @@ await load();
   check(list.index === 2 && JSON.stringify(list.names) === JSON.stringify(allNames), `ArrowDown: "All files" lists ${list.names}`);
   // The browser's chooser gets the file type as a hint: nothing for all files.
   await tab(1, true);
-  let [chooser] = await Promise.all([within(T, 'the file chooser', page.waitForFileChooser({ timeout: T })), page.keyboard.press('Enter')]);
+  // Puppeteer turns on catching the chooser as it starts waiting, which may reach the page
+  // after the key does: a chooser not caught is dismissed, and the key pressed again.
+  const chooserBy = async (key) => {
+    for (let i = 0; ; ++i) {
+      const opened = page.waitForFileChooser({ timeout: i < 4 ? 2000 : T });
+      await page.keyboard.press(key);
+      try { return await opened; } catch (e) { if (i >= 4) throw e; }
+    }
+  };
+  let chooser = await chooserBy('Enter');
   let accept = await page.$eval('#file-input', (i) => i.accept);
   check(accept === '' && !chooser.isMultiple(), `"All files": the chooser asks for one file of any type (accept '${accept}')`);
   await chooser.cancel();
@@ -292,7 +301,7 @@ await load();
   list = await lastList();
   check(list.index === 1 && JSON.stringify(list.names) === JSON.stringify(samples), `ArrowUp: the ZO filter again (${list.names})`);
   await tab(1, true);
-  [chooser] = await Promise.all([within(T, 'the file chooser', page.waitForFileChooser({ timeout: T })), page.keyboard.press('Enter')]);
+  chooser = await chooserBy('Enter');
   accept = await page.$eval('#file-input', (i) => i.accept);
   check(accept === '.zo', `the ZO filter: the chooser's hint is '${accept}'`);
   const chosen = samples[samples.length - 1];
