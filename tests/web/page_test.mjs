@@ -1,8 +1,10 @@
 // The web page in headless Chromium: every sample at several sizes and view settings set
 // through the page's controls and keys, compared pixel for pixel with rorezivi-cli render;
-// the information box, the pen-width dialog, the About dialog, the open dialog, a damaged
-// file dropped on the window, the downloads, a picture named in the address, and no
-// request beyond the page's own files.
+// the information box, the pen-width dialog, the About dialog and the open dialog by keys
+// alone, the browser's file chooser, a damaged file dropped on the window, the downloads,
+// a picture named in the address, the hourglass, the screen at a device pixel ratio of 2,
+// F10, the page served by python3 -m http.server, and no request beyond the page's own
+// files.
 //   node page_test.mjs PAGE_DIR RORZIVI_CLI WORK_DIR
 import fs from 'node:fs';
 import path from 'node:path';
@@ -285,9 +287,12 @@ await load();
   // after the key does: a chooser not caught is dismissed, and the key pressed again.
   const chooserBy = async (key) => {
     for (let i = 0; ; ++i) {
-      const opened = page.waitForFileChooser({ timeout: i < 4 ? 2000 : T });
+      // Caught at once: the wait may time out while the key is still on its way.
+      const opened = page.waitForFileChooser({ timeout: i < 4 ? 2000 : T }).catch((e) => e);
       await page.keyboard.press(key);
-      try { return await opened; } catch (e) { if (i >= 4) throw e; }
+      const got = await opened;
+      if (!(got instanceof Error)) return got;
+      if (i >= 4) throw got;
     }
   };
   let chooser = await chooserBy('Enter');
@@ -474,6 +479,7 @@ await load();
       let out = '';
       py.stdout.on('data', (d) => { out += d; const m = /port (\d+)/.exec(out); if (m) resolve(+m[1]); });
       py.on('exit', (code) => reject(new Error(`python3 -m http.server ended (${code})`)));
+      py.on('error', reject);
     }));
     const origin = `http://127.0.0.1:${port}`;
     allowed.push(origin + '/');
