@@ -349,6 +349,16 @@ await load();
   const done = await inPage(() => rorezivi.log.filter((e) => e.what === 'openDone').pop());
   const s = await state();
   check(s.modal === null && !done.chosen && s.caption === `RoRezivi - ${samples[0]}`, 'Enter on Cancel cancels the open dialog');
+  // A file dropped on the open dialog is the one chosen.
+  await ctrlO('the open dialog a sixth time');
+  await inPage((name, bytes) => {
+    const dt = new DataTransfer();
+    dt.items.add(new File([new Uint8Array(bytes)], name));
+    document.querySelector('.modal.open').dispatchEvent(new DragEvent('drop', { dataTransfer: dt, bubbles: true, cancelable: true }));
+  }, samples[2], [...fs.readFileSync(path.join(pageDir, 'examples', samples[2]))]);
+  await until('the dropped file opened', async () => (await state()).caption === `RoRezivi - ${samples[2]}`);
+  await idle();
+  check((await state()).modal === null, `${samples[2]} dropped on the open dialog opens it`);
 }
 
 // ---- a damaged file dropped on the window --------------------------------------------------
@@ -399,6 +409,8 @@ await load();
   await compareWithCli(`?file=examples/${sample}`, path.join(pageDir, 'examples', sample), []);
   await load(`?file=examples/${sample}&preset&size=800x600`);
   await compareWithCli('?preset&size=800x600', path.join(pageDir, 'examples', sample), ['--size', '800x600', '--preset']);
+  await load(`?file=${encodeURIComponent(`${server.origin}/examples/${samples[1]}`)}`);
+  check((await state()).caption === `RoRezivi - ${samples[1]}`, 'a file of the same site by its full address opens it');
   await load('?file=https://example.invalid/x.zo');
   check((await state()).caption === 'RoRezivi', 'a file of another site is not fetched');
   await load('?file=examples/missing.zo');
@@ -453,6 +465,16 @@ await load();
   if (!differ) for (let i = 0; i < want.data.length; i += 4) if (shot.data[i] !== want.data[i] || shot.data[i + 1] !== want.data[i + 1] || shot.data[i + 2] !== want.data[i + 2]) ++differ;
   check(differ === 0, `ratio 2: the screen shows ${shot.width}x${shot.height} pixels identical to render --size 640x480 (${differ} differ)`);
   await page.setViewport({ width: 2000, height: 1300, deviceScaleFactor: 1 });
+}
+
+// ---- a low page: the program starts with the small window ----------------------------------
+{
+  await page.setViewport({ width: 1000, height: 450 });
+  await load();
+  const s = await state();
+  check(s.width === 320 && s.height === 240 && s.canvas[0] === 320 && s.canvas[1] === 240,
+    `a page 450 pixels high: the client area starts at ${s.width} x ${s.height}`);
+  await page.setViewport({ width: 2000, height: 1300 });
 }
 
 // ---- F10 ends the program ------------------------------------------------------------------
