@@ -1,14 +1,10 @@
 #!/usr/bin/env bash
-# The web page in a real browser: builds it with scripts/build-web when emscripten is
-# installed, then drives it in headless Chromium (tests/web/page_test.mjs) and compares
-# what it shows with rorezivi-cli render.
+# The web page in a real browser: builds it with scripts/build-web, then drives it in
+# headless Chromium (tests/web/page_test.mjs) and compares what it shows with
+# rorezivi-cli render; one case serves it with python3 -m http.server.
 source "$(dirname "$0")/lib.bash"
 only_unsanitized "the web page"
-if ! command -v emcc >/dev/null 2>&1; then
-  echo "SKIP: emscripten is not installed (scripts/install-deps installs it)"
-  exit 0
-fi
-require_tools node npm "$CLI"
+require_tools emcc node npm python3 "$CLI"
 page=$("$SRC/scripts/build-web" 2>"$WORK/build.err") || { tail -30 "$WORK/build.err"; die "scripts/build-web failed"; }
 ok "scripts/build-web built $page"
 if [ ! -d "$SRC/tests/web/node_modules/puppeteer-core" ]; then

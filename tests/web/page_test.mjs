@@ -1,13 +1,15 @@
 // The web page in headless Chromium: every sample at several sizes and view settings set
 // through the page's controls and keys, compared pixel for pixel with rorezivi-cli render;
-// the information box, the pen-width dialog, the About dialog, the open dialog, a damaged
-// file dropped on the window, the downloads, a picture named in the address, and no
-// request beyond the page's own files.
+// the information box, the pen-width dialog, the About dialog and the open dialog by keys
+// alone, the browser's file chooser, a damaged file dropped on the window, the downloads,
+// a picture named in the address, the hourglass, the screen at a device pixel ratio of 2,
+// F10, the page served by python3 -m http.server, and no request beyond the page's own
+// files.
 //   node page_test.mjs PAGE_DIR RORZIVI_CLI WORK_DIR
 import fs from 'node:fs';
 import path from 'node:path';
 import crypto from 'node:crypto';
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { serve, launch, readPng, within } from './harness.mjs';
 
 const [pageDir, cli, work] = process.argv.slice(2).map((p) => path.resolve(p));
@@ -17,12 +19,23 @@ const ok = (what) => console.log(`ok: ${what}`);
 const fail = (what) => { console.log(`FAIL: ${what}`); ++failures; };
 const check = (cond, what) => (cond ? ok(what) : fail(what));
 
-const server = await serve(pageDir);
+// The page is served from a copy that has one more entry in its samples list: a file whose
+// name is not a ZO name (though it holds ".zo"), which "All files" lists and the ZO filter
+// leaves out.
+const site = path.join(work, 'site');
+fs.cpSync(pageDir, site, { recursive: true });
+const notZo = 'drawing.zo.txt';
+fs.writeFileSync(path.join(site, 'examples', notZo), 'not a picture\n');
+const index = JSON.parse(fs.readFileSync(path.join(site, 'examples', 'index.json'), 'utf8'));
+index.push({ name: notZo, size: 14 });
+fs.writeFileSync(path.join(site, 'examples', 'index.json'), JSON.stringify(index));
+
+const server = await serve(site);
 const { browser, close } = await launch();
 const page = await browser.newPage();
 await page.setViewport({ width: 2000, height: 1300 });
-const foreign = [];
-page.on('request', (r) => { if (!r.url().startsWith(server.origin + '/') && !r.url().startsWith('blob:') && !r.url().startsWith('data:')) foreign.push(r.url()); });
+const foreign = [], allowed = [server.origin + '/', 'blob:', 'data:'];
+page.on('request', (r) => { if (!allowed.some((a) => r.url().startsWith(a))) foreign.push(r.url()); });
 page.on('pageerror', (e) => fail(`error in the page: ${e.message}`));
 const T = 20000;
 const inPage = (fn, ...args) => within(T, 'the page', page.evaluate(fn, ...args));
@@ -202,6 +215,18 @@ await load();
   const s = await state();
   const find = (items, id) => items.flatMap((m) => (m.kind === 'popup' ? find(m.items, id) : m.id === id ? [m] : []));
   check(s.modal === null && find(s.menu, 316)[0].checked && !find(s.menu, 307)[0].checked, 'Escape cancels; the mark is on 316');
+  // OK by Tab then Enter takes the width typed; Cancel by Tab, Tab then Space leaves it.
+  const sample = samples[0], file = path.join(pageDir, 'examples', sample);
+  await inPage((b, n) => rorezivi.open(b, n), [...fs.readFileSync(file)], sample);
+  for (const [typed, tabs, key, width] of [['3', 1, 'Enter', '3'], ['9', 2, 'Space', '3']]) {
+    await page.keyboard.press('F7'); await idle();
+    await page.keyboard.type(typed); await idle();
+    for (let i = 0; i < tabs; ++i) await page.keyboard.press('Tab');
+    const button = await inPage(() => document.activeElement.textContent);
+    await page.keyboard.press(key); await idle();
+    check((await state()).modal === null, `F7, '${typed}', ${key} on ${button}: the dialog closed`);
+    await compareWithCli(`F7, '${typed}', ${key} on ${button}`, file, ['--line-width', width]);
+  }
 }
 
 // ---- About, from the menu ------------------------------------------------------------------
@@ -214,46 +239,126 @@ await load();
   check(icon[0] === 32 && icon[1] === 32, `the About dialog shows the 32 x 32 icon (${icon})`);
   await page.keyboard.press('Escape'); await idle();
   check((await state()).modal === null, 'Escape closes About');
+  // Its OK by Tab and Enter, from wherever the focus starts.
+  await clickMenu('?', 'О программе...');
+  for (let i = 0; i < 4 && (await inPage(() => document.activeElement.textContent)) !== 'OK'; ++i) await page.keyboard.press('Tab');
+  check(await inPage(() => document.activeElement.matches('.modal.dialog button')), 'Tab reaches About\'s OK');
+  await page.keyboard.press('Enter'); await idle();
+  const closed = await inPage(() => rorezivi.log.slice(-3).some((e) => e.what === 'dialogClosed'));
+  check((await state()).modal === null && closed, 'Enter on OK closes About');
 }
 
-// ---- the open dialog: its filters, the samples, keyboard only ------------------------------
+// ---- the open dialog: its filters, the samples, the file chooser, keyboard only ------------
 {
+  const ctrlO = async (what) => {
+    await page.keyboard.down('Control'); await page.keyboard.press('KeyO'); await page.keyboard.up('Control');
+    return until(what, async () => (await state()).modal === 'open');
+  };
+  const lastList = () => inPage(() => rorezivi.log.filter((e) => e.what === 'openList').pop());
+  const focused = () => inPage(() => document.activeElement.getAttribute('aria-label') || document.activeElement.textContent);
+  const tab = async (n, shift = false) => {
+    for (let i = 0; i < n; ++i) {
+      if (shift) await page.keyboard.down('Shift');
+      await page.keyboard.press('Tab');
+      if (shift) await page.keyboard.up('Shift');
+    }
+  };
+  const allNames = [...samples, notZo];
   await load();
-  await page.keyboard.down('Control'); await page.keyboard.press('KeyO'); await page.keyboard.up('Control');
-  await until('the open dialog', async () => (await state()).modal === 'open');
+  await ctrlO('the open dialog');
   let od = await inPage(() => rorezivi.log.filter((e) => e.what === 'openDialog').pop());
   check(JSON.stringify(od.filters) === JSON.stringify(['Zo files (*.zo)', 'All files (*.*)']) && od.index === 1,
     `Ctrl+O: the filters ${JSON.stringify(od.filters)}, first ${od.index}`);
-  let list = await inPage(() => rorezivi.log.filter((e) => e.what === 'openList').pop().names);
-  check(JSON.stringify(list) === JSON.stringify(samples), `the ZO filter lists the samples: ${list}`);
+  let list = await lastList();
+  check(JSON.stringify(list.names) === JSON.stringify(samples), `the ZO filter lists the samples and not ${notZo}: ${list.names}`);
+  // Tab order: the samples, the file chooser's button, the file types, OK, Cancel.
+  check(await focused() === 'Образцы', 'the dialog starts in the samples list');
+  await tab(1);
+  check(await focused() === 'Файл с компьютера…', `Tab reaches the file chooser's button (${await focused()})`);
+  await tab(1);
+  const onTypes = await inPage(() => document.activeElement.matches('.modal.open select:not([size])'));
+  check(onTypes, 'Tab reaches the file types');
+  await page.keyboard.press('ArrowDown'); await idle();
+  list = await lastList();
+  check(list.index === 2 && JSON.stringify(list.names) === JSON.stringify(allNames), `ArrowDown: "All files" lists ${list.names}`);
+  // The browser's chooser gets the file type as a hint: nothing for all files.
+  await tab(1, true);
+  // Puppeteer turns on catching the chooser as it starts waiting, which may reach the page
+  // after the key does: a chooser not caught is dismissed, and the key pressed again.
+  const chooserBy = async (key) => {
+    for (let i = 0; ; ++i) {
+      // Caught at once: the wait may time out while the key is still on its way.
+      const opened = page.waitForFileChooser({ timeout: i < 4 ? 2000 : T }).catch((e) => e);
+      await page.keyboard.press(key);
+      const got = await opened;
+      if (!(got instanceof Error)) return got;
+      if (i >= 4) throw got;
+    }
+  };
+  let chooser = await chooserBy('Enter');
+  let accept = await page.$eval('#file-input', (i) => i.accept);
+  check(accept === '' && !chooser.isMultiple(), `"All files": the chooser asks for one file of any type (accept '${accept}')`);
+  await chooser.cancel();
+  await sleep(50);
+  check((await state()).modal === 'open', 'the open dialog stays when the chooser is cancelled');
+  await tab(1);
+  await page.keyboard.press('ArrowUp'); await idle();
+  list = await lastList();
+  check(list.index === 1 && JSON.stringify(list.names) === JSON.stringify(samples), `ArrowUp: the ZO filter again (${list.names})`);
+  await tab(1, true);
+  chooser = await chooserBy('Enter');
+  accept = await page.$eval('#file-input', (i) => i.accept);
+  check(accept === '.zo', `the ZO filter: the chooser's hint is '${accept}'`);
+  const chosen = samples[samples.length - 1];
+  await chooser.accept([path.join(pageDir, 'examples', chosen)]);
+  await until('the chosen file opened', async () => (await state()).caption === `RoRezivi - ${chosen}`);
+  await idle();
+  await compareWithCli(`${chosen} from the browser's file chooser`, path.join(pageDir, 'examples', chosen), []);
+
+  await ctrlO('the open dialog again');
   await page.keyboard.press('Escape'); await idle();
-  check((await state()).modal === null && (await state()).caption === 'RoRezivi', 'Escape cancels the open dialog');
-  // Keyboard only: Ctrl+O, the second sample, Enter.
-  await page.keyboard.down('Control'); await page.keyboard.press('KeyO'); await page.keyboard.up('Control');
-  await until('the open dialog again', async () => (await state()).modal === 'open');
+  check((await state()).modal === null && (await state()).caption === `RoRezivi - ${chosen}`, 'Escape cancels the open dialog');
+  // The second sample, Enter.
+  await ctrlO('the open dialog a third time');
+  await page.keyboard.press('Home');
   await page.keyboard.press('ArrowDown');
   await page.keyboard.press('Enter');
   await until('the sample opened', async () => (await state()).caption === `RoRezivi - ${samples[1]}`);
   await idle();
   await compareWithCli(`${samples[1]} opened from the open dialog`, path.join(pageDir, 'examples', samples[1]), []);
-  // The next dialog starts on that file; the second filter is remembered after a choice.
-  await page.keyboard.down('Control'); await page.keyboard.press('KeyO'); await page.keyboard.up('Control');
-  await until('the open dialog a third time', async () => (await state()).modal === 'open');
+  // The next dialog starts on that file. "All files" by keys, the first sample, Space on OK.
+  await ctrlO('the open dialog a fourth time');
   od = await inPage(() => rorezivi.log.filter((e) => e.what === 'openDialog').pop());
   const selected = await page.$eval('.modal.open select[size]', (s) => s.value);
   check(selected === samples[1] && od.file.endsWith('/' + samples[1]), `the dialog starts on ${selected} (${od.file})`);
-  await page.focus('.modal.open select:not([size])');
-  await page.keyboard.press('ArrowDown');
-  await page.$eval('.modal.open select:not([size])', (s) => s.dispatchEvent(new Event('change')));
-  await page.focus('.modal.open select[size]');
+  await tab(2);
+  await page.keyboard.press('ArrowDown'); await idle();
+  await tab(2, true);
   await page.keyboard.press('Home');
-  await page.keyboard.press('Enter');
+  await tab(3);
+  check(await focused() === 'OK', `Tab reaches OK (${await focused()})`);
+  await page.keyboard.press('Space');
   await until('the first sample opened', async () => (await state()).caption === `RoRezivi - ${samples[0]}`);
-  await page.keyboard.down('Control'); await page.keyboard.press('KeyO'); await page.keyboard.up('Control');
-  await until('the open dialog a fourth time', async () => (await state()).modal === 'open');
+  // The second filter is remembered after a choice; Cancel by Tab and Enter.
+  await ctrlO('the open dialog a fifth time');
   od = await inPage(() => rorezivi.log.filter((e) => e.what === 'openDialog').pop());
   check(od.index === 2, `after a choice with the second filter the dialog starts with it (${od.index})`);
-  await page.keyboard.press('Escape'); await idle();
+  await tab(4);
+  check(await focused() === 'Отмена', `Tab reaches Cancel (${await focused()})`);
+  await page.keyboard.press('Enter'); await idle();
+  const done = await inPage(() => rorezivi.log.filter((e) => e.what === 'openDone').pop());
+  const s = await state();
+  check(s.modal === null && !done.chosen && s.caption === `RoRezivi - ${samples[0]}`, 'Enter on Cancel cancels the open dialog');
+  // A file dropped on the open dialog is the one chosen.
+  await ctrlO('the open dialog a sixth time');
+  await inPage((name, bytes) => {
+    const dt = new DataTransfer();
+    dt.items.add(new File([new Uint8Array(bytes)], name));
+    document.querySelector('.modal.open').dispatchEvent(new DragEvent('drop', { dataTransfer: dt, bubbles: true, cancelable: true }));
+  }, samples[2], [...fs.readFileSync(path.join(pageDir, 'examples', samples[2]))]);
+  await until('the dropped file opened', async () => (await state()).caption === `RoRezivi - ${samples[2]}`);
+  await idle();
+  check((await state()).modal === null, `${samples[2]} dropped on the open dialog opens it`);
 }
 
 // ---- a damaged file dropped on the window --------------------------------------------------
@@ -304,6 +409,8 @@ await load();
   await compareWithCli(`?file=examples/${sample}`, path.join(pageDir, 'examples', sample), []);
   await load(`?file=examples/${sample}&preset&size=800x600`);
   await compareWithCli('?preset&size=800x600', path.join(pageDir, 'examples', sample), ['--size', '800x600', '--preset']);
+  await load(`?file=${encodeURIComponent(`${server.origin}/examples/${samples[1]}`)}`);
+  check((await state()).caption === `RoRezivi - ${samples[1]}`, 'a file of the same site by its full address opens it');
   await load('?file=https://example.invalid/x.zo');
   check((await state()).caption === 'RoRezivi', 'a file of another site is not fetched');
   await load('?file=examples/missing.zo');
@@ -315,6 +422,107 @@ await load();
   const s = await state();
   const room = await inPage(() => [document.getElementById('desk').clientWidth, document.getElementById('desk').clientHeight]);
   check(s.canvas[0] === room[0] - 20 && s.canvas[1] === room[1] - 65, `"по странице" fills the page: ${s.canvas} in ${room}`);
+}
+
+// ---- the hourglass while a file loads ------------------------------------------------------
+{
+  await load();
+  // The body's class as it changes, beside what the log says the program asked for.
+  await inPage(() => {
+    window.waitSeen = [];
+    new MutationObserver((records) => {
+      for (const r of records) window.waitSeen.push(/(^| )wait( |$)/.test(r.oldValue || ''));
+      window.waitSeen.push(document.body.classList.contains('wait'));
+    }).observe(document.body, { attributes: true, attributeFilter: ['class'], attributeOldValue: true });
+    window.logFrom = rorezivi.log.length;
+  });
+  const sample = samples[0];
+  await inPage((b, n) => rorezivi.open(b, n), [...fs.readFileSync(path.join(pageDir, 'examples', sample))], sample);
+  await sleep(20);
+  const seen = await inPage(() => ({ log: rorezivi.log.slice(window.logFrom).filter((e) => e.what === 'cursor' || e.what === 'caption')
+    .map((e) => (e.what === 'cursor' ? `wait ${e.wait}` : 'caption')), body: window.waitSeen, cursor: getComputedStyle(document.body).cursor }));
+  const order = seen.log.join(', ');
+  check(seen.log[0] === 'wait true' && seen.log[seen.log.length - 1] === 'wait false' && seen.log.includes('caption'),
+    `loading: the hourglass first and the arrow last (${order})`);
+  check(seen.body.includes(true) && seen.body[seen.body.length - 1] === false && seen.cursor !== 'wait',
+    `the body showed the wait cursor while loading and not after (${seen.body}, now ${seen.cursor})`);
+}
+
+// ---- 1:1 device pixels at a device pixel ratio of 2 ----------------------------------------
+{
+  await page.setViewport({ width: 1000, height: 700, deviceScaleFactor: 2 });
+  await load();
+  const sample = samples[samples.length - 1], file = path.join(pageDir, 'examples', sample);
+  await inPage((b, n) => rorezivi.open(b, n), [...fs.readFileSync(file)], sample);
+  const geo = await inPage(() => { const c = document.getElementById('canvas'), r = c.getBoundingClientRect();
+    return { ratio: devicePixelRatio, store: [c.width, c.height], css: [r.width, r.height] }; });
+  check(geo.ratio === 2 && geo.store[0] === 640 && geo.store[1] === 480 && geo.css[0] * 2 === 640 && geo.css[1] * 2 === 480,
+    `ratio 2: the canvas holds ${geo.store} pixels shown in ${geo.css} CSS pixels`);
+  // What the screen shows, taken at device pixels, against the render at that size.
+  const shot = readPng(await (await page.$('#canvas')).screenshot({ type: 'png' }));
+  const want = cliPixels(file, ['--size', '640x480']);
+  let differ = shot.width === want.width && shot.height === want.height ? 0 : -1;
+  if (!differ) for (let i = 0; i < want.data.length; i += 4) if (shot.data[i] !== want.data[i] || shot.data[i + 1] !== want.data[i + 1] || shot.data[i + 2] !== want.data[i + 2]) ++differ;
+  check(differ === 0, `ratio 2: the screen shows ${shot.width}x${shot.height} pixels identical to render --size 640x480 (${differ} differ)`);
+  await page.setViewport({ width: 2000, height: 1300, deviceScaleFactor: 1 });
+}
+
+// ---- a low page: the program starts with the small window ----------------------------------
+{
+  await page.setViewport({ width: 1000, height: 450 });
+  await load();
+  const s = await state();
+  check(s.width === 320 && s.height === 240 && s.canvas[0] === 320 && s.canvas[1] === 240,
+    `a page 450 pixels high: the client area starts at ${s.width} x ${s.height}`);
+  await page.setViewport({ width: 2000, height: 1300 });
+}
+
+// ---- F10 ends the program ------------------------------------------------------------------
+{
+  await load();
+  await page.keyboard.press('F10');
+  await until('the end', async () => (await inPage(() => rorezivi.log.some((e) => e.what === 'destroyed'))));
+  const s = await state();
+  const hidden = await inPage(() => document.getElementById('window').hidden);
+  check(!s.shown && hidden, `F10: the window is gone (shown ${s.shown}, hidden ${hidden})`);
+  await page.keyboard.press('F2');
+  await sleep(100);
+  check((await state()).modal === null && !(await state()).waiting, 'after F10 no key reaches a program');
+}
+
+// ---- any static host: python3 -m http.server -----------------------------------------------
+{
+  const py = spawn('python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1', '--directory', site, '0'],
+    { stdio: ['ignore', 'pipe', 'ignore'] });
+  const stop = () => { if (py.exitCode === null) py.kill(); };
+  process.on('exit', stop);
+  try {
+    const port = await within(T, 'python3 -m http.server', new Promise((resolve, reject) => {
+      let out = '';
+      py.stdout.on('data', (d) => { out += d; const m = /port (\d+)/.exec(out); if (m) resolve(+m[1]); });
+      py.on('exit', (code) => reject(new Error(`python3 -m http.server ended (${code})`)));
+      py.on('error', reject);
+    }));
+    const origin = `http://127.0.0.1:${port}`;
+    allowed.push(origin + '/');
+    const sample = samples[1];
+    await within(T, 'loading the page from python', page.goto(`${origin}/?file=examples/${sample}`));
+    await inPage(() => rorezivi.ready);
+    await idle();
+    check((await state()).caption === `RoRezivi - ${sample}`, `python3 -m http.server: ?file=examples/${sample} opens it`);
+    await compareWithCli(`python3 -m http.server, ${sample}`, path.join(pageDir, 'examples', sample), []);
+    await page.keyboard.down('Control'); await page.keyboard.press('KeyO'); await page.keyboard.up('Control');
+    await until('the open dialog from python', async () => (await state()).modal === 'open');
+    await page.keyboard.press('Home');
+    await page.keyboard.press('Enter');
+    await until('the first sample from python', async () => (await state()).caption === `RoRezivi - ${samples[0]}`);
+    await idle();
+    await compareWithCli(`python3 -m http.server, ${samples[0]} from the open dialog`, path.join(pageDir, 'examples', samples[0]), []);
+  } catch (e) {
+    fail(`python3 -m http.server: ${e.message}`);
+  } finally {
+    stop();
+  }
 }
 
 // ---- nothing from elsewhere ----------------------------------------------------------------
