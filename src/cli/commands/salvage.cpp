@@ -236,8 +236,7 @@ int cli_salvage(int argc, char** argv) {
   struct stat out_st {};
   if (render_to &&
       (!std::strcmp(output, "-") || (::stat(output, &out_st) == 0 && !S_ISREG(out_st.st_mode)))) {
-    complain("salvage", "--render needs the picture in a file (-o GOOD.zo)");
-    return kExitUsage;
+    return complain_try_help("salvage", "--render needs the picture in a file (-o GOOD.zo)");
   }
   ImageFormat render_format = ImageFormat::png;
   std::string error;
