@@ -38,10 +38,24 @@ JobResult load(const char* name) {
 
 std::string box_text() {
   // The information box's own file part, in code page 1251 as the viewer holds it, shown
-  // in UTF-8; the picture's names come from the file, so their controls are escaped.
+  // in UTF-8. The picture's names come from the file: each is escaped on its own, in the
+  // place of a marker byte that the rest of the text never holds, so that a newline in a
+  // name cannot forge a line of the text while the text keeps its own.
+  const char program_marker[] = "\x01";
+  const char name_marker[] = "\x02";
   char text[500];
-  file_properties(text);
-  return escape_text(cp::cp1251_to_utf8(text), true) + "\n";
+  file_properties(text, program_marker, name_marker);
+  std::string shown, part;
+  for (const char c : cp::cp1251_to_utf8(text)) {
+    if (c != program_marker[0] && c != name_marker[0]) {
+      part += c;
+      continue;
+    }
+    shown += escape_text(part, true) +
+             escape_text(cp::cp1251_to_utf8(c == program_marker[0] ? f_program : f_name_r));
+    part.clear();
+  }
+  return shown + escape_text(part, true) + "\n";
 }
 
 // info --json's line of the loaded picture. The old format has no names: its program and

@@ -104,11 +104,11 @@ BOOL OPHANDPROC(HWND hDlg, UINT iMessage, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-void file_properties(char (&text)[500]) {
+void file_properties(char (&text)[500], const char* program, const char* name) {
   format_cut(text,
              CP1251("   СВОЙСТВА ФАЙЛА\n\nСистема создавшая файл - %s\nИмя рисунка - %s\n"
                     "Длина файла - %ld\nКоличество цветов - %d\nЧисло команд - %ld"),
-             f_program, f_name_r, long(FileSize), int(f_num_color), long(f_numcom));
+             program, name, long(FileSize), int(f_num_color), long(f_numcom));
 }
 
 void help_file(HWND hwnd) {
@@ -125,7 +125,7 @@ void help_file(HWND hwnd) {
     // A long name from the command line is cut to what the caption holds.
     format_cut(buftit, CP1251("О файле %s"), nameoffile);
     char file_part[sizeof buf];
-    file_properties(file_part);
+    file_properties(file_part, f_program, f_name_r);
     append_cut(buf, "\n\n%s", file_part);
   }
   MessageBox(hwnd, buf, buftit, MB_ICONINFORMATION);

@@ -19,7 +19,7 @@ void reset_dialogs();  // the dialogs' texts back to their start values
 BOOL ABOUT(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
 void OpHand();
 BOOL OPHANDPROC(HWND hDlg, UINT iMessage, WPARAM wParam, LPARAM lParam);
-// The file part of the information box: the loaded picture's program, name, length,
-// colours and commands.
-void file_properties(char (&text)[500]);
+// The file part of the information box: the loaded picture's program and name (given, so
+// that a caller may show them in its own form), length, colours and commands.
+void file_properties(char (&text)[500], const char* program, const char* name);
 void help_file(HWND hwnd);

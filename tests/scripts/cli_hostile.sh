@@ -75,29 +75,34 @@ expect 0 "info --json of 2000 nested folders" bash -c "$limits; exec \"\$@\"" - 
 grep -qF "\"file\": \"$WORK/deep/${deep}bottom.zo\"" "$WORK/out" || fail "the bottom picture is not named in full"
 ok "2000 nested folders walked"
 
-# --- Links planted in and around output folders: render -d writes only below its folder,
-# never through a link it did not make, never over an input; the other pictures are still
-# written and the refusal names the input and the output.
+# --- Links planted in and around output folders: render -d and salvage -d write only below
+# their folder, never through a link they did not make, never over an input; the other
+# pictures are still written and the refusal names the input and the output.
 links_case() {  # links_case WHAT: a fresh in/ (a.zo b.zo sub/c.zo) and an empty out/
   rm -rf "$WORK/l" && mkdir -p "$WORK/l/in/sub" "$WORK/l/out" "$WORK/l/elsewhere"
   cp "$sample" "$WORK/l/in/a.zo"; cp "$other" "$WORK/l/in/b.zo"; cp "$sample" "$WORK/l/in/sub/c.zo"
   echo keep >"$WORK/l/elsewhere/victim.png"
 }
-#     description                          setup (in $WORK/l)                               written  refused
+#     command  description                          setup (in $WORK/l)                    written  refused
 link_cases=(
-  "a link at an output to its input|ln -s ../in/a.zo out/a.png|b.png sub/c.png|out/a.png"
-  "a link at an output to a file outside|ln -s ../elsewhere/victim.png out/b.png|a.png sub/c.png|out/b.png"
-  "a folder link in the output folder|ln -s ../elsewhere out/sub|a.png b.png|out/sub/c.png"
-  "a FIFO at an output|mkfifo out/a.png|b.png sub/c.png|out/a.png"
-  "an output hard-linked to an input|ln in/b.zo out/b.png|a.png sub/c.png|out/b.png"
-  "a dangling link at an output|ln -s ../nowhere/x out/a.png|b.png sub/c.png|out/a.png"
+  "render|a link at an output to its input|ln -s ../in/a.zo out/a.png|b.png sub/c.png|out/a.png"
+  "render|a link at an output to a file outside|ln -s ../elsewhere/victim.png out/b.png|a.png sub/c.png|out/b.png"
+  "render|a folder link in the output folder|ln -s ../elsewhere out/sub|a.png b.png|out/sub/c.png"
+  "render|a FIFO at an output|mkfifo out/a.png|b.png sub/c.png|out/a.png"
+  "render|an output hard-linked to an input|ln in/b.zo out/b.png|a.png sub/c.png|out/b.png"
+  "render|a dangling link at an output|ln -s ../nowhere/x out/a.png|b.png sub/c.png|out/a.png"
+  "salvage|a link at an output to its input|ln -s ../in/a.zo out/a.zo|b.zo sub/c.zo|out/a.zo"
+  "salvage|a link at an output to a file outside|ln -s ../elsewhere/victim.png out/b.zo|a.zo sub/c.zo|out/b.zo"
+  "salvage|a folder link in the output folder|ln -s ../elsewhere out/sub|a.zo b.zo|out/sub/c.zo"
+  "salvage|an output hard-linked to another input|ln in/b.zo out/a.zo|b.zo sub/c.zo|out/a.zo"
 )
 for row in "${link_cases[@]}"; do
-  IFS='|' read -r what setup written refused <<<"$row"
+  IFS='|' read -r command what setup written refused <<<"$row"
+  what="$command -d: $what"
   links_case
   (cd "$WORK/l" && eval "$setup")
   sums_before=$(cd "$WORK/l" && md5sum in/a.zo in/b.zo in/sub/c.zo elsewhere/victim.png)
-  expect 2 "$what" timeout -k 2 20 "$CLI" render -d "$WORK/l/out" "$WORK/l/in" -j 2
+  expect 2 "$what" timeout -k 2 20 "$CLI" "$command" -d "$WORK/l/out" "$WORK/l/in" -j 2
   [ "$sums_before" = "$(cd "$WORK/l" && md5sum in/a.zo in/b.zo in/sub/c.zo elsewhere/victim.png)" ] ||
     fail "$what: a file outside the output folder changed"
   [ -z "$(ls "$WORK/l/elsewhere" | grep -v victim.png)" ] || fail "$what: a file was written outside"
@@ -118,21 +123,59 @@ expect 2 "an output folder within the input tree" "$CLI" render -d "$WORK/l/in/o
 [ "$(cat "$WORK/l/elsewhere/victim.png")" = keep ] || fail "the file outside was replaced"
 [ -f "$WORK/l/in/out/a.png" ] || fail "an output folder within the input tree: a.png not written"
 
-# Two inputs landing on one file through an alias of the output folder (a bind mount, where
-# the tests may make one): both refused before anything is written, the others written.
-if [ "$(id -u)" = 0 ] && command -v unshare >/dev/null && unshare -m true 2>/dev/null; then
+# Two inputs landing on one file through an alias of the output folder: both refused before
+# anything is written, the others written. Only a second name of a folder makes such an
+# alias: a link is refused on the way, Linux has no hard links to folders and the outputs'
+# names are made of clean paths below one folder, so it takes a bind mount, made in a
+# private mount namespace (by root, or by anyone in a user namespace of their own).
+private_mount=""
+if [ "$(id -u)" = 0 ] && unshare -m true 2>/dev/null; then
+  private_mount="unshare -m"
+elif unshare -Urm true 2>/dev/null; then
+  private_mount="unshare -Urm"
+fi
+for command in render salvage; do
+  ending=png
+  [ "$command" = salvage ] && ending=zo
+  if [ -z "$private_mount" ]; then
+    echo "SKIP: $command -d, two inputs through an alias: no private mount namespace here"
+    continue
+  fi
   links_case
   mkdir -p "$WORK/l/in2/alias" "$WORK/l/out/sub" "$WORK/l/out/alias"
   cp "$other" "$WORK/l/in2/alias/c.zo"
-  expect 2 "two inputs on one file through a bind mount" unshare -m bash -c \
-    'mount --bind "$1/out/sub" "$1/out/alias" && exec "$2" render -d "$1/out" "$1/in" "$1/in2" -j 2' - \
-    "$WORK/l" "$CLI"
-  contains "$WORK/err" "would both be written to one file" "two inputs through an alias"
-  [ -e "$WORK/l/out/sub/c.png" ] && fail "two inputs through an alias: one of them was written"
-  [ -f "$WORK/l/out/a.png" ] || fail "two inputs through an alias: the others were not written"
-else
-  echo "SKIP: two inputs through an alias: no private mount here"
-fi
+  # shellcheck disable=SC2086
+  expect 2 "$command -d: two inputs on one file through a bind mount" $private_mount bash -c \
+    'mount --bind "$1/out/sub" "$1/out/alias" && exec "$2" "$3" -d "$1/out" "$1/in" "$1/in2" -j 2' - \
+    "$WORK/l" "$CLI" "$command"
+  contains "$WORK/err" "would both be written to one file" "$command -d: two inputs through an alias"
+  contains "$WORK/err" "$WORK/l/in/sub/c.zo and $WORK/l/in2/alias/c.zo" "$command -d: the alias's inputs named"
+  [ -e "$WORK/l/out/sub/c.$ending" ] && fail "$command -d: two inputs through an alias: one was written"
+  [ -f "$WORK/l/out/a.$ending" ] || fail "$command -d: two inputs through an alias: the others were not written"
+done
+
+# Without a mount, two inputs reach one output only by one name: one folder or file given
+# under two spellings, or two hard links to one picture named. Those are refused whole,
+# before any folder is made, by their output's name.
+#     command  inputs (below $WORK/l)
+spelling_cases=(
+  "render|in in/."
+  "render|in ./in/"
+  "salvage|in/. in"
+  "salvage|in/b.zo in/sub/b.zo"
+)
+for row in "${spelling_cases[@]}"; do
+  IFS='|' read -r command inputs <<<"$row"
+  links_case
+  ln "$WORK/l/in/b.zo" "$WORK/l/in/sub/b.zo"
+  rmdir "$WORK/l/out"
+  # shellcheck disable=SC2086
+  expect 2 "$command -d $inputs" bash -c 'cd "$1" && shift && exec "$@"' - "$WORK/l" \
+    "$CLI" "$command" -d out $inputs
+  contains "$WORK/err" "would both be written to" "$command -d $inputs"
+  [ -e "$WORK/l/out" ] && fail "$command -d $inputs: something was written"
+done
+ok "one input under two names refused"
 
 # --- Names with control characters: nothing from a name or a file reaches a terminal raw,
 # and one line per file stays one line. The output must be valid UTF-8 without C0 (but the
@@ -217,6 +260,21 @@ expect 0 "info --json of a picture with controls in its names" "$CLI" info --jso
 raw_controls "$WORK/out" && fail "info --json shows the picture's names raw"
 [ "$(jq -j .program "$WORK/out" | od -An -tx1 | tr -d ' \n')" = 1b5d303b78 ] ||
   fail "info --json does not keep the program's name exactly"
+# A newline in a name cannot forge a line of info's text: each name is escaped by itself,
+# while the text keeps its own lines; --json keeps the name exactly.
+forged='Число команд - 0'
+printf 'format new\nheight 479\nprogram "p\\x0aforged"\nname "x\\x0a%s"\nmove 1 1\n' "$forged" >"$WORK/forge.txt"
+expect 0 "build of a picture with a newline in its names" "$CLI" build "$WORK/forge.txt" -o "$WORK/forge.zo"
+expect 0 "info of a picture with a newline in its names" "$CLI" info "$WORK/forge.zo"
+[ "$(grep -c '^Число команд' "$WORK/out")" = 1 ] || fail "a name in info forged a line: $(cat "$WORK/out")"
+grep -q '^forged' "$WORK/out" && fail "the program's name in info forged a line"
+contains "$WORK/out" "Имя рисунка - x\\n$forged" "info shows the name's newline escaped"
+contains "$WORK/out" 'Система создавшая файл - p\nforged' "info shows the program's newline escaped"
+[ "$(wc -l <"$WORK/out")" = 7 ] || fail "info's text lost its own lines: $(wc -l <"$WORK/out") lines"
+expect 0 "info --json of a picture with a newline in its names" "$CLI" info --json "$WORK/forge.zo"
+[ "$(wc -l <"$WORK/out")" = 1 ] || fail "info --json of a newline in a name is not one line"
+[ "$(jq -j .picture_name "$WORK/out")" = "x"$'\n'"$forged" ] ||
+  fail "info --json does not keep the picture's name exactly: $(cat "$WORK/out")"
 ok "the picture's names escaped on terminals, exact in JSON"
 
 # --- Large pictures under limits of memory and time: dump writes its text while it walks

@@ -191,6 +191,7 @@ render|$star
 dump|$star $star
 build|x.txt
 salvage|$star
+salvage|$star -o - --render x.png
 thumbnail|$star
 glyphs|extra -o x.png
 glyphs|
@@ -251,11 +252,13 @@ for k in 1 2 3; do
   [ -s "$WORK/shard$k.txt" ] || fail "shard $k/3 is empty"
 done
 sort "$WORK"/shard[123].txt | cmp -s - "$WORK/whole.txt" || fail "check: the shards' union is not one run"
-for command in "info --json" check; do
-  # shellcheck disable=SC2086
-  [ "$("$CLI" $command --shard=2/2 "$c/in" 2>/dev/null | wc -l)" -lt "$("$CLI" $command "$c/in" 2>/dev/null | wc -l)" ] ||
-    [ "$command" = check ] || fail "$command --shard=2/2 takes a share"
-done
+# A share is some of the files, not all: told by info --json's lines, by check's summary
+# (check prints nothing for a valid file).
+[ "$("$CLI" info --json --shard=2/2 "$c/in" 2>/dev/null | wc -l)" -lt "$n" ] ||
+  fail "info --json --shard=2/2 takes a share"
+share=$("$CLI" check --shard=2/2 "$c/in" 2>&1 >/dev/null | tail -1 | grep -o '^[0-9]*')
+[ -n "$share" ] && [ "$share" -gt 0 ] && [ "$share" -lt "$n" ] ||
+  fail "check --shard=2/2 takes a share: $share of $n files"
 # The same file lands in the same shard wherever the collection lies.
 cp -r "$c/in" "$WORK/elsewhere"
 below() {  # below ROOT: the files of the JSON lines on stdin, relative to ROOT, sorted

@@ -50,4 +50,48 @@ grey=$("$CONVERT" "$WORK/empty.png" -unique-colors txt:- | grep -c -i '#808080')
 press F10
 viewer_exit
 [ "$EXIT_STATUS" = "0" ] && ok "F10 ends the viewer with status 0" || fail "F10: exit status $EXIT_STATUS"
+
+# A name longer than the 128 bytes the viewer holds is refused whole: the cannot-read box
+# names all of it, even when its first 128 bytes name a picture, and no picture is opened.
+# A name of 128 bytes is held whole and opened.
+cd "$WORK" || die "no $WORK"
+n128=$(printf 'n%.0s' $(seq 128))
+n200=$(printf 'n%.0s' $(seq 200))
+n300=$(printf 'n%.0s' $(seq 300))
+cp "$SRC/examples/cga_star.zo" "$n128"  # what a name cut to 128 bytes would open
+cp "$SRC/examples/cga_star.zo" "$n200"
+#     description                      name    opened
+long_cases=(
+  "an existing file of a 200-byte name|$n200|no"
+  "a missing 300-byte name|$n300|no"
+  "a 128-byte name|$n128|yes"
+)
+for row in "${long_cases[@]}"; do
+  IFS='|' read -r what name opened <<<"$row"
+  launch_viewer "$name"
+  if [ "$opened" = yes ]; then
+    attach_window
+    wait_for '^present ' 1 10
+    # The caption holds the start of the name.
+    caption=$(last_line 'caption ')
+    caption=${caption#caption }
+    [ "${#caption}" -gt 11 ] && [ "${caption}" = "$(cut -c "1-${#caption}" <<<"RoRezivi - $name")" ] &&
+      [ "$(count '^box ')" -eq 0 ] && ok "$what: opened" ||
+      fail "$what: caption '$caption', $(count '^box ') boxes"
+  else
+    wait_for '^box stop ' 1 10
+    expect_line "$what: the cannot-read box names it whole" \
+      "^box stop RoRezivi: Ошибка \\| Не могу прочитать файл\\\\n$name\$"
+    id=$(window_named 'RoRezivi: Ошибка') || die "$what: no error box window"
+    xdotool windowfocus "$id"
+    press Return
+    wait_for '^box_closed$'
+    attach_window
+    [ "$(count '^caption RoRezivi - ')" -eq 0 ] && ok "$what: no picture opened" ||
+      fail "$what: opened $(last_line 'caption ')"
+  fi
+  press F10
+  viewer_exit
+  [ "$EXIT_STATUS" = "0" ] && ok "$what: F10, status 0" || fail "$what: exit status $EXIT_STATUS"
+done
 finish

@@ -1,20 +1,12 @@
 // rorezivi-cli render: paints a picture as the viewer shows it and writes it in a format;
 // with -d, every picture of a list of files and folders into an output folder.
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <map>
-#include <set>
 #include <string>
-#include <system_error>
-#include <tuple>
-#include <utility>
 #include <vector>
 
 #include "cli/batch_run.h"
@@ -25,7 +17,7 @@
 #include "cli/messages.h"
 #include "cli/output_format.h"
 #include "cli/output_guard.h"
-#include "cli/output_place.h"
+#include "cli/output_plan.h"
 #include "cli/picture_task.h"
 #include "cli/render_args.h"
 #include "cli/standard_output.h"
@@ -133,71 +125,11 @@ int render_collection(const RenderArgs& args, int workers) {
   const std::vector<CollectionEntry> entries =
       take_shard(collect_pictures(args.inputs), args.shard);
   std::vector<std::string> outputs(entries.size());
-  std::map<std::string, size_t> writer_of;
-  for (size_t i = 0; i < entries.size(); ++i) {
-    if (!entries[i].fault.empty()) continue;
-    outputs[i] = output_name(outdir, entries[i].relative, args.format);
-    const auto [at, fresh] = writer_of.emplace(outputs[i], i);
-    if (!fresh) {
-      complain("render", "'%s' and '%s' would both be written to '%s'; nothing was written",
-               entries[at->second].path.c_str(), entries[i].path.c_str(), outputs[i].c_str());
-      return kExitUsage;
-    }
-  }
-  // The output folder itself is the user's to name, links and all; below it nothing is
-  // followed (output_place.h).
-  std::error_code ec;
-  std::filesystem::create_directories(outdir, ec);
-  if (ec) {
-    complain("render", "cannot make the folder %s: %s", outdir.c_str(), ec.message().c_str());
-    return kExitUsage;
-  }
-  if (::access(outdir.c_str(), W_OK | X_OK) != 0) {
-    complain("render", "cannot write into %s: %s", outdir.c_str(), std::strerror(errno));
-    return kExitUsage;
-  }
-  const int top = out::open_folder(outdir);
-  if (top < 0) {
-    complain("render", "cannot write into %s: %s", outdir.c_str(), std::strerror(errno));
-    return kExitUsage;
-  }
-  // Every output is placed before anything is written: one that would go through a link,
-  // replace an input or land on the file of another input (through an alias of its folder)
-  // is refused, with the input and the output named; the others are still written.
-  std::set<std::pair<uint64_t, uint64_t>> inputs_seen;
-  for (const CollectionEntry& e : entries) {
-    uint64_t dev = 0, ino = 0;
-    if (e.fault.empty() && file_identity(e.path, &dev, &ino)) inputs_seen.insert({dev, ino});
-  }
-  std::vector<std::string> refusals(entries.size());
-  std::vector<std::string> relatives(entries.size());
-  std::vector<OutputPlace> places(entries.size());
-  std::map<std::tuple<uint64_t, uint64_t, std::string>, size_t> landing;
-  for (size_t i = 0; i < entries.size(); ++i) {
-    if (!entries[i].fault.empty()) continue;
-    const std::string& relative = relatives[i] =
-        outputs[i].substr(outdir.size() + (outdir.back() == '/' ? 0 : 1));
-    OutputPlace& place = places[i];
-    std::string why;
-    if (!place_output(top, relative, &place, &why)) {
-      refusals[i] = "cannot write " + outputs[i] + ": " + why + " (for " + entries[i].path + ")";
-      continue;
-    }
-    if (place.exists && inputs_seen.count({place.dev, place.ino})) {
-      refusals[i] = outputs[i] + " is a picture being rendered; it is never overwritten (" +
-                    entries[i].path + " is not written)";
-      continue;
-    }
-    const auto [at, fresh] =
-        landing.emplace(std::make_tuple(place.folder_dev, place.folder_ino, place.name), i);
-    if (!fresh) {
-      const size_t first = at->second;
-      const std::string both = entries[first].path + " and " + entries[i].path +
-                               " would both be written to one file, " + outputs[first] +
-                               " (also named " + outputs[i] + "); neither is written";
-      refusals[first] = refusals[i] = both;
-    }
-  }
+  for (size_t i = 0; i < entries.size(); ++i)
+    if (entries[i].fault.empty())
+      outputs[i] = output_name(outdir, entries[i].relative, args.format);
+  OutputPlan plan;
+  if (!plan_outputs("render", "rendered", outdir, entries, outputs, &plan)) return kExitUsage;
   BatchReport how;
   how.command = "render";
   how.done_word = "rendered";
@@ -205,7 +137,7 @@ int render_collection(const RenderArgs& args, int workers) {
     how.up_to_date = [&](const CollectionEntry& e) {
       return not_older(outputs[size_t(&e - entries.data())], e.path);
     };
-  const int status = run_batch(
+  return run_batch(
       entries, workers,
       [&](const CollectionEntry& e) {
         RenderRequest request;
@@ -213,24 +145,21 @@ int render_collection(const RenderArgs& args, int workers) {
         request.image = args.image;
         request.format = args.format;
         const size_t i = size_t(&e - entries.data());
-        if (!refusals[i].empty()) return JobResult{uint8_t(Outcome::unwritable), refusals[i]};
+        if (!plan.refusals[i].empty())
+          return JobResult{uint8_t(Outcome::unwritable), plan.refusals[i]};
         // Written by its name in its folder, opened again without following a link, so that
         // a link planted since the output was placed is not followed either.
         std::string why;
-        const int folder = open_placed_folder(top, relatives[i], places[i], &why);
-        if (folder < 0)
-          return JobResult{uint8_t(Outcome::unwritable),
-                           "cannot write " + outputs[i] + ": " + why + " (for " + e.path + ")"};
+        const out::FolderEntry at = open_planned(plan, i, outputs[i], e.path, &why);
+        if (at.folder < 0) return JobResult{uint8_t(Outcome::unwritable), why};
         request.out = outputs[i];
-        request.out_folder = folder;
-        request.out_name = places[i].name;
+        request.out_folder = at.folder;
+        request.out_name = at.name;
         JobResult r = render_picture(e.path.c_str(), request);
-        ::close(folder);
+        ::close(at.folder);
         return r;
       },
       how);
-  ::close(top);
-  return status;
 }
 
 }  // namespace

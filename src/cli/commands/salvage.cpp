@@ -1,16 +1,13 @@
 // rorezivi-cli salvage: the largest valid picture that a damaged file still holds; with
 // -d, of every picture of a list of files and folders, into an output folder.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <map>
 #include <new>
-#include <set>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "cli/batch_run.h"
@@ -21,6 +18,7 @@
 #include "cli/options.h"
 #include "cli/output_format.h"
 #include "cli/output_guard.h"
+#include "cli/output_plan.h"
 #include "cli/picture_file.h"
 #include "cli/picture_task.h"
 #include "cli/quote_name.h"
@@ -97,7 +95,9 @@ struct Salvaged {
   bool memory = false;  // unreadable for want of memory: the tool's own message
 };
 
-Salvaged salvage_file(const char* name, const char* output) {
+// Writes to `output`, or when `at` is given to its name in a folder held open (as the
+// shown name `output`), following nothing there.
+Salvaged salvage_file(const char* name, const char* output, const out::FolderEntry* at = nullptr) {
   Salvaged s;
   std::vector<uint8_t> bytes;
   std::string error;
@@ -124,7 +124,8 @@ Salvaged salvage_file(const char* name, const char* output) {
     s.lines = {fault, "nothing could be kept (no valid command before the fault); nothing written"};
     return s;
   }
-  if (!out::write_whole_file(output, r.bytes, &error)) {
+  if (!(at ? out::write_whole_file_at(*at, r.bytes, &error)
+           : out::write_whole_file(output, r.bytes, &error))) {
     s.outcome = Outcome::unwritable;
     s.brief = error;
     return s;
@@ -165,8 +166,6 @@ int salvage_collection(const std::vector<const char*>& inputs, const std::string
                        int workers) {
   const std::vector<CollectionEntry> entries = collect_pictures(inputs);
   std::vector<std::string> outputs(entries.size());
-  std::map<std::string, size_t> writer_of;
-  std::set<std::string> folders{outdir};
   for (size_t i = 0; i < entries.size(); ++i) {
     if (!entries[i].fault.empty()) continue;
     if (entries[i].path == "-") {
@@ -174,33 +173,24 @@ int salvage_collection(const std::vector<const char*>& inputs, const std::string
       return kExitUsage;
     }
     outputs[i] = output_name(outdir, entries[i].relative);
-    const auto [at, fresh] = writer_of.emplace(outputs[i], i);
-    if (!fresh) {
-      complain("salvage", "'%s' and '%s' would both be written to '%s'; nothing was written",
-               entries[at->second].path.c_str(), entries[i].path.c_str(), outputs[i].c_str());
-      return kExitUsage;
-    }
-    if (refuse_overwrite("salvage", entries[i].path.c_str(), outputs[i].c_str(),
-                         "is the damaged file itself; choose another OUTDIR"))
-      return kExitUsage;
-    folders.insert(outputs[i].substr(0, outputs[i].rfind('/') + 1));
   }
-  for (const std::string& folder : folders) {
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) {
-      complain("salvage", "cannot make the folder %s: %s", folder.c_str(), ec.message().c_str());
-      return kExitUsage;
-    }
-  }
+  OutputPlan plan;
+  if (!plan_outputs("salvage", "salvaged", outdir, entries, outputs, &plan)) return kExitUsage;
   BatchReport how;
   how.command = "salvage";
   how.done_word = "valid, copied";
   return run_batch(
       entries, workers,
       [&](const CollectionEntry& e) {
-        const Salvaged s =
-            salvage_file(e.path.c_str(), outputs[size_t(&e - entries.data())].c_str());
+        const size_t i = size_t(&e - entries.data());
+        if (!plan.refusals[i].empty())
+          return JobResult{uint8_t(Outcome::unwritable), plan.refusals[i]};
+        // Written by its name in its folder, opened again without following a link.
+        std::string why;
+        const out::FolderEntry at = open_planned(plan, i, outputs[i], e.path, &why);
+        if (at.folder < 0) return JobResult{uint8_t(Outcome::unwritable), why};
+        const Salvaged s = salvage_file(e.path.c_str(), outputs[i].c_str(), &at);
+        ::close(at.folder);
         return JobResult{uint8_t(s.outcome), s.brief};
       },
       how);
@@ -246,8 +236,7 @@ int cli_salvage(int argc, char** argv) {
   struct stat out_st {};
   if (render_to &&
       (!std::strcmp(output, "-") || (::stat(output, &out_st) == 0 && !S_ISREG(out_st.st_mode)))) {
-    complain("salvage", "--render needs the picture in a file (-o GOOD.zo)");
-    return kExitUsage;
+    return complain_try_help("salvage", "--render needs the picture in a file (-o GOOD.zo)");
   }
   ImageFormat render_format = ImageFormat::png;
   std::string error;
