@@ -243,5 +243,22 @@ ok "refusals"
 # ---- the largest image -------------------------------------------------------------------------
 expect 0 "8192 wide" "$CLI" render "$d" -W 8192 --background none -o "$WORK/big.png"
 [ "$(size_of "$WORK/big.png")" = 8192x6144 ] || fail "8192 wide: $(size_of "$WORK/big.png")"
+rm -f "$WORK/big.png"
+# Past what memory allows: the raster of a PNG of 8192 x 8192 does not fit in 200 000 KiB.
+# A memory limit stops programs built with AddressSanitizer from starting at all; the case
+# runs only where the tool starts under it.
+if (ulimit -v 200000; "$CLI" --help >/dev/null 2>&1) 2>/dev/null; then
+  mkdir "$WORK/tight"
+  for out in "$WORK/tight/big.png" -; do
+    what="8192x8192 in 200 000 KiB to $out"
+    expect 2 "$what" bash -c 'ulimit -v 200000; exec "$@"' - "$CLI" render "$d" -W 8192 -H 8192 -o "$out"
+    contains "$WORK/err" "cannot paint $d at 8192x8192: Cannot allocate memory" "$what"
+    [ -s "$WORK/out" ] && fail "$what: $(wc -c <"$WORK/out") bytes on standard output"
+  done
+  [ -z "$(ls -A "$WORK/tight")" ] || fail "8192x8192 in 200 000 KiB: left behind: $(ls -A "$WORK/tight")"
+  ok "past what memory allows"
+else
+  echo "SKIP: past what memory allows: the tool does not start under a memory limit (a sanitized build)"
+fi
 
 finish
