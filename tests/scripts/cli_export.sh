@@ -209,6 +209,13 @@ expect 0 "thumbnail pdf" "$CLI" thumbnail "$f" -o "$WORK/th.pdf" -W 400 --backgr
 pdfinfo "$WORK/th.pdf" | grep -q '^Page size: *400 x 300 pts' || fail "thumbnail pdf: $(pdfinfo "$WORK/th.pdf" | grep 'Page size')"
 expect 0 "salvage --render -W" "$CLI" salvage "$f" -o "$WORK/good.zo" --render "$WORK/good.pdf" -W 500 --invers
 pdfinfo "$WORK/good.pdf" | grep -q '^Page size: *500 x 375 pts' || fail "salvage --render -W 500: $(pdfinfo "$WORK/good.pdf" | grep 'Page size')"
+# The window form too, as render paints it; thumbnail's -s/--size stays the side of its box.
+expect 0 "salvage --render --size" "$CLI" salvage "$f" -o "$WORK/good.zo" --render "$WORK/good.png" --size 800x480 --propor
+"$CLI" render "$f" --size 800x480 --propor -o "$WORK/client.png"
+[ "$(size_of "$WORK/good.png")" = 800x480 ] && [ "$(differing "$WORK/good.png" "$WORK/client.png")" = 0 ] \
+  || fail "salvage --render --size 800x480: $(size_of "$WORK/good.png"), not render's client area"
+expect 0 "thumbnail --size" "$CLI" thumbnail --size 120 "$f" -o "$WORK/th.png"
+[ "$(size_of "$WORK/th.png")" = 120x90 ] || fail "thumbnail --size 120: $(size_of "$WORK/th.png")"
 ok "render -d, thumbnail and salvage"
 
 # ---- refusals ------------------------------------------------------------------------------------
@@ -228,6 +235,9 @@ refused "a width that follows past 8192" render "$d" -H 8000 --aspect 1:2 -o "$W
 contains "$WORK/err" "8192" "the limit of what follows is told"
 refused "a height that follows below 1" render "$d" -W 1 --aspect 1:32767 -o "$WORK/none.png"
 refused "--size with --width" render "$d" --size 640x480 -W 100 -o "$WORK/none.png"
+refused "salvage's --size with --width" salvage "$d" -o "$WORK/good.zo" --render "$WORK/none.png" --size 640x480 -W 100
+refused "salvage's --size without --render" salvage "$d" -o "$WORK/none.png" --size 640x480
+refused "thumbnail's --size is a side, not WxH" thumbnail --size 640x480 "$d" -o "$WORK/none.png"
 refused "a colour that is no colour" render "$d" -W 100 --background chartreuse -o "$WORK/none.png"
 contains "$WORK/err" "#rrggbb" "the colour forms are told"
 refused "a short hex colour" render "$d" -W 100 --background '#fff' -o "$WORK/none.png"
