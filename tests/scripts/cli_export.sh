@@ -105,14 +105,14 @@ ok "backgrounds over every sample"
 # within 2 pixels of a colour change and be no more than twice the drawn ones (each edge of
 # a line may be smoothed on either side). Sets $why, and $measured to the figures.
 same_drawing() {
-  local w h differ near away ink matched
+  local w h differ away ink matched
   rm -f "$WORK/page.png"
   pdftoppm -r 72 -png -singlefile "$1" "$WORK/page" || { why="poppler cannot render it"; return 1; }
   [ "$(size_of "$WORK/page.png")" = "$(size_of "$2")" ] || { why="rasterised at $(size_of "$WORK/page.png")"; return 1; }
   w=$(/usr/bin/identify -format %w "$2") h=$(/usr/bin/identify -format %h "$2")
   "$CONVERT" "$2" -alpha off rgb:"$WORK/a.rgb"
   "$CONVERT" "$WORK/page.png" -alpha off rgb:"$WORK/b.rgb"
-  read -r _ differ _ near _ away _ ink _ matched <<<"$(python3 "$FACTS" edges "$WORK/a.rgb" "$WORK/b.rgb" "$w" "$h" 2 "$3")"
+  read -r _ differ _ _ _ away _ ink _ matched <<<"$(python3 "$FACTS" edges "$WORK/a.rgb" "$WORK/b.rgb" "$w" "$h" 2 "$3")"
   measured="$differ of $((w * h)) pixels differ, all within 2 pixels of an edge; $matched of the PNG's $ink drawn pixels drawn on the page"
   why="$measured"
   [ "$away" = 0 ] || { why="$away pixels differ away from the lines' edges"; return 1; }
