@@ -18,7 +18,7 @@ _rorezivi_cli() {
     render) options="-o --output -d -j --jobs --update --shard --size --trace $export" ;;
     dump) options="--no-offsets" ;;
     build) options="-o --output" ;;
-    salvage) options="-o --output -d -j --jobs --render $export" ;;
+    salvage) options="-o --output -d -j --jobs --render --size $export" ;;
     thumbnail) options="-s --size -o --output $export" ;;
     glyphs) options="-o --output" ;;
     help)

@@ -32,7 +32,7 @@ int hex_digit(char c) {
 
 }  // namespace
 
-void add_export_rows(std::vector<Option>& rows, ExportArgs* a) {
+void add_export_rows(std::vector<Option>& rows, ExportArgs* a, WindowSize window) {
   // The words of --format come from the table of formats.
   static const std::string formats_needed = std::string("needs ") + output_format_choices();
   static const std::string formats_wanted = std::string("wants ") + output_format_choices();
@@ -54,9 +54,24 @@ void add_export_rows(std::vector<Option>& rows, ExportArgs* a) {
       {nullptr, "--preset", opt::flag(&a->view.preset)},
   };
   rows.insert(rows.end(), std::begin(shared), std::end(shared));
+  if (window == WindowSize::taken)
+    rows.push_back({nullptr, "--size",
+                    opt::pair(&a->window_width, &a->window_height, 'x', 1,
+                              offscreen::kLargestExportSide, kDigits),
+                    "needs WxH", "wants WxH, each 1..8192"});
 }
 
 bool finish_export_args(ExportArgs* a, std::string* error) {
+  if (a->window_width) {
+    if (a->image.width || a->image.height) {
+      *error =
+          "--size (the window's client area) and --width/--height (the image) do not go "
+          "together";
+      return false;
+    }
+    a->view.width = a->window_width;
+    a->view.height = a->window_height;
+  }
   if (a->propor) a->view.propor = 1;
   if (a->invers) a->view.invers = 1;
   if (a->background) {
@@ -83,8 +98,8 @@ bool any_export_args(const ExportArgs& a) {
   const offscreen::ViewOptions v0;
   const offscreen::ViewOptions& v = a.view;
   return a.format_word || a.background || a.propor || a.invers || a.image.width || a.image.height ||
-         v.aspect_x != v0.aspect_x || v.aspect_y != v0.aspect_y || v.t_lin != v0.t_lin ||
-         v.raster || v.preset;
+         a.window_width || v.aspect_x != v0.aspect_x || v.aspect_y != v0.aspect_y ||
+         v.t_lin != v0.t_lin || v.raster || v.preset;
 }
 
 bool read_colour(const char* text, COLORREF* colour) {

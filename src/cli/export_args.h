@@ -15,10 +15,16 @@ struct ExportArgs {
   const char* format_word = nullptr;  // --format: a word of the table of formats
   const char* background = nullptr;   // --background: none or a colour
   bool propor = false, invers = false;
+  int window_width = 0, window_height = 0;  // --size: the window's client area; 0: not given
 };
 
+// Whether a command takes --size WxH, the window's client area with its margins. thumbnail
+// does not: its -s/--size is the side of the box, as the thumbnailer's callers give it.
+enum class WindowSize { taken, not_taken };
+
 // Appends the rows of the shared options, writing into *args, to a command's table.
-void add_export_rows(std::vector<Option>& rows, ExportArgs* args);
+void add_export_rows(std::vector<Option>& rows, ExportArgs* args,
+                     WindowSize window = WindowSize::taken);
 
 // After the options are read: the flags and the background into the view and the image, and
 // the image's size planned. False with *error (the option and its value) otherwise.

@@ -9,25 +9,15 @@
 #include "cli/options.h"
 #include "cli/standard_output.h"
 
-namespace {
-
-// Render has always read its numbers with at most six characters.
-constexpr int kDigits = 6;
-
-}  // namespace
-
 bool parse_render_args(int argc, char** argv, RenderArgs* args, std::string* error) {
   RenderArgs r;
   ExportArgs e;
-  e.view.width = e.view.height = 0;  // stay 0 unless --size is given
   bool shard_given = false;
   std::vector<Option> options = {
       // short  long        value                                           said when missing
       {"-o", "--output", opt::path(&r.out), "needs a file name"},
       {"-d", nullptr, opt::path(&r.outdir), "needs a folder name"},
       jobs_option(&r.workers),
-      {nullptr, "--size", opt::pair(&e.view.width, &e.view.height, 'x', 1, kLargestSide, kDigits),
-       "needs WxH", "wants WxH, each 1..8192"},
       {nullptr, "--trace", opt::flag(&r.trace)},
       {nullptr, "--update", opt::flag(&r.update)},
       shard_option(&r.shard),
@@ -49,15 +39,6 @@ bool parse_render_args(int argc, char** argv, RenderArgs* args, std::string* err
     if (value) *error += std::string(": '") + value + "'";
     return false;
   };
-  const bool sized = e.view.width != 0;
-  if (!sized) {
-    e.view.width = offscreen::ViewOptions{}.width;
-    e.view.height = offscreen::ViewOptions{}.height;
-  }
-  if (sized && (e.image.width || e.image.height))
-    return refuse(
-        "--size (the window's client area) and --width/--height (the image) do not go "
-        "together");
   if (!finish_export_args(&e, error)) return false;
   r.view = e.view;
   r.image = e.image;

@@ -17,12 +17,17 @@
 #include <vector>
 
 #include "offscreen/offscreen.h"
+#include "output/trace_shapes.h"
 #include "platform/gdi/gdi.h"
 #include "platform/output/svg.h"
 #include "platform/output/trace.h"
 #include "shell/radez.h"
 
 namespace {
+
+using trace_shapes::Line;
+using trace_shapes::Pixel;
+using trace_shapes::unoffset;
 
 // ---- a small XML reader: enough to tell a well-formed document and read its elements -----
 
@@ -410,82 +415,6 @@ TEST(SvgFile, FailuresAreToldAndLeaveNoFile) {
 
 // ---- a paint of every sample: the trace's lines and pixels are all in the drawing ----------
 
-struct Line {
-  int x0, y0, x1, y1;
-  int width;  // 0 and 1 both as 1
-  std::string colour;
-  bool operator==(const Line&) const = default;
-};
-struct Pixel {
-  int x, y;
-  std::string colour;
-  bool operator==(const Pixel&) const = default;
-};
-std::ostream& operator<<(std::ostream& o, const Line& l) {
-  return o << l.x0 << "," << l.y0 << "-" << l.x1 << "," << l.y1 << " w" << l.width << " "
-           << l.colour;
-}
-std::ostream& operator<<(std::ostream& o, const Pixel& p) {
-  return o << p.x << "," << p.y << " " << p.colour;
-}
-
-// From the trace: the lines of non-zero length with the pen selected, and the pixels; and
-// the runs, lines one after the other of one colour and width with no other call between.
-void from_trace(const std::string& trace, std::vector<Line>* lines, std::vector<Pixel>* pixels,
-                int* line_calls, int* runs) {
-  std::istringstream in(trace);
-  int x = 0, y = 0, width = 1;
-  std::string colour = "#000000";
-  bool in_run = false;
-  *line_calls = *runs = 0;
-  for (std::string op; in >> op;) {
-    if (op != "P" && op != "L") in_run = false;
-    if (op == "P") {
-      std::string c;
-      int w;
-      in >> w >> c;
-      if (std::max(w, 1) != width || "#" + c != colour) in_run = false;
-      width = std::max(w, 1);
-      colour = "#" + c;
-    } else if (op == "B") {
-      std::string c;
-      in >> c;
-    } else if (op == "R") {
-      int l, t, r, b;
-      in >> l >> t >> r >> b;
-    } else if (op == "M") {
-      in >> x >> y;
-    } else if (op == "L") {
-      int x1, y1;
-      in >> x1 >> y1;
-      ++*line_calls;
-      if (x1 != x || y1 != y) {
-        lines->push_back({x, y, x1, y1, width, colour});
-        if (!in_run) ++*runs;
-        in_run = true;
-      }
-      x = x1, y = y1;
-    } else if (op == "S") {
-      Pixel p;
-      std::string c;
-      in >> p.x >> p.y >> c;
-      p.colour = "#" + c;
-      pixels->push_back(p);
-    } else {
-      ADD_FAILURE() << "unknown trace line " << op;
-      return;
-    }
-  }
-}
-
-// A coordinate of the drawing back in pixels: centre-run strokes are half a pixel in.
-int unoffset(const std::string& v, int width) {
-  const double d = std::stod(v) - (width % 2 ? 0.5 : 0.0);
-  const int i = int(d);
-  EXPECT_EQ(double(i), d) << v << " for width " << width;
-  return i;
-}
-
 void from_svg(const std::vector<Element>& elements, std::vector<Line>* lines,
               std::vector<Pixel>* pixels, int* segments) {
   *segments = 0;
@@ -531,10 +460,7 @@ TEST_F(SamplePaint, DrawingHoldsEveryLineAndPixelOfTheTrace) {
       {"proportional 800x500, width 7", 800, 500, 1, 0, 7},
       {"inverse 320x240, width 2", 320, 240, 0, 1, 2},
   };
-  std::vector<std::filesystem::path> samples;
-  for (const auto& f :
-       std::filesystem::directory_iterator(std::string(RZ_SOURCE_DIR) + "/examples"))
-    if (f.path().extension() == ".zo") samples.push_back(f.path());
+  const std::vector<std::string> samples = trace_shapes::sample_paths();
   ASSERT_GE(samples.size(), 6u);
   for (const auto& path : samples) {
     std::ifstream in(path, std::ios::binary);
@@ -542,7 +468,7 @@ TEST_F(SamplePaint, DrawingHoldsEveryLineAndPixelOfTheTrace) {
                                std::istreambuf_iterator<char>()};
     ASSERT_EQ(offscreen::load(bytes), offscreen::Load::loaded) << path;
     for (const View& v : views) {
-      const std::string what = path.filename().string() + ", " + v.what;
+      const std::string what = std::filesystem::path(path).filename().string() + ", " + v.what;
       offscreen::ViewOptions view;
       view.width = v.cx, view.height = v.cy;
       view.propor = v.propor, view.invers = v.invers, view.t_lin = v.t_lin;

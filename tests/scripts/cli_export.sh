@@ -99,9 +99,31 @@ facts=$(python3 "$FACTS" svg "$WORK/c.svg")
 ok "backgrounds over every sample"
 
 # ---- PDF, read back by poppler ---------------------------------------------------------------
+# same_drawing PDF PNG BG: poppler's raster of the page against the PNG of the same size.
+# Nearly every drawn pixel of the PNG (not the background BG) must be drawn on the page too,
+# at least in part where anti-aliasing smooths an edge; the pixels that differ must lie
+# within 2 pixels of a colour change and be no more than twice the drawn ones (each edge of
+# a line may be smoothed on either side). Sets $why, and $measured to the figures.
+same_drawing() {
+  local w h differ away ink matched
+  rm -f "$WORK/page.png"
+  pdftoppm -r 72 -png -singlefile "$1" "$WORK/page" || { why="poppler cannot render it"; return 1; }
+  [ "$(size_of "$WORK/page.png")" = "$(size_of "$2")" ] || { why="rasterised at $(size_of "$WORK/page.png")"; return 1; }
+  w=$(/usr/bin/identify -format %w "$2") h=$(/usr/bin/identify -format %h "$2")
+  "$CONVERT" "$2" -alpha off rgb:"$WORK/a.rgb"
+  "$CONVERT" "$WORK/page.png" -alpha off rgb:"$WORK/b.rgb"
+  read -r _ differ _ _ _ away _ ink _ matched <<<"$(python3 "$FACTS" edges "$WORK/a.rgb" "$WORK/b.rgb" "$w" "$h" 2 "$3")"
+  measured="$differ of $((w * h)) pixels differ, all within 2 pixels of an edge; $matched of the PNG's $ink drawn pixels drawn on the page"
+  why="$measured"
+  [ "$away" = 0 ] || { why="$away pixels differ away from the lines' edges"; return 1; }
+  [ "$ink" -gt 0 ] || { why="the PNG shows nothing drawn"; return 1; }
+  [ $((matched * 100)) -ge $((ink * 98)) ] || { why="only $matched of $ink drawn pixels are drawn on the page"; return 1; }
+  [ "$differ" -le $((2 * ink)) ] || { why="$differ pixels differ, more than twice the $ink drawn"; return 1; }
+}
 for s in "${samples[@]}"; do
   f="$SRC/examples/$s.zo"
   for opts in "-W 800" "-W 800 -H 800" "-H 300 --invers --line-width 3"; do
+    bg='#000000'; [[ $opts == *--invers* ]] && bg='#ffffff'
     # shellcheck disable=SC2086
     expect 0 "$s pdf $opts" "$CLI" render "$f" $opts -o "$WORK/x.pdf" || continue
     # shellcheck disable=SC2086
@@ -110,14 +132,33 @@ for s in "${samples[@]}"; do
     info=$(pdfinfo "$WORK/x.pdf") || { fail "$s pdf $opts: poppler cannot read it"; continue; }
     grep -q '^Pages: *1$' <<<"$info" || fail "$s pdf $opts: not one page"
     grep -q "^Page size: *${want%x*} x ${want#*x} pts" <<<"$info" || fail "$s pdf $opts: page $(grep 'Page size' <<<"$info"), image $want"
-    pdftoppm -r 72 -png -singlefile "$WORK/x.pdf" "$WORK/page"
-    [ "$(size_of "$WORK/page.png")" = "$want" ] || { fail "$s pdf $opts: rasterised at $(size_of "$WORK/page.png")"; continue; }
-    "$CONVERT" "$WORK/x.png" -alpha off rgb:"$WORK/a.rgb"
-    "$CONVERT" "$WORK/page.png" -alpha off rgb:"$WORK/b.rgb"
-    read -r _ differ _ near _ away <<<"$(python3 "$FACTS" edges "$WORK/a.rgb" "$WORK/b.rgb" "${want%x*}" "${want#*x}" 2)"
-    [ "$away" = 0 ] || fail "$s pdf $opts: $away pixels differ away from the lines' edges"
-    echo "  $s $opts: $differ of $((${want%x*} * ${want#*x})) pixels differ, all within 2 pixels of an edge"
+    same_drawing "$WORK/x.pdf" "$WORK/x.png" "$bg" || { fail "$s pdf $opts: $why"; continue; }
+    echo "  $s $opts: $measured"
   done
+done
+# The comparison itself tells a page without the drawing, another picture's, or a bolder one.
+python3 - "$WORK/blank.pdf" <<'EOF_PDF'
+import sys
+objs = [b"<< /Type /Catalog /Pages 2 0 R >>", b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 640 480] /Contents 4 0 R >>"]
+content = b"0 0 0 rg 0 0 640 480 re f"
+objs.append(b"<< /Length %d >>\nstream\n" % len(content) + content + b"\nendstream")
+out, at = b"%PDF-1.4\n", []
+for i, o in enumerate(objs, 1):
+    at.append(len(out))
+    out += b"%d 0 obj\n" % i + o + b"\nendobj\n"
+xref = len(out)
+out += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objs) + 1)
+out += b"".join(b"%010d 00000 n \n" % o for o in at)
+out += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objs) + 1, xref)
+open(sys.argv[1], "wb").write(out)
+EOF_PDF
+f="$SRC/examples/ega_roses.zo"
+"$CLI" render "$f" -W 640 -o "$WORK/x.png"
+"$CLI" render "$SRC/examples/cga_star.zo" -W 640 -o "$WORK/other.pdf"
+"$CLI" render "$f" -W 640 --line-width 2 -o "$WORK/bold.pdf"
+for wrong in blank other bold; do
+  same_drawing "$WORK/$wrong.pdf" "$WORK/x.png" '#000000' && fail "the $wrong page passes for the drawing: $measured"
 done
 "$CLI" render "$SRC/examples/vga_showcase.zo" -W 800 -o "$WORK/once.pdf"
 "$CLI" render "$SRC/examples/vga_showcase.zo" -W 800 --format pdf -o "$WORK/twice.out"
@@ -168,6 +209,13 @@ expect 0 "thumbnail pdf" "$CLI" thumbnail "$f" -o "$WORK/th.pdf" -W 400 --backgr
 pdfinfo "$WORK/th.pdf" | grep -q '^Page size: *400 x 300 pts' || fail "thumbnail pdf: $(pdfinfo "$WORK/th.pdf" | grep 'Page size')"
 expect 0 "salvage --render -W" "$CLI" salvage "$f" -o "$WORK/good.zo" --render "$WORK/good.pdf" -W 500 --invers
 pdfinfo "$WORK/good.pdf" | grep -q '^Page size: *500 x 375 pts' || fail "salvage --render -W 500: $(pdfinfo "$WORK/good.pdf" | grep 'Page size')"
+# The window form too, as render paints it; thumbnail's -s/--size stays the side of its box.
+expect 0 "salvage --render --size" "$CLI" salvage "$f" -o "$WORK/good.zo" --render "$WORK/good.png" --size 800x480 --propor
+"$CLI" render "$f" --size 800x480 --propor -o "$WORK/client.png"
+[ "$(size_of "$WORK/good.png")" = 800x480 ] && [ "$(differing "$WORK/good.png" "$WORK/client.png")" = 0 ] \
+  || fail "salvage --render --size 800x480: $(size_of "$WORK/good.png"), not render's client area"
+expect 0 "thumbnail --size" "$CLI" thumbnail --size 120 "$f" -o "$WORK/th.png"
+[ "$(size_of "$WORK/th.png")" = 120x90 ] || fail "thumbnail --size 120: $(size_of "$WORK/th.png")"
 ok "render -d, thumbnail and salvage"
 
 # ---- refusals ------------------------------------------------------------------------------------
@@ -187,6 +235,9 @@ refused "a width that follows past 8192" render "$d" -H 8000 --aspect 1:2 -o "$W
 contains "$WORK/err" "8192" "the limit of what follows is told"
 refused "a height that follows below 1" render "$d" -W 1 --aspect 1:32767 -o "$WORK/none.png"
 refused "--size with --width" render "$d" --size 640x480 -W 100 -o "$WORK/none.png"
+refused "salvage's --size with --width" salvage "$d" -o "$WORK/good.zo" --render "$WORK/none.png" --size 640x480 -W 100
+refused "salvage's --size without --render" salvage "$d" -o "$WORK/none.png" --size 640x480
+refused "thumbnail's --size is a side, not WxH" thumbnail --size 640x480 "$d" -o "$WORK/none.png"
 refused "a colour that is no colour" render "$d" -W 100 --background chartreuse -o "$WORK/none.png"
 contains "$WORK/err" "#rrggbb" "the colour forms are told"
 refused "a short hex colour" render "$d" -W 100 --background '#fff' -o "$WORK/none.png"
@@ -202,5 +253,22 @@ ok "refusals"
 # ---- the largest image -------------------------------------------------------------------------
 expect 0 "8192 wide" "$CLI" render "$d" -W 8192 --background none -o "$WORK/big.png"
 [ "$(size_of "$WORK/big.png")" = 8192x6144 ] || fail "8192 wide: $(size_of "$WORK/big.png")"
+rm -f "$WORK/big.png"
+# Past what memory allows: the raster of a PNG of 8192 x 8192 does not fit in 200 000 KiB.
+# A memory limit stops programs built with AddressSanitizer from starting at all; the case
+# runs only where the tool starts under it.
+if (ulimit -v 200000; "$CLI" --help >/dev/null 2>&1) 2>/dev/null; then
+  mkdir "$WORK/tight"
+  for out in "$WORK/tight/big.png" -; do
+    what="8192x8192 in 200 000 KiB to $out"
+    expect 2 "$what" bash -c 'ulimit -v 200000; exec "$@"' - "$CLI" render "$d" -W 8192 -H 8192 -o "$out"
+    contains "$WORK/err" "cannot paint $d at 8192x8192: Cannot allocate memory" "$what"
+    [ -s "$WORK/out" ] && fail "$what: $(wc -c <"$WORK/out") bytes on standard output"
+  done
+  [ -z "$(ls -A "$WORK/tight")" ] || fail "8192x8192 in 200 000 KiB: left behind: $(ls -A "$WORK/tight")"
+  ok "past what memory allows"
+else
+  echo "SKIP: past what memory allows: the tool does not start under a memory limit (a sanitized build)"
+fi
 
 finish

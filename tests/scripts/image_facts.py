@@ -6,10 +6,14 @@
                                           transparency entries (0 without a tRNS chunk)
   image_facts.py svg FILE                 "title T | desc D | fills F | strokes S": the title,
                                           description and the sorted colours used
-  image_facts.py edges A.rgb B.rgb W H R  "differ N near M away K": pixels that differ by
-                                          more than 8 in a channel, how many pixels lie
-                                          within R pixels of a colour change in A, and how
-                                          many differing pixels do not
+  image_facts.py edges A.rgb B.rgb W H R BG
+                                          "differ N near M away K ink I matched J": pixels
+                                          that differ by more than 8 in a channel, how many
+                                          pixels lie within R pixels of a colour change in
+                                          A, how many differing pixels do not, how many
+                                          pixels of A are not of the background BG
+                                          (#rrggbb), and how many of those are nearer in B
+                                          to A's colour than to BG (drawn, if only partly)
 """
 import struct
 import sys
@@ -70,9 +74,10 @@ def svg(path):
     return f"title {title} | desc {desc} | fills {' '.join(sorted(fills))} | strokes {' '.join(sorted(strokes))}"
 
 
-def edges(a_path, b_path, w, h, r):
+def edges(a_path, b_path, w, h, r, bg):
     a, b = open(a_path, "rb").read(), open(b_path, "rb").read()
     w, h, r = int(w), int(h), int(r)
+    bg = bytes(int(bg[i:i + 2], 16) for i in (1, 3, 5))
     assert len(a) == len(b) == w * h * 3, "sizes differ"
     px = lambda d, i: d[3 * i:3 * i + 3]
     # Pixels next to a colour change, found row and column wise, then grown by r.
@@ -96,14 +101,20 @@ def edges(a_path, b_path, w, h, r):
                 base = yy * w
                 for xx in range(max(0, x - r), min(w, x + r + 1)):
                     near[base + xx] = 1
-    differ = away = 0
+    distance = lambda p, q: max(abs(p[0] - q[0]), abs(p[1] - q[1]), abs(p[2] - q[2]))
+    differ = away = ink = matched = 0
     for i in range(w * h):
         p, q = px(a, i), px(b, i)
-        if max(abs(p[0] - q[0]), abs(p[1] - q[1]), abs(p[2] - q[2])) > 8:
+        if distance(p, q) > 8:
             differ += 1
             if not near[i]:
                 away += 1
-    return f"differ {differ} near {sum(near)} away {away}"
+        if p != bg:
+            ink += 1
+            # An edge smoothed by anti-aliasing mixes the line's colour with the background.
+            if distance(p, q) < distance(bg, q):
+                matched += 1
+    return f"differ {differ} near {sum(near)} away {away} ink {ink} matched {matched}"
 
 
 if __name__ == "__main__":
@@ -115,6 +126,6 @@ if __name__ == "__main__":
     elif what == "svg":
         print(svg(sys.argv[2]))
     elif what == "edges":
-        print(edges(*sys.argv[2:7]))
+        print(edges(*sys.argv[2:8]))
     else:
         sys.exit(f"unknown question {what}")

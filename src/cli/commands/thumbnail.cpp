@@ -126,7 +126,7 @@ int cli_thumbnail(int argc, char** argv) {
        "wants a size of 4..2048"},
       {"-o", "--output", opt::path(&out), "needs a file name"},
   };
-  add_export_rows(options, &e);
+  add_export_rows(options, &e, WindowSize::not_taken);
   std::vector<const char*> names;
   const int status = read_arguments({.name = "thumbnail",
                                      .options = options,
