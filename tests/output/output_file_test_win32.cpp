@@ -1,12 +1,16 @@
 // Writing outputs whole or not at all on Windows: what a failed write leaves, what is never
-// replaced, and the devices written in place.
+// replaced, the devices written in place, and what a stop from the console leaves.
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <windows.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/output/output_file.h"
 
@@ -16,8 +20,9 @@ namespace fs = std::filesystem;
 
 struct Folder {
   fs::path path;
-  Folder() {
-    path = fs::path(RZ_BINARY_DIR) / ("output_file_test_" + std::to_string(getpid()));
+  // A death test's child runs the test again in a process of its own: it names the folder.
+  explicit Folder(const std::string& name = "output_file_test_" + std::to_string(getpid())) {
+    path = fs::path(RZ_BINARY_DIR) / name;
     fs::remove_all(path);
     fs::create_directories(path);
   }
@@ -101,6 +106,62 @@ TEST(OutputFile, AUtf8NameIsWrittenUnderThatName) {
   std::string error;
   ASSERT_TRUE(out::write_whole_file(d / "рисунок.png", std::string_view("x"), &error)) << error;
   EXPECT_TRUE(fs::exists(d.path / fs::path(u8"рисунок.png")));
+}
+
+// Runs the console's stop event in this process as the system does when Ctrl+C or
+// Ctrl+Break is pressed: the routine that calls the handlers, on a thread of its own, as
+// soon as a temporary file of `target` shows in `folder`.
+void stop_when_temporary_shows(const std::wstring& folder, const std::wstring& target,
+                               DWORD event) {
+  const auto routine = reinterpret_cast<LPTHREAD_START_ROUTINE>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernelbase.dll"), "CtrlRoutine")));
+  if (!routine) std::_Exit(4);
+  const std::wstring pattern = folder + L"\\." + target + L".*.tmp";
+  for (;;) {
+    WIN32_FIND_DATAW found;
+    const HANDLE f = FindFirstFileW(pattern.c_str(), &found);
+    if (f != INVALID_HANDLE_VALUE) {
+      FindClose(f);
+      break;
+    }
+    Sleep(0);
+  }
+  CreateThread(nullptr, 0, routine, reinterpret_cast<void*>(uintptr_t(event)), 0, nullptr);
+  Sleep(INFINITE);
+}
+
+// Ctrl+C and Ctrl+Break in mid-write end the process (the default handler) and leave neither
+// the temporary file nor a changed target, though the writer holds the temporary open.
+TEST(OutputFile, AWriteStoppedFromTheConsoleLeavesNoTemporaryFile) {
+  Folder d("output_file_stop_test");
+  put(d / "keep.bin", "precious");
+  const std::vector<uint8_t> bytes(size_t(256) << 20, 0x5A);
+  const std::wstring folder = d.path.wstring();
+  for (const bool in_folder : {false, true})
+    for (const DWORD event : {DWORD(CTRL_C_EVENT), DWORD(CTRL_BREAK_EVENT)}) {
+      SCOPED_TRACE(std::string(in_folder ? "in a folder held open, " : "by path, ") +
+                   (event == CTRL_C_EVENT ? "Ctrl+C" : "Ctrl+Break"));
+      // The child ends with 3 when the write ended before the stop came.
+      int status = -1;
+      EXPECT_EXIT(
+          {
+            std::thread(stop_when_temporary_shows, folder, L"keep.bin", event).detach();
+            std::string error;
+            if (in_folder)
+              out::write_whole_file_at({out::open_folder(d.path.string()), "keep.bin", "keep"},
+                                       bytes, &error);
+            else out::write_whole_file(d / "keep.bin", bytes, &error);
+            std::_Exit(3);
+          },
+          [&status](int s) {
+            status = s;
+            return true;
+          },
+          "");
+      if (status == 3) GTEST_SKIP() << "the write ended before the stop came";
+      EXPECT_EQ(read_all(d / "keep.bin"), "precious");
+      EXPECT_EQ(d.entries(), 1u) << "the temporary file was removed";
+    }
 }
 
 TEST(OutputFile, TheNullDeviceIsWrittenInPlace) {

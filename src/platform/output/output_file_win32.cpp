@@ -31,13 +31,21 @@ std::wstring wide(const std::string& name) {
   return w;
 }
 
-// The temporary file being written, for the console handler to remove.
+// The temporary file being written, for the console handler to remove. The handler runs on
+// a thread of its own while the writer still holds the file open; the file is opened to be
+// shared for deletion (kShareDelete), so the removal takes hold then, and the name goes at
+// the latest when the process ends and its handles close.
 std::atomic<const wchar_t*> pending_temp{nullptr};
 
 BOOL WINAPI remove_pending_temp(DWORD) {
   if (const wchar_t* name = pending_temp.load()) DeleteFileW(name);
   return FALSE;  // the next handler (the default one ends the process) goes on
 }
+
+// The sharing of a temporary file while it is written: nobody else writes it, and the
+// console handler may remove it. A move of a file that is to be removed fails, so a write
+// that goes on after the handler ends as a failure, not as a target replaced.
+constexpr DWORD kShareDelete = FILE_SHARE_DELETE;
 
 // While it lives, the console's stop events remove `name` before the process ends.
 class TempGuard {
@@ -144,8 +152,8 @@ bool write_whole_file(const std::string& path, std::span<const uint8_t> bytes, s
   for (int attempt = 0; attempt < 100 && h == INVALID_HANDLE_VALUE; ++attempt) {
     temp = folder + L"." + base + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" +
            std::to_wstring(++serial) + L".tmp";
-    h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                    nullptr);
+    h = CreateFileW(temp.c_str(), GENERIC_WRITE, kShareDelete, nullptr, CREATE_NEW,
+                    FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
   }
   if (h == INVALID_HANDLE_VALUE) return fail(error, path, code_of(GetLastError()));
@@ -216,7 +224,7 @@ bool write_whole_file_at(const FolderEntry& at, std::span<const uint8_t> bytes,
   for (int attempt = 0; attempt < 100 && h == INVALID_HANDLE_VALUE; ++attempt) {
     temp = folder + L"\\." + base + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" +
            std::to_wstring(++serial) + L".tmp";
-    h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+    h = CreateFileW(temp.c_str(), GENERIC_WRITE, kShareDelete, nullptr, CREATE_NEW,
                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (h == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
   }
