@@ -22,6 +22,45 @@ fi
 ok "cross-built into $WIN in $((SECONDS - started)) s"
 WCLI="$WIN/rorezivi-cli.exe"
 [ -x "$CLI" ] || die "no Linux rorezivi-cli in $BUILD"
+PROGRAMS=(rorezivi-cli.exe)
+if [ "${RZ_WINDOWS_VIEWER:-1}" != 0 ]; then PROGRAMS+=(rorezivi.exe); fi
+for exe in "${PROGRAMS[@]}"; do [ -f "$WIN/$exe" ] || die "scripts/build-windows built no $exe"; done
+
+# Each program runs on a Windows machine with nothing installed: it imports only DLLs of
+# the system itself, and it carries the project's version (the version resource and the
+# manifest).
+VERSION=$(sed -n 's/^project(RoRezivi VERSION \([0-9.]*\).*/\1/p' "$SRC/CMakeLists.txt")
+failed_before=$FAILURES
+SYSTEM_DLLS=" advapi32.dll comctl32.dll comdlg32.dll gdi32.dll kernel32.dll msvcrt.dll ole32.dll shell32.dll shlwapi.dll user32.dll ws2_32.dll "
+for exe in "${PROGRAMS[@]}"; do
+  dlls=$(x86_64-w64-mingw32-objdump -p "$WIN/$exe" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr 'A-Z' 'a-z')
+  [ -n "$dlls" ] || fail "$exe: no imported DLL found"
+  for dll in $dlls; do
+    [[ $SYSTEM_DLLS == *" $dll "* ]] || fail "$exe imports $dll, which Windows does not come with"
+  done
+  got=$(python3 - "$WIN/$exe" <<'PY'
+import re, struct, sys
+data = open(sys.argv[1], 'rb').read()
+sig = struct.pack('<I', 0xFEEF04BD)  # VS_FIXEDFILEINFO
+if data.count(sig) != 1:
+    sys.exit('no single version resource')
+_, _, fms, fls, pms, pls = struct.unpack_from('<6I', data, data.find(sig))
+words = [f'file {fms >> 16}.{fms & 0xFFFF}.{fls >> 16}.{fls & 0xFFFF}',
+         f'product {pms >> 16}.{pms & 0xFFFF}.{pls >> 16}.{pls & 0xFFFF}']
+for key in ('FileVersion', 'ProductVersion'):
+    name = (key + '\0').encode('utf-16le')
+    at = data.find(name) + len(name)
+    at += -at % 4
+    words.append(key + ' ' + data[at:at + 64].decode('utf-16le', 'replace').split('\0')[0])
+manifest = re.findall(rb'<assemblyIdentity type="win32" name="RoRezivi" version="([0-9.]+)"', data)
+words.append('manifest ' + b' '.join(manifest).decode())
+print(', '.join(words))
+PY
+  ) || got="unreadable ($got)"
+  want="file $VERSION.0, product $VERSION.0, FileVersion $VERSION, ProductVersion $VERSION, manifest $VERSION.0"
+  [ "$got" = "$want" ] || fail "$exe: version resource says '$got', not the project's $VERSION"
+done
+[ "$FAILURES" = "$failed_before" ] && ok "${PROGRAMS[*]}: system DLLs only, version $VERSION"
 
 # One wine prefix and one wine server for the whole run, ended with it.
 export WINEPREFIX="$WIN/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -211,10 +250,10 @@ same "check with planted links" check in
 same "render -d with planted links" render in -d out --size 64x48
 ok "links: $((COMPARED - before)) comparisons in $((SECONDS - t)) s"
 
-if [ -x "$WIN/rorezivi.exe" ] && [ "${RZ_WINDOWS_VIEWER:-1}" != 0 ]; then
+if [ "${RZ_WINDOWS_VIEWER:-1}" != 0 ]; then
   source "$SRC/tests/scripts/windows_viewer.bash"
 else
-  echo "note: no rorezivi.exe built (the Win32 back end of the viewer is not written yet)"
+  echo "note: the viewer is left out (RZ_WINDOWS_VIEWER=0)"
 fi
 echo "windows_port: $((SECONDS - started)) s in all"
 finish
