@@ -250,7 +250,30 @@ same "check with planted links" check in
 same "render -d with planted links" render in -d out --size 64x48
 ok "links: $((COMPARED - before)) comparisons in $((SECONDS - t)) s"
 
+# The zip holds the two programs, stripped, and the README and the licence with CR LF.
 if [ "${RZ_WINDOWS_VIEWER:-1}" != 0 ]; then
+  if zip=$(RZ_JOBS=${RZ_JOBS:-2} "$SRC/scripts/package" --windows 2>"$WORK/package.log"); then
+    name=rorezivi-$VERSION-windows-x86_64
+    failed_before=$FAILURES
+    rm -rf "$WORK/zip"
+    [ "$(basename "$zip")" = "$name.zip" ] || fail "the zip is named $(basename "$zip"), not $name.zip"
+    listed=$(zipinfo -1 "$zip" | sort | tr '\n' ' ')
+    want="$name/LICENSE.txt $name/README.txt $name/rorezivi-cli.exe $name/rorezivi.exe "
+    [ "$listed" = "$want" ] || fail "the zip holds '$listed', not '$want'"
+    unzip -q "$zip" -d "$WORK/zip" || fail "the zip does not unpack"
+    for exe in rorezivi.exe rorezivi-cli.exe; do
+      x86_64-w64-mingw32-objdump -h "$WORK/zip/$name/$exe" | grep -q '\.debug_' &&
+        fail "$exe in the zip is not stripped"
+    done
+    cmp -s "$WORK/zip/$name/LICENSE.txt" <(sed 's/$/\r/' "$SRC/LICENSE") ||
+      fail "LICENSE.txt in the zip is not the licence with CR LF"
+    cmp -s "$WORK/zip/$name/README.txt" <(sed 's/$/\r/' "$SRC/README.md") ||
+      fail "README.txt in the zip is not the README with CR LF"
+    [ "$FAILURES" = "$failed_before" ] && ok "scripts/package --windows: $listed"
+  else
+    tail -5 "$WORK/package.log"
+    fail "scripts/package --windows failed"
+  fi
   source "$SRC/tests/scripts/windows_viewer.bash"
 else
   echo "note: the viewer is left out (RZ_WINDOWS_VIEWER=0)"
