@@ -178,6 +178,32 @@ same "info --json of the folder" info --json in
 same "no arguments" check
 same "an unknown command" frobnicate
 same "a missing file" info in/missing.zo
+# A reader that left: both tools end with the same status and say nothing, while writing a
+# trace longer than a pipe holds, and with a picture written to "-" when the reader had
+# already gone (the tool starts only after it closed its end).
+printf 'format new\nheight 479\nmove 1 2\n' >"$WORK/in/tiny.txt"
+head -c 1001 "$SRC/examples/vga_charset.zo" >"$WORK/in/rescuable.zo"
+gone_cases=("render vga_showcase.zo --size 2000x2000 -o -" "build tiny.txt -o -" "salvage rescuable.zo -o -")
+for side in lin win; do
+  if [ "$side" = lin ]; then tool=("$CLI"); else tool=(timeout 120 wine "$WCLI"); fi
+  (cd "$WORK/in" && "${tool[@]}" render ega_roses.zo --trace 2>"../$side.gone0.err" | head -c 10 >/dev/null
+   echo "${PIPESTATUS[0]}" >"../$side.gone0.rc")
+  for i in "${!gone_cases[@]}"; do
+    # shellcheck disable=SC2086  # the case is words
+    (cd "$WORK/in" && { sleep 0.3; "${tool[@]}" ${gone_cases[i]} 2>"../$side.gone$((i + 1)).err"; } |
+       (exec 0<&-; sleep 0.5)
+     echo "${PIPESTATUS[0]}" >"../$side.gone$((i + 1)).rc")
+  done
+done
+for i in 0 1 2 3; do
+  what=$([ "$i" = 0 ] && echo "render --trace" || echo "${gone_cases[i - 1]}")
+  lin=$(cat "$WORK/lin.gone$i.rc") win=$(cat "$WORK/win.gone$i.rc")
+  if [ "$lin" != "$win" ] || [ -s "$WORK/win.gone$i.err" ] || [ -s "$WORK/lin.gone$i.err" ]; then
+    fail "$what to a reader that left: exit $lin vs $win, told '$(head -c 200 "$WORK/win.gone$i.err")'"
+  else
+    COMPARED=$((COMPARED + 1))
+  fi
+done
 ok "samples: $COMPARED comparisons in $((SECONDS - t)) s"
 
 # Every reference case, compared with the Linux tool and with its reference image.

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "platform/output/output_file.h"
+#include "platform/win32/closed_pipe.h"
 #include "platform/win32/held_folder.h"
 
 namespace out {
@@ -81,17 +82,22 @@ int code_of(DWORD last) {
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL: return ENOSPC;
     case ERROR_FILENAME_EXCED_RANGE: return ENAMETOOLONG;
+    case ERROR_NO_DATA:
+    case ERROR_BROKEN_PIPE:
+    case ERROR_PIPE_NOT_CONNECTED: return EPIPE;
     default: return EIO;
   }
 }
 
-bool write_all(HANDLE h, std::span<const uint8_t> bytes) {
+// Writes every byte; on failure sets errno and, when `last` is given, the system's error.
+bool write_all(HANDLE h, std::span<const uint8_t> bytes, DWORD* last = nullptr) {
   size_t done = 0;
   while (done < bytes.size()) {
     const size_t left = bytes.size() - done;
     const DWORD want = left > 0x40000000u ? 0x40000000u : DWORD(left);
     DWORD wrote = 0;
     if (!WriteFile(h, bytes.data() + done, want, &wrote, nullptr)) {
+      if (last) *last = GetLastError();
       errno = code_of(GetLastError());
       return false;
     }
@@ -116,8 +122,11 @@ bool write_whole_file(const std::string& path, std::span<const uint8_t> bytes, s
     // Standard output in binary mode, as the tool sets it; flushed first so that bytes the
     // C library holds go before these.
     std::fflush(stdout);
-    return write_direct(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stdout))),
-                        "standard output", bytes, error);
+    DWORD last = 0;
+    if (write_all(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stdout))), bytes, &last))
+      return true;
+    win32::note_stdout_write_error(last);  // for the tool to tell a reader that left
+    return fail(error, "standard output", errno);
   }
   const std::wstring target = wide(path);
   if (target.empty()) return fail(error, path, ENOENT);
