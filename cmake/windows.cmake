@@ -9,8 +9,22 @@ add_compile_definitions(_FILE_OFFSET_BITS=64 __USE_MINGW_ANSI_STDIO=1 WIN32_LEAN
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-restrict>)
 string(APPEND CMAKE_CXX_FLAGS " -include ${CMAKE_SOURCE_DIR}/src/platform/win32/posix_gaps.h")
 add_link_options(-static -static-libgcc -static-libstdc++)
+# Static libraries only, so that the programs need no DLL beside them: the platform's own
+# settings put import libraries (.dll.a) first again after the toolchain file, and a build
+# folder configured before holds the import library it found.
+set(CMAKE_FIND_LIBRARY_SUFFIXES .a)
+foreach(found ZLIB_LIBRARY_RELEASE PNG_LIBRARY_RELEASE)
+  if("${${found}}" MATCHES "\\.dll\\.a$")
+    unset(${found} CACHE)
+  endif()
+endforeach()
 
-set(RZ_WINDOWS_RC ${CMAKE_SOURCE_DIR}/cmake/windows/program.rc)
+# The resources, with the project's version filled in; the script names the manifest beside it.
+configure_file(${CMAKE_SOURCE_DIR}/cmake/windows/utf8.manifest.in
+  ${CMAKE_BINARY_DIR}/windows/utf8.manifest @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/cmake/windows/program.rc.in
+  ${CMAKE_BINARY_DIR}/windows/program.rc @ONLY)
+set(RZ_WINDOWS_RC ${CMAKE_BINARY_DIR}/windows/program.rc)
 
 # Every program gets the manifest and the version, and opens files in binary mode; the viewer is a program of the window
 # system (no console window).
@@ -22,7 +36,7 @@ function(rz_windows_resources)
       target_sources(${t} PRIVATE ${RZ_WINDOWS_RC}
         ${CMAKE_SOURCE_DIR}/src/platform/win32/startup/binary_mode.cpp)
       set_property(SOURCE ${RZ_WINDOWS_RC} APPEND PROPERTY OBJECT_DEPENDS
-        ${CMAKE_SOURCE_DIR}/cmake/windows/utf8.manifest)
+        ${CMAKE_BINARY_DIR}/windows/utf8.manifest)
     endif()
   endforeach()
   if(TARGET rorezivi)

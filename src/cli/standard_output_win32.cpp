@@ -3,38 +3,51 @@
 // the tool with a message, and a reader that left ends it quietly.
 #include <fcntl.h>
 #include <io.h>
-#include <windows.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "cli/cli.h"
 #include "cli/messages.h"
 #include "cli/standard_output.h"
+#include "platform/win32/closed_pipe.h"
 #include "platform/win32/held_folder.h"
 
 namespace {
 
 int first_cause = 0;  // errno of the first failed write to standard output
 
+// The cause of a failed write through the C library: its errno, but EPIPE for a pipe without
+// a reader, as the system's error kept by the library tells, or, under wine, where the pipe
+// takes part of the bytes and the library, told no cause, says EINVAL, which no other write
+// to a pipe meets.
+int write_cause() {
+  const int code = errno != 0 ? errno : EIO;
+  win32::note_stdout_write_error(static_cast<unsigned long>(_doserrno));
+  if (win32::stdout_reader_gone()) return EPIPE;
+  if (code == EINVAL && win32::stdout_is_pipe()) return EPIPE;
+  return code;
+}
+
 }  // namespace
 
 void stdout_begin() {
-  // Windows has no SIGPIPE: a write to a pipe without a reader fails with EPIPE by itself.
+  // Windows has no SIGPIPE: a write to a pipe without a reader fails by itself.
   _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
 }
 
 void stdout_note() {
-  if (first_cause == 0 && std::ferror(stdout)) first_cause = errno != 0 ? errno : EIO;
+  if (first_cause == 0 && std::ferror(stdout)) first_cause = write_cause();
 }
 
 int stdout_finish(int status) {
   stdout_note();
   errno = 0;
-  if (std::fflush(stdout) != 0 && first_cause == 0) first_cause = errno != 0 ? errno : EIO;
+  if (std::fflush(stdout) != 0 && first_cause == 0) first_cause = write_cause();
   stdout_note();
   errno = 0;
   if (std::fclose(stdout) != 0 && first_cause == 0 && errno != EBADF)
@@ -45,15 +58,7 @@ int stdout_finish(int status) {
   return kExitUsage;
 }
 
-bool stdout_reader_gone() {
-  HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stdout)));
-  if (h == INVALID_HANDLE_VALUE || GetFileType(h) != FILE_TYPE_PIPE) return false;
-  // A write of no bytes fails at once on a pipe whose reading end is closed.
-  DWORD wrote = 0;
-  if (WriteFile(h, "", 0, &wrote, nullptr)) return false;
-  const DWORD why = GetLastError();
-  return why == ERROR_NO_DATA || why == ERROR_BROKEN_PIPE;
-}
+bool stdout_reader_gone() { return win32::stdout_reader_gone(); }
 
 bool names_standard_output(const char* name) {
   if (!std::strcmp(name, "-")) return true;

@@ -22,6 +22,45 @@ fi
 ok "cross-built into $WIN in $((SECONDS - started)) s"
 WCLI="$WIN/rorezivi-cli.exe"
 [ -x "$CLI" ] || die "no Linux rorezivi-cli in $BUILD"
+PROGRAMS=(rorezivi-cli.exe)
+if [ "${RZ_WINDOWS_VIEWER:-1}" != 0 ]; then PROGRAMS+=(rorezivi.exe); fi
+for exe in "${PROGRAMS[@]}"; do [ -f "$WIN/$exe" ] || die "scripts/build-windows built no $exe"; done
+
+# Each program runs on a Windows machine with nothing installed: it imports only DLLs of
+# the system itself, and it carries the project's version (the version resource and the
+# manifest).
+VERSION=$(sed -n 's/^project(RoRezivi VERSION \([0-9.]*\).*/\1/p' "$SRC/CMakeLists.txt")
+failed_before=$FAILURES
+SYSTEM_DLLS=" advapi32.dll comctl32.dll comdlg32.dll gdi32.dll kernel32.dll msvcrt.dll ole32.dll shell32.dll shlwapi.dll user32.dll ws2_32.dll "
+for exe in "${PROGRAMS[@]}"; do
+  dlls=$(x86_64-w64-mingw32-objdump -p "$WIN/$exe" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr 'A-Z' 'a-z')
+  [ -n "$dlls" ] || fail "$exe: no imported DLL found"
+  for dll in $dlls; do
+    [[ $SYSTEM_DLLS == *" $dll "* ]] || fail "$exe imports $dll, which Windows does not come with"
+  done
+  got=$(python3 - "$WIN/$exe" <<'PY'
+import re, struct, sys
+data = open(sys.argv[1], 'rb').read()
+sig = struct.pack('<I', 0xFEEF04BD)  # VS_FIXEDFILEINFO
+if data.count(sig) != 1:
+    sys.exit('no single version resource')
+_, _, fms, fls, pms, pls = struct.unpack_from('<6I', data, data.find(sig))
+words = [f'file {fms >> 16}.{fms & 0xFFFF}.{fls >> 16}.{fls & 0xFFFF}',
+         f'product {pms >> 16}.{pms & 0xFFFF}.{pls >> 16}.{pls & 0xFFFF}']
+for key in ('FileVersion', 'ProductVersion'):
+    name = (key + '\0').encode('utf-16le')
+    at = data.find(name) + len(name)
+    at += -at % 4
+    words.append(key + ' ' + data[at:at + 64].decode('utf-16le', 'replace').split('\0')[0])
+manifest = re.findall(rb'<assemblyIdentity type="win32" name="RoRezivi" version="([0-9.]+)"', data)
+words.append('manifest ' + b' '.join(manifest).decode())
+print(', '.join(words))
+PY
+  ) || got="unreadable ($got)"
+  want="file $VERSION.0, product $VERSION.0, FileVersion $VERSION, ProductVersion $VERSION, manifest $VERSION.0"
+  [ "$got" = "$want" ] || fail "$exe: version resource says '$got', not the project's $VERSION"
+done
+[ "$FAILURES" = "$failed_before" ] && ok "${PROGRAMS[*]}: system DLLs only, version $VERSION"
 
 # One wine prefix and one wine server for the whole run, ended with it.
 export WINEPREFIX="$WIN/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -139,6 +178,32 @@ same "info --json of the folder" info --json in
 same "no arguments" check
 same "an unknown command" frobnicate
 same "a missing file" info in/missing.zo
+# A reader that left: both tools end with the same status and say nothing, while writing a
+# trace longer than a pipe holds, and with a picture written to "-" when the reader had
+# already gone (the tool starts only after it closed its end).
+printf 'format new\nheight 479\nmove 1 2\n' >"$WORK/in/tiny.txt"
+head -c 1001 "$SRC/examples/vga_charset.zo" >"$WORK/in/rescuable.zo"
+gone_cases=("render vga_showcase.zo --size 2000x2000 -o -" "build tiny.txt -o -" "salvage rescuable.zo -o -")
+for side in lin win; do
+  if [ "$side" = lin ]; then tool=("$CLI"); else tool=(timeout 120 wine "$WCLI"); fi
+  (cd "$WORK/in" && "${tool[@]}" render ega_roses.zo --trace 2>"../$side.gone0.err" | head -c 10 >/dev/null
+   echo "${PIPESTATUS[0]}" >"../$side.gone0.rc")
+  for i in "${!gone_cases[@]}"; do
+    # shellcheck disable=SC2086  # the case is words
+    (cd "$WORK/in" && { sleep 0.3; "${tool[@]}" ${gone_cases[i]} 2>"../$side.gone$((i + 1)).err"; } |
+       (exec 0<&-; sleep 0.5)
+     echo "${PIPESTATUS[0]}" >"../$side.gone$((i + 1)).rc")
+  done
+done
+for i in 0 1 2 3; do
+  what=$([ "$i" = 0 ] && echo "render --trace" || echo "${gone_cases[i - 1]}")
+  lin=$(cat "$WORK/lin.gone$i.rc") win=$(cat "$WORK/win.gone$i.rc")
+  if [ "$lin" != "$win" ] || [ -s "$WORK/win.gone$i.err" ] || [ -s "$WORK/lin.gone$i.err" ]; then
+    fail "$what to a reader that left: exit $lin vs $win, told '$(head -c 200 "$WORK/win.gone$i.err")'"
+  else
+    COMPARED=$((COMPARED + 1))
+  fi
+done
 ok "samples: $COMPARED comparisons in $((SECONDS - t)) s"
 
 # Every reference case, compared with the Linux tool and with its reference image.
@@ -211,10 +276,33 @@ same "check with planted links" check in
 same "render -d with planted links" render in -d out --size 64x48
 ok "links: $((COMPARED - before)) comparisons in $((SECONDS - t)) s"
 
-if [ -x "$WIN/rorezivi.exe" ] && [ "${RZ_WINDOWS_VIEWER:-1}" != 0 ]; then
+# The zip holds the two programs, stripped, and the README and the licence with CR LF.
+if [ "${RZ_WINDOWS_VIEWER:-1}" != 0 ]; then
+  if zip=$(RZ_JOBS=${RZ_JOBS:-2} "$SRC/scripts/package" --windows 2>"$WORK/package.log"); then
+    name=rorezivi-$VERSION-windows-x86_64
+    failed_before=$FAILURES
+    rm -rf "$WORK/zip"
+    [ "$(basename "$zip")" = "$name.zip" ] || fail "the zip is named $(basename "$zip"), not $name.zip"
+    listed=$(zipinfo -1 "$zip" | sort | tr '\n' ' ')
+    want="$name/LICENSE.txt $name/README.txt $name/rorezivi-cli.exe $name/rorezivi.exe "
+    [ "$listed" = "$want" ] || fail "the zip holds '$listed', not '$want'"
+    unzip -q "$zip" -d "$WORK/zip" || fail "the zip does not unpack"
+    for exe in rorezivi.exe rorezivi-cli.exe; do
+      x86_64-w64-mingw32-objdump -h "$WORK/zip/$name/$exe" | grep -q '\.debug_' &&
+        fail "$exe in the zip is not stripped"
+    done
+    cmp -s "$WORK/zip/$name/LICENSE.txt" <(sed 's/$/\r/' "$SRC/LICENSE") ||
+      fail "LICENSE.txt in the zip is not the licence with CR LF"
+    cmp -s "$WORK/zip/$name/README.txt" <(sed 's/$/\r/' "$SRC/README.md") ||
+      fail "README.txt in the zip is not the README with CR LF"
+    [ "$FAILURES" = "$failed_before" ] && ok "scripts/package --windows: $listed"
+  else
+    tail -5 "$WORK/package.log"
+    fail "scripts/package --windows failed"
+  fi
   source "$SRC/tests/scripts/windows_viewer.bash"
 else
-  echo "note: no rorezivi.exe built (the Win32 back end of the viewer is not written yet)"
+  echo "note: the viewer is left out (RZ_WINDOWS_VIEWER=0)"
 fi
 echo "windows_port: $((SECONDS - started)) s in all"
 finish

@@ -1,9 +1,10 @@
 # The viewer rorezivi.exe under wine on a private X server, sourced by windows_port.sh: it
 # opens a sample with a client area equal, pixel for pixel, to rorezivi-cli's rendering; F2
-# shows the information box and Enter closes it; F7 takes a width typed into the dialog;
-# Ctrl+O opens a file named in the system's open dialog; F10 ends it. The boxes and dialogs
-# are checked by the record the viewer writes (RZ_RECORD), since screenshots of windows
-# over windows come out black under wine on Xvfb.
+# shows the information box and Enter closes it; F7 takes a width typed into the dialog; the
+# About dialog opens from the menu and Escape closes it; Ctrl+O opens a file named in the
+# system's open dialog; a new size of the window is painted whole; F10 ends it. The boxes and
+# dialogs are checked by the record the viewer writes (RZ_RECORD), since screenshots of
+# windows over windows come out black under wine on Xvfb.
 
 t=$SECONDS
 VIEWER="$WIN/rorezivi.exe"  # start_x looks for it
@@ -67,6 +68,16 @@ wait_for '^dialog_closed$' 1 20
 wait_for '^present ' $((presents + 1)) 20
 check_windows_client "a width of 5 from the F7 dialog" vga_showcase.zo --line-width 5
 
+# The one mnemonic of the menu bar opens "?" with its first item lit: Enter gives the About
+# dialog, Escape closes it.
+press alt+question
+sleep 0.5
+press Return
+wait_for '^dialog 401 О программе RoRezivi$' 1 20
+press Escape
+wait_for '^dialog_closed$' 2 20
+ok "viewer: the About dialog opens from the menu and Escape closes it"
+
 press ctrl+o
 wait_for '^open_dialog ' 1 20
 expect_line "viewer: Ctrl+O opens the open dialog with the program's filters" \
@@ -78,6 +89,26 @@ wait_for '^open_done ' 1 20
 expect_line "viewer: the file named in the open dialog is chosen" '^open_done chosen 1 .*/cga_star\.zo$'
 wait_for '^caption RoRezivi - .*cga_star\.zo$' 1 20
 check_windows_client "cga_star.zo from the open dialog" cga_star.zo --line-width 5
+
+# A new size given to the window from outside: the program is told the new client area and
+# paints all of it as render paints that size; then back to 640 x 480. Without a window
+# manager the X window wine makes holds the menu bar above the client area.
+VIEWER_WIN=$(xdotool search --onlyvisible --name 'cga_star\.zo$' | head -1)
+[ -n "$VIEWER_WIN" ] || die "viewer: no window named after cga_star.zo"
+menu_height=$(($(xwininfo -id "$VIEWER_WIN" | sed -n 's/^ *Height: //p') - CH))
+for size in 800x600 480x360 640x480; do
+  w=${size%x*} h=${size#*x}
+  resizes=$(count "^resize $w $h\$") presents=$(count "^present $w $h\$")
+  xdotool windowsize "$VIEWER_WIN" "$w" $((h + menu_height))
+  wait_for "^resize $w $h\$" $((resizes + 1)) 20
+  wait_for "^present $w $h\$" $((presents + 1)) 20
+  read -r _ CX CY CW CH <<<"$(last_line 'client ')"
+  if [ "$CW x $CH" = "$w x $h" ]; then
+    check_windows_client "resized to $size" cga_star.zo --line-width 5
+  else
+    fail "viewer: resized to $size: a client area of $CW x $CH"
+  fi
+done
 
 # Files dropped on the client area from another program. Wine turns only a drag offering
 # text/uri-list into a drop of files (WM_DROPFILES), so the source is our own speaker of the

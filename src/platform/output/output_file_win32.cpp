@@ -1,11 +1,12 @@
 // Writing an output file whole or not at all on Windows: a temporary file beside the
-// target, flushed to the disk and moved over it once complete; or one name in a folder held
-// open, following nothing at that name.
+// target, flushed to the disk and moved over it once complete, or an empty file written where
+// it is; or one name in a folder held open, following nothing at that name.
 //
 // What differs from the POSIX writer: Ctrl+C, Ctrl+Break and the closing of the console are
-// met by a console control handler that removes the temporary file (Windows has no
-// SIGTERM or SIGHUP); a symbolic link is replaced itself rather than followed; and a
-// read-only file is refused, as the file's permission is on Linux.
+// met by a console control handler that removes the temporary file, or empties an empty file
+// written in place (Windows has no SIGTERM or SIGHUP); a symbolic link is replaced itself
+// rather than followed, even one to an empty file; and a read-only file is refused, as the
+// file's permission is on Linux.
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -17,6 +18,7 @@
 #include <string>
 
 #include "platform/output/output_file.h"
+#include "platform/win32/closed_pipe.h"
 #include "platform/win32/held_folder.h"
 
 namespace out {
@@ -31,24 +33,44 @@ std::wstring wide(const std::string& name) {
   return w;
 }
 
-// The temporary file being written, for the console handler to remove.
+// The temporary file being written, for the console handler to remove. The handler runs on
+// a thread of its own while the writer still holds the file open; the file is opened to be
+// shared for deletion (kShareDelete), so the removal takes hold then, and the name goes at
+// the latest when the process ends and its handles close.
 std::atomic<const wchar_t*> pending_temp{nullptr};
+// The empty file being written in place, for the handler to empty again.
+std::atomic<HANDLE> pending_in_place{INVALID_HANDLE_VALUE};
+
+// Empties the file `h` is open on.
+bool truncate_to_nothing(HANDLE h) {
+  LARGE_INTEGER start{};
+  return SetFilePointerEx(h, start, nullptr, FILE_BEGIN) && SetEndOfFile(h);
+}
 
 BOOL WINAPI remove_pending_temp(DWORD) {
   if (const wchar_t* name = pending_temp.load()) DeleteFileW(name);
+  if (const HANDLE h = pending_in_place.load(); h != INVALID_HANDLE_VALUE) truncate_to_nothing(h);
   return FALSE;  // the next handler (the default one ends the process) goes on
 }
 
-// While it lives, the console's stop events remove `name` before the process ends.
+// The sharing of a temporary file while it is written: nobody else writes it, and the
+// console handler may remove it. A move of a file that is to be removed fails, so a write
+// that goes on after the handler ends as a failure, not as a target replaced.
+constexpr DWORD kShareDelete = FILE_SHARE_DELETE;
+
+// While it lives, the console's stop events remove `name`, or empty the file `in_place` is
+// open on, before the process ends.
 class TempGuard {
  public:
-  explicit TempGuard(const wchar_t* name) {
+  explicit TempGuard(const wchar_t* name, HANDLE in_place = INVALID_HANDLE_VALUE) {
     pending_temp.store(name);
+    pending_in_place.store(in_place);
     SetConsoleCtrlHandler(remove_pending_temp, TRUE);
   }
   ~TempGuard() {
     SetConsoleCtrlHandler(remove_pending_temp, FALSE);
     pending_temp.store(nullptr);
+    pending_in_place.store(INVALID_HANDLE_VALUE);
   }
   TempGuard(const TempGuard&) = delete;
   TempGuard& operator=(const TempGuard&) = delete;
@@ -73,17 +95,22 @@ int code_of(DWORD last) {
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL: return ENOSPC;
     case ERROR_FILENAME_EXCED_RANGE: return ENAMETOOLONG;
+    case ERROR_NO_DATA:
+    case ERROR_BROKEN_PIPE:
+    case ERROR_PIPE_NOT_CONNECTED: return EPIPE;
     default: return EIO;
   }
 }
 
-bool write_all(HANDLE h, std::span<const uint8_t> bytes) {
+// Writes every byte; on failure sets errno and, when `last` is given, the system's error.
+bool write_all(HANDLE h, std::span<const uint8_t> bytes, DWORD* last = nullptr) {
   size_t done = 0;
   while (done < bytes.size()) {
     const size_t left = bytes.size() - done;
     const DWORD want = left > 0x40000000u ? 0x40000000u : DWORD(left);
     DWORD wrote = 0;
     if (!WriteFile(h, bytes.data() + done, want, &wrote, nullptr)) {
+      if (last) *last = GetLastError();
       errno = code_of(GetLastError());
       return false;
     }
@@ -101,6 +128,31 @@ bool write_direct(HANDLE h, const std::string& path, std::span<const uint8_t> by
   return write_all(h, bytes) ? true : fail(error, path, errno);
 }
 
+// An empty file `h` is open on, written where it is: whoever made it may hold it open and
+// read the bytes back through that handle, which a move would leave on the old, empty file.
+// It is flushed before it counts as written; a failure, or a stop from the console, empties
+// it again, so it holds either nothing or the whole output.
+bool write_in_place(HANDLE h, const std::string& path, std::span<const uint8_t> bytes,
+                    std::string* error) {
+  bool ok;
+  int code;
+  {
+    const TempGuard guard(nullptr, h);
+    ok = write_all(h, bytes);
+    code = errno;
+    if (ok && !FlushFileBuffers(h)) {
+      ok = false;
+      code = code_of(GetLastError());
+    }
+    if (!ok) truncate_to_nothing(h);
+  }
+  if (!CloseHandle(h) && ok) {
+    ok = false;
+    code = code_of(GetLastError());
+  }
+  return ok ? true : fail(error, path, code);
+}
+
 }  // namespace
 
 bool write_whole_file(const std::string& path, std::span<const uint8_t> bytes, std::string* error) {
@@ -108,8 +160,11 @@ bool write_whole_file(const std::string& path, std::span<const uint8_t> bytes, s
     // Standard output in binary mode, as the tool sets it; flushed first so that bytes the
     // C library holds go before these.
     std::fflush(stdout);
-    return write_direct(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stdout))),
-                        "standard output", bytes, error);
+    DWORD last = 0;
+    if (write_all(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stdout))), bytes, &last))
+      return true;
+    win32::note_stdout_write_error(last);  // for the tool to tell a reader that left
+    return fail(error, "standard output", errno);
   }
   const std::wstring target = wide(path);
   if (target.empty()) return fail(error, path, ENOENT);
@@ -119,7 +174,8 @@ bool write_whole_file(const std::string& path, std::span<const uint8_t> bytes, s
   if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return fail(error, path, EISDIR);
   if (exists && (attributes & FILE_ATTRIBUTE_READONLY)) return fail(error, path, EACCES);
   {
-    // A device such as NUL or CON, or a named pipe, is written in place.
+    // A device such as NUL or CON, or a named pipe, is written in place, and so is an empty
+    // file (a link is replaced, not followed, whatever it points to).
     HANDLE h = CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                            nullptr, OPEN_EXISTING, 0, nullptr);
     if (h != INVALID_HANDLE_VALUE) {
@@ -128,6 +184,10 @@ bool write_whole_file(const std::string& path, std::span<const uint8_t> bytes, s
         CloseHandle(h);
         return ok;
       }
+      LARGE_INTEGER size{};
+      if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT) && GetFileSizeEx(h, &size) &&
+          size.QuadPart == 0)
+        return write_in_place(h, path, bytes, error);
       CloseHandle(h);
     }
   }
@@ -144,8 +204,8 @@ bool write_whole_file(const std::string& path, std::span<const uint8_t> bytes, s
   for (int attempt = 0; attempt < 100 && h == INVALID_HANDLE_VALUE; ++attempt) {
     temp = folder + L"." + base + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" +
            std::to_wstring(++serial) + L".tmp";
-    h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                    nullptr);
+    h = CreateFileW(temp.c_str(), GENERIC_WRITE, kShareDelete, nullptr, CREATE_NEW,
+                    FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
   }
   if (h == INVALID_HANDLE_VALUE) return fail(error, path, code_of(GetLastError()));
@@ -216,7 +276,7 @@ bool write_whole_file_at(const FolderEntry& at, std::span<const uint8_t> bytes,
   for (int attempt = 0; attempt < 100 && h == INVALID_HANDLE_VALUE; ++attempt) {
     temp = folder + L"\\." + base + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" +
            std::to_wstring(++serial) + L".tmp";
-    h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+    h = CreateFileW(temp.c_str(), GENERIC_WRITE, kShareDelete, nullptr, CREATE_NEW,
                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (h == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
   }
