@@ -87,6 +87,10 @@ bool plan_outputs(const char* command, const char* doing, const std::string& out
 
 out::FolderEntry open_planned(const OutputPlan& plan, size_t i, const std::string& output,
                               const std::string& input, std::string* why) {
+  if (!plan.refusals[i].empty()) {
+    *why = plan.refusals[i];
+    return {-1, plan.places[i].name, output};
+  }
   std::string cause;
   const int folder = open_placed_folder(plan.top, plan.relatives[i], plan.places[i], &cause);
   if (folder < 0) *why = "cannot write " + output + ": " + cause + " (for " + input + ")";

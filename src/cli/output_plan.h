@@ -33,6 +33,7 @@ bool plan_outputs(const char* command, const char* doing, const std::string& out
 
 // Opens the folder of the planned output i again when it is written, following nothing on
 // the way: the name to write there with out::write_whole_file_at (shown as `output`), or a
-// folder of -1 and *why naming the output and `input`. The caller closes the folder.
+// folder of -1 and *why: the plan's refusal of it, or what failed now, naming the output and
+// `input`. The caller closes the folder.
 out::FolderEntry open_planned(const OutputPlan& plan, size_t i, const std::string& output,
                               const std::string& input, std::string* why);

@@ -247,10 +247,7 @@ TEST_F(PdfSamplePaint, PageHoldsEveryLineAndPixelOfTheTrace) {
   const std::vector<std::string> samples = trace_shapes::sample_paths();
   ASSERT_GE(samples.size(), 6u);
   for (const std::string& path : samples) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                               std::istreambuf_iterator<char>()};
-    ASSERT_EQ(offscreen::load(bytes), offscreen::Load::loaded) << path;
+    ASSERT_TRUE(trace_shapes::load_sample(path)) << path;
     for (const View& v : views) {
       const std::string what = std::filesystem::path(path).filename().string() + ", " + v.what;
       offscreen::ViewOptions view;

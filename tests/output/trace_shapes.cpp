@@ -4,8 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
+
+#include "offscreen/offscreen.h"
 
 namespace trace_shapes {
 
@@ -81,6 +86,13 @@ std::vector<std::string> sample_paths() {
     if (f.path().extension() == ".zo") samples.push_back(f.path().string());
   std::sort(samples.begin(), samples.end());
   return samples;
+}
+
+bool load_sample(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                   std::istreambuf_iterator<char>()};
+  return in.is_open() && offscreen::load(bytes) == offscreen::Load::loaded;
 }
 
 }  // namespace trace_shapes

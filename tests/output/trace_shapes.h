@@ -35,4 +35,7 @@ int unoffset(const std::string& v, int width);
 // The samples' files, every examples/*.zo, in name order.
 std::vector<std::string> sample_paths();
 
+// Reads the sample at `path` and loads it through the one door; false if either fails.
+bool load_sample(const std::string& path);
+
 }  // namespace trace_shapes

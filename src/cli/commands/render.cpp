@@ -145,8 +145,6 @@ int render_collection(const RenderArgs& args, int workers) {
         request.image = args.image;
         request.format = args.format;
         const size_t i = size_t(&e - entries.data());
-        if (!plan.refusals[i].empty())
-          return JobResult{uint8_t(Outcome::unwritable), plan.refusals[i]};
         // Written by its name in its folder, opened again without following a link, so that
         // a link planted since the output was placed is not followed either.
         std::string why;

@@ -184,8 +184,6 @@ int salvage_collection(const std::vector<const char*>& inputs, const std::string
       entries, workers,
       [&](const CollectionEntry& e) {
         const size_t i = size_t(&e - entries.data());
-        if (!plan.refusals[i].empty())
-          return JobResult{uint8_t(Outcome::unwritable), plan.refusals[i]};
         // Written by its name in its folder, opened again without following a link.
         std::string why;
         const out::FolderEntry at = open_planned(plan, i, outputs[i], e.path, &why);
