@@ -7,7 +7,7 @@
   // The kinds of queued actions, as src/platform/backends/web/web_backend.cpp numbers them.
   const KIND = { key: 1, menu: 2, resize: 3, expose: 4, dialogText: 5, dialogButton: 6,
     dialogKey: 7, dialogClose: 8, boxClosed: 9, openChosen: 10, openCancelled: 11, drop: 12,
-    export: 13, close: 14 };
+    export: 13, close: 14, wheel: 15, button: 16, move: 17 };
   const VK_RETURN = 0x0D, VK_ESCAPE = 0x1B;
   const KEY_SHIFT = 1, KEY_CTRL = 2, KEY_ALT = 4;
   const MB_ICONHAND = 0x10;
@@ -248,6 +248,9 @@
     if ((m = /^Key([A-Z])$/.exec(c))) return m[1].charCodeAt(0);
     if ((m = /^Digit([0-9])$/.exec(c))) return m[1].charCodeAt(0);
     if ((m = /^Numpad([0-9])$/.exec(c))) return 0x60 + +m[1];
+    // By the key's place, as the program's zoom keys are: "=" (with Shift "+") and "-".
+    const placed = { Equal: 0xBB, Minus: 0xBD, NumpadAdd: 0x6B, NumpadSubtract: 0x6D };
+    if (placed[c]) return placed[c];
     if ((m = /^F([0-9]+)$/.exec(e.key)) && +m[1] >= 1 && +m[1] <= 24) return 0x6F + +m[1];
     const named = { ' ': 0x20, Backspace: 0x08, Tab: 0x09, Enter: VK_RETURN, Escape: VK_ESCAPE,
       Shift: 0x10, Control: 0x11, Alt: 0x12, PageUp: 0x21, PageDown: 0x22, End: 0x23,
@@ -275,6 +278,49 @@
     // The browser's own meaning of the program's keys (F7, F10, F11, Ctrl+O, ...) is left out.
     if (vk >= 0x70 || vk === 0x2D || e.ctrlKey || vk === VK_RETURN || vk === VK_ESCAPE) e.preventDefault();
   });
+
+  // ---- the mouse in the client area -------------------------------------------------------
+  // The wheel anywhere over the canvas and the left button pressed, dragged and released, at
+  // client pixels; the program decides what they do. The canvas holds the pointer while the
+  // button is down, so a drag that leaves it still moves and ends in the program.
+  function clientPoint(e) {
+    const r = canvas.getBoundingClientRect();
+    return [Math.floor((e.clientX - r.left) * canvas.width / (r.width || 1)),
+      Math.floor((e.clientY - r.top) * canvas.height / (r.height || 1))];
+  }
+  const WHEEL_DELTA = 120;
+  // A notch as the services count it, away from the person positive; a browser gives pixels
+  // (about 100 a notch), lines (3 a notch) or pages.
+  const wheelDelta = (e) => Math.round(-e.deltaY * (e.deltaMode === 1 ? WHEEL_DELTA / 3 :
+    e.deltaMode === 2 ? WHEEL_DELTA : WHEEL_DELTA / 100));
+  let pressed = null;  // the pointer holding the left button, while it is down
+  canvas.addEventListener('wheel', (e) => {
+    if (!win.shown || modalStack.length) return;
+    // Ctrl+wheel is the program's zoom, not the browser's.
+    if (e.ctrlKey) e.preventDefault();
+    const delta = wheelDelta(e) || (e.deltaY < 0 ? 1 : e.deltaY > 0 ? -1 : 0);
+    if (delta) push(KIND.wheel, [win.hwnd, ...clientPoint(e), delta, modifiers(e)]);
+  }, { passive: false });
+  canvas.addEventListener('pointerdown', (e) => {
+    if (e.button !== 0 || pressed !== null || !win.shown || modalStack.length || popup) return;
+    e.preventDefault();
+    canvas.focus();
+    canvas.setPointerCapture(e.pointerId);
+    pressed = e.pointerId;
+    push(KIND.button, [win.hwnd, ...clientPoint(e), 1, modifiers(e)]);
+  });
+  canvas.addEventListener('pointermove', (e) => {
+    if (e.pointerId === pressed) push(KIND.move, [win.hwnd, ...clientPoint(e), 1, modifiers(e)]);
+  });
+  const release = (e) => {
+    if (e.pointerId !== pressed) return;
+    pressed = null;
+    if (canvas.hasPointerCapture(e.pointerId)) canvas.releasePointerCapture(e.pointerId);
+    push(KIND.button, [win.hwnd, ...clientPoint(e), 0, modifiers(e)]);
+  };
+  canvas.addEventListener('pointerup', (e) => { if (e.button === 0) release(e); });
+  canvas.addEventListener('pointercancel', release);
+  canvas.addEventListener('lostpointercapture', release);
 
   // ---- files: dropped on the window, or chosen ---------------------------------------------
   async function filesOf(list) {

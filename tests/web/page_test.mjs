@@ -2,9 +2,9 @@
 // through the page's controls and keys, compared pixel for pixel with rorezivi-cli render;
 // the information box, the pen-width dialog, the About dialog and the open dialog by keys
 // alone, the browser's file chooser, a damaged file dropped on the window, the downloads,
-// a picture named in the address, the hourglass, the screen at a device pixel ratio of 2,
-// F10, the page served by python3 -m http.server, and no request beyond the page's own
-// files.
+// zooming and panning by the mouse and the keys, a picture named in the address, the
+// hourglass, the screen at a device pixel ratio of 2, F10, the page served by python3 -m
+// http.server, and no request beyond the page's own files.
 //   node page_test.mjs PAGE_DIR RORZIVI_CLI WORK_DIR
 import fs from 'node:fs';
 import path from 'node:path';
@@ -399,6 +399,71 @@ await load();
   const svg = Buffer.from(await inPage(() => [...rorezivi.lastDownload.bytes]));
   execFileSync(cli, ['render', file, '-o', path.join(work, 'want.svg'), '--invers']);
   check(svg.equals(fs.readFileSync(path.join(work, 'want.svg'))), `SVG download: the same bytes as render --invers (${svg.length})`);
+}
+
+// ---- zoom and pan by the mouse and the keys -----------------------------------------------
+// In the 640x480 client area each zoomed frame is the part at the view of the rendering at
+// the zoomed size, as in the desktop window; Ctrl+0 gives back the normal view.
+{
+  await load();
+  const file = path.join(pageDir, 'examples', 'vga_showcase.zo');
+  await inPage((b, n) => rorezivi.open(b, n), [...fs.readFileSync(file)], 'vga_showcase.zo');
+  const box = await (await page.$('#canvas')).boundingBox();
+  const at = (x, y) => [box.x + x, box.y + y];
+  const zoomed = async (what, aw, ah, vx, vy) => {
+    const full = cliPixels(file, ['--size', `${aw}x${ah}`]);
+    const want = new Uint8Array(640 * 480 * 4);
+    for (let y = 0; y < 480; ++y) want.set(full.data.subarray(((vy + y) * aw + vx) * 4, ((vy + y) * aw + vx + 640) * 4), y * 640 * 4);
+    const got = await inPage(() => { const p = rorezivi.pixels(); return { width: p.width, height: p.height, data: [...p.data] }; });
+    let differ = got.width === 640 && got.height === 480 ? 0 : -1;
+    if (!differ) for (let i = 0; i < want.length; i += 4) if (want[i] !== got.data[i] || want[i + 1] !== got.data[i + 1] || want[i + 2] !== got.data[i + 2]) ++differ;
+    check(differ === 0, `${what}: the part at ${vx},${vy} of the ${aw}x${ah} rendering (${differ} pixels differ)`);
+  };
+  const ctrl = async (act) => { await page.keyboard.down('Control'); await act(); await page.keyboard.up('Control'); await idle(); };
+  const drag = async (points, upAt = points[points.length - 1]) => {
+    await page.mouse.move(...at(...points[0]));
+    await page.mouse.down();
+    for (const p of points.slice(1)) { await page.mouse.move(...at(...p)); await idle(); }
+    await page.mouse.move(...at(...upAt));
+    await page.mouse.up();
+    await idle();
+  };
+  const unchanged = async (what, act) => {
+    const before = await inPage(() => rorezivi.paints());
+    await act();
+    await sleep(50);
+    await idle();
+    check(await inPage(() => rorezivi.paints()) === before, `${what}: nothing painted`);
+  };
+  await unchanged('a drag at the normal view', () => drag([[300, 300], [250, 260]]));
+  await page.mouse.move(...at(20, 20));
+  await unchanged('Ctrl+wheel down at the normal view', () => ctrl(() => page.mouse.wheel({ deltaY: 100 })));
+  // Ctrl++ ("=" with Ctrl) about the centre: 800x600, at (800*320/640-320, 600*240/480-240).
+  await ctrl(() => page.keyboard.press('Equal'));
+  await zoomed('Ctrl+=', 800, 600, 80, 60);
+  // Ctrl+wheel up about the pointer at (20, 20): 1000x750, the point under the pointer stays:
+  // ((80+20)*1000/800-20, (60+20)*750/600-20). The browser does not zoom the page for it.
+  await inPage(() => { window.wheelTaken = []; window.addEventListener('wheel', (e) => window.wheelTaken.push(e.defaultPrevented)); });
+  await page.mouse.move(...at(20, 20));
+  await ctrl(() => page.mouse.wheel({ deltaY: -100 }));
+  await zoomed('Ctrl+wheel up at 20,20', 1000, 750, 105, 80);
+  check(JSON.stringify(await inPage(() => window.wheelTaken)) === '[true]', 'Ctrl+wheel is kept from the browser');
+  await unchanged('the wheel without Ctrl', () => page.mouse.wheel({ deltaY: -100 }));
+  // Dragging with the left button: the picture follows the pointer by (-50, -40).
+  await drag([[300, 300], [280, 280], [250, 260]]);
+  await zoomed('dragging by -50,-40', 1000, 750, 155, 120);
+  await page.keyboard.press('ArrowRight'); await idle();
+  await zoomed('Right: an eighth of the client further', 1000, 750, 235, 120);
+  // The canvas keeps the pointer: a drag released beyond its right edge moves by the whole
+  // 100 pixels, and after the release a move over it pans no more.
+  await drag([[600, 400], [660, 400]], [700, 400]);
+  await zoomed('a drag released outside the canvas', 1000, 750, 135, 120);
+  await unchanged('a move after the release', () => page.mouse.move(...at(300, 300)));
+  // Ctrl+- about the centre: ((135+320)*800/1000-320, (120+240)*600/750-240).
+  await ctrl(() => page.keyboard.press('Minus'));
+  await zoomed('Ctrl+-', 800, 600, 44, 48);
+  await ctrl(() => page.keyboard.press('Digit0'));
+  await compareWithCli('Ctrl+0: the normal view again', file, ['--size', '640x480']);
 }
 
 // ---- a picture named in the address; the size chooser following the page -----------------

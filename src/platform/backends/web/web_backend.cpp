@@ -31,11 +31,11 @@ EM_JS(void, page_download, (const char* name, const char* type, const uint8_t* b
   Module.page.download(UTF8ToString(name), UTF8ToString(type), HEAPU8.slice(bytes, bytes + size));
 });
 EM_ASYNC_JS(void, page_wait, (), { await Module.page.waitForInput(); });
-// The next queued action: its kind, up to four numbers into `numbers`; 0 when none is left.
+// The next queued action: its kind, up to six numbers into `numbers`; 0 when none is left.
 EM_JS(int, page_next, (int* numbers), {
   const e = Module.page.nextInput();
   if (!e) return 0;
-  for (let i = 0; i < 4; ++i) HEAP32[(numbers >> 2) + i] = (e.numbers && e.numbers[i]) | 0;
+  for (let i = 0; i < 6; ++i) HEAP32[(numbers >> 2) + i] = (e.numbers && e.numbers[i]) | 0;
   return e.kind;
 });
 // The current action's text (UTF-8) into buf, cut to size - 1 bytes; the length it needs.
@@ -84,7 +84,12 @@ enum Kind {
   kDrop = 12,    // files
   kExport = 13,  // 0 PNG, 1 SVG
   kClose = 14,   // the window's close request
+  kWheel = 15,   // window, x, y, delta, modifiers
+  kButton = 16,  // window, x, y, 1 pressed or 0 released, modifiers
+  kMove = 17,    // window, x, y, 1 with the button held, modifiers
 };
+
+constexpr int kNumbers = 6;  // the most numbers an action carries
 
 std::string current_text() {
   int n = page_text(nullptr, 0);
@@ -203,7 +208,7 @@ class WebBackend final : public Backend {
 
   void wait_input() override {
     page_wait();
-    int n[4];
+    int n[kNumbers];
     while (int kind = page_next(n)) take(kind, n);
   }
 
@@ -221,6 +226,9 @@ class WebBackend final : public Backend {
       case kResize: input::resize(h, std::max(1, n[1]), std::max(1, n[2])); break;
       case kExpose: input::expose(h); break;
       case kClose: input::close(h); break;
+      case kWheel: input::mouse_wheel(h, n[1], n[2], n[3], unsigned(n[4])); break;
+      case kButton: input::mouse_button(h, n[1], n[2], n[3] != 0, unsigned(n[4])); break;
+      case kMove: input::mouse_move(h, n[1], n[2], n[3] != 0, unsigned(n[4])); break;
       case kDialogText: input::dialog_text(h, n[1], cp::utf8_to_cp1251(current_text())); break;
       case kDialogButton: input::dialog_button(h, n[1]); break;
       case kDialogKey: input::dialog_key(h, WORD(n[1])); break;
