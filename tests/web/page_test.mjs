@@ -108,6 +108,18 @@ async function compareWithCli(what, file, options) {
   fail(`${what}: the page shows ${shown.width}x${shown.height}, render ${want.width}x${want.height}; ${differ} pixels differ`);
 }
 
+// The 640x480 client area against the part at (vx, vy) of the rendering at aw x ah: a zoomed
+// view.
+async function compareWithCrop(what, file, aw, ah, vx, vy) {
+  const full = cliPixels(file, ['--size', `${aw}x${ah}`]);
+  const want = new Uint8Array(640 * 480 * 4);
+  for (let y = 0; y < 480; ++y) want.set(full.data.subarray(((vy + y) * aw + vx) * 4, ((vy + y) * aw + vx + 640) * 4), y * 640 * 4);
+  const got = await inPage(() => { const p = rorezivi.pixels(); return { width: p.width, height: p.height, data: [...p.data] }; });
+  let differ = got.width === 640 && got.height === 480 ? 0 : -1;
+  if (!differ) for (let i = 0; i < want.length; i += 4) if (want[i] !== got.data[i] || want[i + 1] !== got.data[i + 1] || want[i + 2] !== got.data[i + 2]) ++differ;
+  check(differ === 0, `${what}: the part at ${vx},${vy} of the ${aw}x${ah} rendering (${differ} pixels differ)`);
+}
+
 // ---- every sample at several sizes and settings, through the page's controls and keys ----
 // Each case: the size chosen in the page's size list, then what the person does, and the
 // options of rorezivi-cli render that give the same view.
@@ -410,15 +422,7 @@ await load();
   await inPage((b, n) => rorezivi.open(b, n), [...fs.readFileSync(file)], 'vga_showcase.zo');
   const box = await (await page.$('#canvas')).boundingBox();
   const at = (x, y) => [box.x + x, box.y + y];
-  const zoomed = async (what, aw, ah, vx, vy) => {
-    const full = cliPixels(file, ['--size', `${aw}x${ah}`]);
-    const want = new Uint8Array(640 * 480 * 4);
-    for (let y = 0; y < 480; ++y) want.set(full.data.subarray(((vy + y) * aw + vx) * 4, ((vy + y) * aw + vx + 640) * 4), y * 640 * 4);
-    const got = await inPage(() => { const p = rorezivi.pixels(); return { width: p.width, height: p.height, data: [...p.data] }; });
-    let differ = got.width === 640 && got.height === 480 ? 0 : -1;
-    if (!differ) for (let i = 0; i < want.length; i += 4) if (want[i] !== got.data[i] || want[i + 1] !== got.data[i + 1] || want[i + 2] !== got.data[i + 2]) ++differ;
-    check(differ === 0, `${what}: the part at ${vx},${vy} of the ${aw}x${ah} rendering (${differ} pixels differ)`);
-  };
+  const zoomed = (what, aw, ah, vx, vy) => compareWithCrop(what, file, aw, ah, vx, vy);
   const ctrl = async (act) => { await page.keyboard.down('Control'); await act(); await page.keyboard.up('Control'); await idle(); };
   const drag = async (points, upAt = points[points.length - 1]) => {
     await page.mouse.move(...at(...points[0]));
@@ -529,6 +533,13 @@ await load();
   let differ = shot.width === want.width && shot.height === want.height ? 0 : -1;
   if (!differ) for (let i = 0; i < want.data.length; i += 4) if (shot.data[i] !== want.data[i] || shot.data[i + 1] !== want.data[i + 1] || shot.data[i + 2] !== want.data[i + 2]) ++differ;
   check(differ === 0, `ratio 2: the screen shows ${shot.width}x${shot.height} pixels identical to render --size 640x480 (${differ} differ)`);
+  // The pointer's CSS pixels are two client pixels each: Ctrl+wheel at CSS (10, 10) zooms
+  // about client (20, 20), to 800x600 at (20*800/640-20, 20*600/480-20).
+  const box = await (await page.$('#canvas')).boundingBox();
+  await page.mouse.move(box.x + 10, box.y + 10);
+  await page.keyboard.down('Control'); await page.mouse.wheel({ deltaY: -100 }); await page.keyboard.up('Control');
+  await idle();
+  await compareWithCrop('ratio 2: Ctrl+wheel at 10,10 CSS pixels', file, 800, 600, 5, 5);
   await page.setViewport({ width: 2000, height: 1300, deviceScaleFactor: 1 });
 }
 
