@@ -289,8 +289,8 @@
       Math.floor((e.clientY - r.top) * canvas.height / (r.height || 1))];
   }
   const WHEEL_DELTA = 120;
-  // A notch as the services count it, away from the person positive; a browser gives pixels
-  // (about 100 a notch), lines (3 a notch) or pages.
+  // The turn in the services' units: WHEEL_DELTA a notch, positive away from the person. A
+  // browser gives pixels (about 100 a notch), lines (3 a notch) or pages.
   const wheelDelta = (e) => Math.round(-e.deltaY * (e.deltaMode === 1 ? WHEEL_DELTA / 3 :
     e.deltaMode === 2 ? WHEEL_DELTA : WHEEL_DELTA / 100));
   let pressed = null;  // the pointer holding the left button, while it is down
