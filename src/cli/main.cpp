@@ -22,7 +22,7 @@ const Subcommand subcommands[] = {
     {"check", cli_check, "check [--json] FILE|DIR...   tell whether files are valid ZO pictures"},
     {"info", cli_info, "info [--json] FILE|DIR...    describe picture files"},
     {"render", cli_render,
-     "render FILE -o OUT [options]  paint a picture to PNG or SVG\n"
+     "render FILE -o OUT [options]  paint a picture to PNG, SVG or PDF\n"
      "  render FILE|DIR... -d OUTDIR  paint every picture into OUTDIR"},
     {"dump", cli_dump, "dump FILE                    print a picture as text, a line a command"},
     {"build", cli_build, "build TEXT -o FILE.zo        turn such text back into a picture"},
