@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "cli/standard_output.h"
+
 namespace {
 
 // One row per format: a new format is one more row (and its writer in the paint's task).
@@ -122,6 +124,9 @@ bool choose_output_format(const char* out, const char* format_word,
     f = &output_format(ImageFormat::png);
   } else {
     f = output_format_of_name(out);
+    // A name of standard output without an extension (/dev/stdout with the output sent to
+    // a file) is standard output all the same, which writes PNG.
+    if (!f && names_standard_output(out)) f = &output_format(ImageFormat::png);
     if (!f || !fits(f->format)) {
       *error = "cannot tell the format of '" + std::string(out) +
                "' from its name; the formats are " + list +

@@ -19,6 +19,9 @@ contains "$WORK/err" "rorezivi-cli render: $WORK/missing.zo: cannot read" "unrea
 expect 0 "a picture to -o -" "$CLI" render "$star" -o -
 [ "$(head -c 8 "$WORK/out" | od -An -tx1 | tr -d ' ')" = 89504e470d0a1a0a ] || fail "-o - is a PNG"
 [ -s "$WORK/err" ] && fail "a good picture to -o - told something: $(cat "$WORK/err")"
+# Standard output sent to a file, named by /dev/stdout: a PNG, as for "-".
+expect 0 "a picture to -o /dev/stdout, standard output a file" "$CLI" render "$star" -o /dev/stdout
+[ "$(head -c 8 "$WORK/out" | od -An -tx1 | tr -d ' ')" = 89504e470d0a1a0a ] || fail "-o /dev/stdout is a PNG"
 for out in - /dev/stdout; do
   expect 2 "--trace with -o $out" "$CLI" render "$star" --trace -o "$out"
   [ -s "$WORK/out" ] && fail "--trace with -o $out wrote to standard output"
