@@ -14,6 +14,16 @@ memory_cases=1
 
 # Whether a FIFO still has a reader: a writer then gets through at once.
 has_reader() { timeout 1 bash -c 'echo x >"$1"' - "$1" 2>/dev/null; }
+# running_with WORD: whether a process of this user runs with WORD in its command line
+# (a worker is a fork of the tool, so it has the tool's command line).
+running_with() {
+  local cmdline
+  for cmdline in /proc/[0-9]*/cmdline; do
+    [ "$cmdline" = "/proc/$$/cmdline" ] && continue
+    tr '\0' ' ' <"$cmdline" 2>/dev/null | grep -qF -- "$1" && return 0
+  done
+  return 1
+}
 
 # --- Signals: a FIFO that is never read, or never written, does not hold the tool.
 mkfifo "$WORK/out.fifo" "$WORK/in.zo.fifo"
@@ -41,6 +51,9 @@ for row in "${signal_cases[@]}"; do
   else
     ok "$what: SIG$sig ends it"
   fi
+  # The kernel ends each worker when its parent ends, a moment after: up to 3 s is given for
+  # that before the FIFO is tried (trying it feeds a waiting worker, so only once).
+  for _ in $(seq 30); do running_with "$WORK/in.zo" || break; sleep 0.1; done
   has_reader "$WORK/in.zo.fifo" && fail "$what: a worker still waits on the FIFO after SIG$sig"
 done
 
