@@ -25,7 +25,6 @@
 #include "platform/gdi/gdi.h"
 #include "platform/output/pdf/pdf.h"
 #include "platform/output/trace.h"
-#include "shell/radez.h"
 
 namespace {
 
@@ -226,11 +225,7 @@ std::vector<Line> joined(const std::vector<Line>& lines, const std::vector<size_
   return out;
 }
 
-class PdfSamplePaint : public ::testing::Test {
- protected:
-  void SetUp() override { reset_program(); }
-  void TearDown() override { offscreen::unload(); }
-};
+class PdfSamplePaint : public trace_shapes::SamplePaintTest {};
 
 TEST_F(PdfSamplePaint, PageHoldsEveryLineAndPixelOfTheTrace) {
   struct View {

@@ -21,7 +21,6 @@
 #include "platform/gdi/gdi.h"
 #include "platform/output/svg.h"
 #include "platform/output/trace.h"
-#include "shell/radez.h"
 
 namespace {
 
@@ -444,11 +443,7 @@ void from_svg(const std::vector<Element>& elements, std::vector<Line>* lines,
   }
 }
 
-class SamplePaint : public ::testing::Test {
- protected:
-  void SetUp() override { reset_program(); }
-  void TearDown() override { offscreen::unload(); }
-};
+class SamplePaint : public trace_shapes::SamplePaintTest {};
 
 TEST_F(SamplePaint, DrawingHoldsEveryLineAndPixelOfTheTrace) {
   struct View {

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "offscreen/offscreen.h"
+#include "shell/radez.h"
 
 namespace trace_shapes {
 
@@ -94,5 +95,8 @@ bool load_sample(const std::string& path) {
                                    std::istreambuf_iterator<char>()};
   return in.is_open() && offscreen::load(bytes) == offscreen::Load::loaded;
 }
+
+void SamplePaintTest::SetUp() { reset_program(); }
+void SamplePaintTest::TearDown() { offscreen::unload(); }
 
 }  // namespace trace_shapes

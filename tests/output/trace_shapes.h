@@ -2,6 +2,8 @@
 // and its pixels; shared by the tests of the vector devices, which read their documents back
 // into the same shapes.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <cstddef>
 #include <ostream>
 #include <string>
@@ -37,5 +39,12 @@ std::vector<std::string> sample_paths();
 
 // Reads the sample at `path` and loads it through the one door; false if either fails.
 bool load_sample(const std::string& path);
+
+// Tests that paint the samples: the program reset before, the picture unloaded after.
+class SamplePaintTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+};
 
 }  // namespace trace_shapes

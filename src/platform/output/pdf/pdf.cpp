@@ -6,7 +6,6 @@
 #include <cairo.h>
 
 #include <algorithm>
-#include <utility>
 
 #include "platform/output/output_file.h"
 
@@ -47,18 +46,6 @@ PdfDevice::PdfDevice(int width, int height)
 }
 
 PdfDevice::~PdfDevice() = default;
-
-void PdfDevice::set_text(std::string title, std::string creator) {
-  title_ = std::move(title);
-  creator_ = std::move(creator);
-}
-
-void PdfDevice::keep(int left, int top, int width, int height) {
-  keep_left_ = left;
-  keep_top_ = top;
-  keep_width_ = width;
-  keep_height_ = height;
-}
 
 void PdfDevice::end_path() {
   in_run_ = false;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/output/drawing.h"
@@ -30,10 +31,15 @@ class PdfDevice final : public Drawing {
   // The window's background erase: the whole area in the colour, over all drawn before.
   void fill(COLORREF colour) override;
   // The document's title and creator, UTF-8; each left out when empty.
-  void set_text(std::string title, std::string creator) override;
+  void set_text(std::string title, std::string creator) override {
+    title_ = std::move(title);
+    creator_ = std::move(creator);
+  }
   // Keeps only the part at left, top of width x height: the page is of that size and shows
   // that part (by default the whole area).
-  void keep(int left, int top, int width, int height) override;
+  void keep(int left, int top, int width, int height) override {
+    keep_left_ = left, keep_top_ = top, keep_width_ = width, keep_height_ = height;
+  }
 
   void rectangle(int left, int top, int right, int bottom, const Pen& pen,
                  const Brush& brush) override;

@@ -2,8 +2,6 @@
 // nothing, and every document it is asked for is refused with a message saying why.
 #include "platform/output/pdf/pdf.h"
 
-#include <utility>
-
 namespace gdi {
 
 struct PdfDevice::Cairo {};
@@ -20,18 +18,6 @@ PdfDevice::PdfDevice(int width, int height)
 PdfDevice::~PdfDevice() = default;
 
 void PdfDevice::fill(COLORREF) {}
-
-void PdfDevice::set_text(std::string title, std::string creator) {
-  title_ = std::move(title);
-  creator_ = std::move(creator);
-}
-
-void PdfDevice::keep(int left, int top, int width, int height) {
-  keep_left_ = left;
-  keep_top_ = top;
-  keep_width_ = width;
-  keep_height_ = height;
-}
 
 void PdfDevice::rectangle(int, int, int, int, const Pen&, const Brush&) {}
 
