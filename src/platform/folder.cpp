@@ -7,6 +7,7 @@
 
 #include "platform/codepage.h"
 #include "platform/folder_listing.h"
+#include "platform/path_split.h"
 
 namespace {
 
@@ -104,15 +105,9 @@ bool before_on_screen(const std::string& a, const std::string& b) {
   return CompareNames(name_for_program(a).c_str(), name_for_program(b).c_str()) < 0;
 }
 
-std::string_view folder_of(std::string_view path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string_view::npos ? std::string_view{} : path.substr(0, slash + 1);
-}
+std::string_view folder_of(std::string_view path) { return path_split::folder_part(path); }
 
-std::string_view name_of(std::string_view path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
+std::string_view name_of(std::string_view path) { return path_split::name_part(path); }
 
 std::vector<std::string> matching_names(const std::string& dir, std::string_view extension,
                                         size_t limit) {

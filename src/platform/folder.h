@@ -37,7 +37,8 @@ std::vector<std::string> matching_names(const std::string& dir, std::string_view
 // Whether the file-system name (UTF-8) `a` comes before `b` in the order of CompareNames,
 // each taken as the program holds it: for lists of names on a screen.
 bool before_on_screen(const std::string& a, const std::string& b);
-// The folder part of a path, with its final slash ("" for a bare name), and the name part.
+// The folder part of a path, with its final separator ("" for a bare name), and the name
+// part, by the rules of this system's paths (platform/path_split.h).
 std::string_view folder_of(std::string_view path);
 std::string_view name_of(std::string_view path);
 

@@ -1,0 +1,22 @@
+// Paths cut into their folder and their name by the rules of this system: '/' alone ends a
+// folder on POSIX; on Windows either slash does, and a drive ("C:") begins a path.
+#pragma once
+#include <cstddef>
+#include <string_view>
+
+namespace path_split {
+
+// Whether `c` ends a folder in this system's paths.
+bool is_separator(char c);
+// The length of the drive that starts `path` ("C:"), 0 where it has none or the system knows
+// no drives.
+size_t drive_length(std::string_view path);
+
+// The length of `path`'s folder part: up to and with its last separator, or its drive; 0 for
+// a bare name.
+size_t folder_length(std::string_view path);
+// The folder part of `path` with its final separator ("" for a bare name), and the name part.
+std::string_view folder_part(std::string_view path);
+std::string_view name_part(std::string_view path);
+
+}  // namespace path_split
