@@ -264,8 +264,7 @@ const char* const fault_texts[] = {
     "the code byte at offset {at} of the character command at offset {cmd} is {value}, "
     "below 32",
 };
-static_assert(sizeof fault_texts / sizeof fault_texts[0] == size_t(ZoFault::code_low) + 1,
-              "one text per fault");
+static_assert(sizeof fault_texts / sizeof fault_texts[0] == kZoFaultKinds, "one text per fault");
 // no_buffer without a block: there is no length to tell.
 const char no_block_text[] = "no file bytes in memory";
 

@@ -1,6 +1,7 @@
 // The one loaded picture: its bytes in a global memory block and the summary that
 // validation fills in.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/types.h"
@@ -47,6 +48,9 @@ enum class ZoFault {
   code_cut,           // the file ends before a character's code byte
   code_low,           // a code byte below 32
 };
+// How many kinds of ZoFault there are, none among them: a table kept in the order of ZoFault
+// has this many rows. A fault added at the end takes code_low's place here.
+constexpr size_t kZoFaultKinds = size_t(ZoFault::code_low) + 1;
 extern ZoFault  zo_fault;
 extern uint32_t zo_fault_offset;   // byte offset in the file of what was wrong
 extern uint32_t zo_fault_command;  // offset of the command it belongs to (stream faults)

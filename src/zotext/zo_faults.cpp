@@ -29,7 +29,7 @@ constexpr ZoFaultKind kinds[] = {
     {ZoFault::code_low,             true,      false,               5,  "code_low"         },
 };
 // clang-format on
-static_assert(sizeof kinds / sizeof kinds[0] == size_t(ZoFault::code_low) + 1, "one row per fault");
+static_assert(sizeof kinds / sizeof kinds[0] == kZoFaultKinds, "one row per fault");
 
 constexpr bool in_enum_order() {
   for (size_t i = 0; i < sizeof kinds / sizeof kinds[0]; ++i)

@@ -112,7 +112,9 @@ constexpr HeaderRepair header_repairs[] = {
     {ZoFault::program_name_long, cut_program_name}, {ZoFault::program_name_cut, end_program_name},
     {ZoFault::picture_name_long, cut_picture_name}, {ZoFault::picture_name_cut, end_picture_name},
 };
-static_assert(sizeof header_repairs / sizeof header_repairs[0] == size_t(ZoFault::picture_name_cut),
+// odd_byte is the first fault of the command stream: every fault before it but none is the
+// header's.
+static_assert(sizeof header_repairs / sizeof header_repairs[0] == size_t(ZoFault::odd_byte) - 1,
               "one repair per fault of the header");
 
 constexpr bool in_enum_order() {

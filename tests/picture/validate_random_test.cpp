@@ -199,7 +199,7 @@ TEST(ValidationPass, VerdictsOnRandomAndDamagedFilesHoldTogether) {
     }
     if (HasFailure()) return;
   }
-  for (size_t f = 0; f <= size_t(ZoFault::code_low); ++f)
+  for (size_t f = 0; f < kZoFaultKinds; ++f)
     EXPECT_TRUE(met.count(ZoFault(f))) << "fault " << f << " never met";
 }
 
