@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "offscreen/offscreen.h"
 #include "zotext/zo_text.h"
-#include "zotext/zo_validate.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     require(error.column >= 1 && size_t(error.column) <= size + 1);
     return 0;
   }
-  ZoVerdict verdict = validate_zo(bytes);
+  offscreen::Verdict verdict = offscreen::check(bytes);
   require(verdict.valid);
   std::string dumped = zo_dump_text(bytes, verdict);
   std::vector<uint8_t> again;

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "offscreen/offscreen.h"
 #include "zotext/zo_rescue.h"
 #include "zotext/zo_text.h"
-#include "zotext/zo_validate.h"
 
 namespace {
 
@@ -21,10 +21,10 @@ void require(bool ok) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A heap block of exactly the file's size, so that any read past its end is seen.
   std::vector<uint8_t> file(data, data + size);
-  ZoVerdict verdict = validate_zo(file);
+  offscreen::Verdict verdict = offscreen::check(file);
   std::string text = zo_dump_text(file, verdict);
   ZoRescue r = zo_rescue(file);
-  ZoVerdict rescued = validate_zo(r.bytes);
+  offscreen::Verdict rescued = offscreen::check(r.bytes);
   require(rescued.valid);
   require(r.kept <= size);
   std::vector<uint8_t> built;

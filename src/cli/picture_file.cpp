@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
+#include "offscreen/offscreen.h"
 #include "picture/picture.h"
 #include "platform/kernel.h"
-#include "zotext/zo_validate.h"
 
 namespace {
 
@@ -100,7 +100,7 @@ bool read_rest(int fd, std::vector<uint8_t>& bytes, std::string& error) {
 
 // Whether the first part of a file already shows a fault that the rest cannot mend.
 bool refused_by_first_part(std::span<const uint8_t> start) {
-  const ZoVerdict verdict = validate_zo(start);
+  const offscreen::Verdict verdict = offscreen::check(start);
   return !verdict.valid && decided_by_first_part(verdict.fault);
 }
 
@@ -188,7 +188,7 @@ struct RegularFile {
   Descriptor d;
   uint64_t size = 0;
   std::vector<uint8_t> start;  // its first part, kept only when that already refuses it
-  ZoVerdict verdict;           // the first part's verdict, when `start` is kept
+  offscreen::Verdict verdict;  // the first part's verdict, when `start` is kept
 };
 
 // Opens the file as a regular file for the picture's block: false when it is no regular
@@ -207,7 +207,7 @@ bool open_regular(const char* name, size_t first_part, RegularFile& file) {
   if (file.size > first_part) {
     file.start.resize(first_part);
     if (::pread(file.d.fd, file.start.data(), first_part, 0) != ssize_t(first_part)) return false;
-    file.verdict = validate_zo(file.start);
+    file.verdict = offscreen::check(file.start);
     if (!file.verdict.valid && decided_by_first_part(file.verdict.fault)) return true;
     file.start.clear();
     file.start.shrink_to_fit();
@@ -246,7 +246,7 @@ bool judge_file(const char* name, JudgedFile& file, std::string& error) {
   }
   // Any other file, or one that could not be read so: read, as far as the answer needs.
   if (!read_source(name, Keep::until_decided, file.held, error, &file.length)) return false;
-  file.verdict = validate_zo(file.held);
+  file.verdict = offscreen::check(file.held);
   file.bytes = file.held;
   return true;
 }

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "offscreen/offscreen.h"
-#include "zotext/zo_validate.h"
 
 // Reads at most `most` bytes of the file as read_source reads a whole file; *longer tells whether
 // the file holds more. A regular file longer than that is not read at all.
@@ -38,7 +37,7 @@ bool read_source(const char* name, Keep keep, std::vector<uint8_t>& bytes, std::
 // file's length.
 struct JudgedFile {
   std::span<const uint8_t> bytes;  // in `held`, or in the picture's block
-  ZoVerdict verdict;
+  offscreen::Verdict verdict;
   uint64_t length = 0;
   std::vector<uint8_t> held;
 };

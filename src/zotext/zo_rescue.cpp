@@ -24,7 +24,7 @@ void set_word(std::vector<uint8_t>& b, size_t at, int value) {
 struct Mending {
   std::vector<uint8_t>& c;
   ZoRescue& r;
-  const ZoVerdict& v;
+  const offscreen::Verdict& v;
   std::string at() const { return std::to_string(v.offset); }
 };
 
@@ -135,13 +135,13 @@ void (*repair_of(ZoFault fault))(Mending&) {
 
 ZoRescue zo_rescue(std::span<const uint8_t> input) {
   ZoRescue r;
-  r.original = validate_zo(input);
+  r.original = offscreen::check(input);
   std::vector<uint8_t> c(input.begin(), input.end());
   r.kept = uint32_t(c.size());
   // Each round either makes one more header field sound, further on in the file, or cuts
   // the stream at its fault; a handful of rounds always suffices.
   for (int round = 0; round < 16; ++round) {
-    ZoVerdict v = validate_zo(c);
+    offscreen::Verdict v = offscreen::check(c);
     if (v.valid) {
       r.bytes = std::move(c);
       r.commands = v.commands;

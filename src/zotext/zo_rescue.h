@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "zotext/zo_validate.h"
+#include "offscreen/offscreen.h"
 
 struct ZoRescue {
   std::vector<uint8_t> bytes;        // a valid picture
-  ZoVerdict original;                // what validation said of the input
+  offscreen::Verdict original;       // what validation said of the input
   std::vector<std::string> repairs;  // how the header was made sound, one sentence each
   uint32_t kept = 0;                 // bytes of the input kept in their places
   uint32_t changed = 0;              // of those, bytes of header fields given a sound value

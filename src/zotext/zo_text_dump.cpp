@@ -171,7 +171,7 @@ bool dump_commands(Lines& out, std::span<const uint8_t> b, size_t at, size_t end
 
 }  // namespace
 
-bool zo_dump_lines(std::span<const uint8_t> b, const ZoVerdict& v, uint64_t file_length,
+bool zo_dump_lines(std::span<const uint8_t> b, const offscreen::Verdict& v, uint64_t file_length,
                    const ZoTextSink& sink, bool offsets) {
   Lines out(sink, offsets);
   out.text("# ZO picture of ").number(int64_t(file_length)).text(" bytes");
@@ -187,12 +187,12 @@ bool zo_dump_lines(std::span<const uint8_t> b, const ZoVerdict& v, uint64_t file
   return out.hand_on();
 }
 
-std::string zo_dump_text(std::span<const uint8_t> b, const ZoVerdict& v) {
+std::string zo_dump_text(std::span<const uint8_t> b, const offscreen::Verdict& v) {
   return zo_dump_text(b, v, b.size());
 }
 
-std::string zo_dump_text(std::span<const uint8_t> b, const ZoVerdict& v, uint64_t file_length,
-                         bool offsets) {
+std::string zo_dump_text(std::span<const uint8_t> b, const offscreen::Verdict& v,
+                         uint64_t file_length, bool offsets) {
   std::string text;
   zo_dump_lines(
       b, v, file_length,

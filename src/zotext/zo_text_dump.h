@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "zotext/zo_validate.h"
+#include "offscreen/offscreen.h"
 
 // Where the text goes as it is made: pieces of whole lines, each up to some tens of
 // kilobytes. An answer of false stops the text there (its reader has gone, say).
@@ -17,12 +17,12 @@ using ZoTextSink = std::function<bool(std::string_view piece)>;
 // comment that gives its byte offset, unless `offsets` is false (the form to compare two
 // pictures with diff). The text is written to `sink` while the bytes are walked, so that it
 // is never held whole; gives false when the sink stopped it.
-bool zo_dump_lines(std::span<const uint8_t> bytes, const ZoVerdict& verdict, uint64_t file_length,
-                   const ZoTextSink& sink, bool offsets = true);
+bool zo_dump_lines(std::span<const uint8_t> bytes, const offscreen::Verdict& verdict,
+                   uint64_t file_length, const ZoTextSink& sink, bool offsets = true);
 
 // The same text, whole, for the bytes of a file of that length.
-std::string zo_dump_text(std::span<const uint8_t> bytes, const ZoVerdict& verdict);
+std::string zo_dump_text(std::span<const uint8_t> bytes, const offscreen::Verdict& verdict);
 // The same for the first part of a file of `file_length` bytes, when the verdict on that
 // part is already the verdict on the whole.
-std::string zo_dump_text(std::span<const uint8_t> bytes, const ZoVerdict& verdict,
+std::string zo_dump_text(std::span<const uint8_t> bytes, const offscreen::Verdict& verdict,
                          uint64_t file_length, bool offsets = true);

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "offscreen/offscreen.h"
 #include "zotext/zo_rescue.h"
 #include "zotext/zo_text.h"
-#include "zotext/zo_validate.h"
 #include "zowrite.h"
 
 namespace {
@@ -35,7 +35,7 @@ std::vector<std::filesystem::path> samples() {
 
 // dump, then build: the same bytes again.
 void expect_round_trip(const Bytes& b) {
-  ZoVerdict v = validate_zo(b);
+  offscreen::Verdict v = offscreen::check(b);
   ASSERT_TRUE(v.valid) << v.text;
   std::string text = zo_dump_text(b, v);
   Bytes again;
@@ -118,9 +118,9 @@ TEST(ZoRoundTrip, GeneratedPicturesComeBackByteForByte) {
 // What a rescue must be for any damaged file: valid; a plain prefix of the input when the
 // header was sound; and, then, the same bytes that the dump before the fault builds.
 void expect_sound_rescue(const Bytes& input) {
-  ZoVerdict v = validate_zo(input);
+  offscreen::Verdict v = offscreen::check(input);
   ZoRescue r = zo_rescue(input);
-  ZoVerdict out = validate_zo(r.bytes);
+  offscreen::Verdict out = offscreen::check(r.bytes);
   ASSERT_TRUE(out.valid) << out.text;
   EXPECT_EQ(out.commands, r.commands);
   EXPECT_LE(r.kept, input.size());
@@ -163,7 +163,7 @@ TEST(ZoRoundTrip, DamagedPicturesDumpToTheirFaultAndAreRescued) {
   int invalid = 0;
   for (int i = 0; i < 3000; ++i) {
     Bytes b = damaged(random_picture(rng), rng);
-    if (!validate_zo(b).valid) ++invalid;
+    if (!offscreen::check(b).valid) ++invalid;
     SCOPED_TRACE("damaged picture " + std::to_string(i));
     expect_sound_rescue(b);
     if (HasFatalFailure()) return;
@@ -186,7 +186,7 @@ TEST(ZoRescue, ArbitraryBytesAreRescuedIntoValidPictures) {
 // The offsets at which the commands of a valid file begin, and its end: from the dump's
 // offset comments, the form in which a person reads them.
 std::vector<size_t> command_bounds(const Bytes& b) {
-  ZoVerdict v = validate_zo(b);
+  offscreen::Verdict v = offscreen::check(b);
   std::string text = zo_dump_text(b, v);
   std::vector<size_t> bounds;
   size_t at = 0;
@@ -204,7 +204,7 @@ std::vector<size_t> command_bounds(const Bytes& b) {
 TEST(ZoRescue, ASampleCutAtEveryOffset) {
   for (const char* name : {"vga_showcase.zo", "vga_charset.zo"}) {
     Bytes whole = read_file(std::string(RZ_SOURCE_DIR) + "/examples/" + name);
-    ZoVerdict v = validate_zo(whole);
+    offscreen::Verdict v = offscreen::check(whole);
     ASSERT_TRUE(v.valid);
     std::vector<size_t> bounds = command_bounds(whole);
     ASSERT_EQ(bounds.size(), size_t(v.commands) + 1);
@@ -213,7 +213,7 @@ TEST(ZoRescue, ASampleCutAtEveryOffset) {
       SCOPED_TRACE(std::string(name) + " cut at " + std::to_string(n));
       Bytes cut(whole.begin(), whole.begin() + long(n));
       ZoRescue r = zo_rescue(cut);
-      ZoVerdict out = validate_zo(r.bytes);
+      offscreen::Verdict out = offscreen::check(r.bytes);
       ASSERT_TRUE(out.valid) << out.text;
       if (n < v.stream_start) {
         // Only the header is there, in part: its height and character set survive where
@@ -305,7 +305,7 @@ TEST(ZoRescue, HeadersThatAreNotSound) {
     SCOPED_TRACE(c.what);
     ZoRescue r = zo_rescue(c.input);
     EXPECT_EQ(r.bytes, c.rescued);
-    EXPECT_TRUE(validate_zo(r.bytes).valid);
+    EXPECT_TRUE(offscreen::check(r.bytes).valid);
     ASSERT_FALSE(r.repairs.empty());
     EXPECT_NE(r.repairs[0].find(c.repair), std::string::npos) << r.repairs[0];
     EXPECT_EQ(r.kept, c.kept);
@@ -317,7 +317,7 @@ TEST(ZoRescue, HeadersThatAreNotSound) {
   ZoRescue r = zo_rescue(longname);
   ASSERT_EQ(r.bytes.size(), 6u + 63 + 1);
   EXPECT_EQ(r.bytes.back(), 0);
-  EXPECT_TRUE(validate_zo(r.bytes).valid);
+  EXPECT_TRUE(offscreen::check(r.bytes).valid);
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "offscreen/offscreen.h"
 #include "zotext/zo_text.h"
-#include "zotext/zo_validate.h"
 #include "zowrite.h"
 
 namespace {
@@ -100,7 +100,7 @@ TEST(ZoText, TextsBuildTheirBytes) {
     ASSERT_TRUE(zo_build_bytes(c.text, got, error))
         << error.line << ":" << error.column << ": " << error.message;
     EXPECT_EQ(got, c.bytes);
-    ZoVerdict v = validate_zo(got);
+    offscreen::Verdict v = offscreen::check(got);
     EXPECT_TRUE(v.valid) << v.text;
     // And what dump makes of those bytes builds them again.
     Bytes again;
@@ -188,7 +188,7 @@ TEST(ZoText, DumpWritesNamesReadablyAndEscapesWhatHasNoCharacter) {
                 .character(11, 21, 0x27)
                 .draw_up(3, 0)
                 .bytes();
-  ZoVerdict v = validate_zo(b);
+  offscreen::Verdict v = offscreen::check(b);
   ASSERT_TRUE(v.valid);
   EXPECT_EQ(zo_dump_text(b, v),
             "# ZO picture of 30 bytes\n"
@@ -211,7 +211,7 @@ TEST(ZoText, DumpGoesOutInPiecesOfWholeLinesAndStopsWhenTheSinkDoes) {
   Bytes ends_badly = w.bytes();
   ends_badly.push_back(0);  // a single byte where a command would begin
   for (const Bytes& b : {w.bytes(), ends_badly}) {
-    ZoVerdict v = validate_zo(b);
+    offscreen::Verdict v = offscreen::check(b);
     const std::string whole = zo_dump_text(b, v);
     ASSERT_GT(whole.size(), 1u << 20) << "enough text for many pieces";
     std::string joined;

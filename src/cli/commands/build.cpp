@@ -11,6 +11,7 @@
 #include "cli/output_guard.h"
 #include "cli/picture_file.h"
 #include "cli/standard_output.h"
+#include "offscreen/offscreen.h"
 #include "platform/output/output_file.h"
 #include "zotext/zo_text.h"
 
@@ -70,7 +71,7 @@ int cli_build(int argc, char** argv) {
     return kExitInvalid;
   }
   // The builder checks every range itself; the validator has the last word all the same.
-  ZoVerdict verdict = validate_zo(bytes);
+  offscreen::Verdict verdict = offscreen::check(bytes);
   if (!verdict.valid) {
     complain("build", "the picture built from %s would not be valid (%s); nothing written", name,
              verdict.text.c_str());

@@ -23,6 +23,7 @@
 #include "cli/picture_task.h"
 #include "cli/quote_name.h"
 #include "cli/standard_output.h"
+#include "offscreen/offscreen.h"
 #include "platform/output/output_file.h"
 #include "zotext/zo_rescue.h"
 
@@ -108,10 +109,10 @@ Salvaged salvage_file(const char* name, const char* output, const out::FolderEnt
     return s;
   }
   ZoRescue r;
-  ZoVerdict check;
+  offscreen::Verdict check;
   try {
     r = zo_rescue(bytes);
-    check = validate_zo(r.bytes);
+    check = offscreen::check(r.bytes);
   } catch (const std::bad_alloc&) {
     s.outcome = Outcome::unreadable;
     s.brief = std::strerror(ENOMEM);
