@@ -41,6 +41,7 @@ void record(std::string_view line) {
 std::string one_line(std::string_view text) {
   std::string out;
   for (char c : text) {
+    if (c == '\r') continue;
     if (c == '\n') out += "\\n";
     else if (c == '\t') out += "\\t";
     else out += c;

@@ -12,7 +12,8 @@ void open_record_from_environment();
 bool recording();
 // Appends one line and flushes it, so that a test reading the file sees it at once.
 void record(std::string_view line);
-// The text with its line breaks and tabs written as the two characters "\n" and "\t".
+// The text with its line breaks and tabs written as the two characters "\n" and "\t", and
+// every CR left out (Windows' own texts end their lines with CR LF).
 std::string one_line(std::string_view text);
 
 }  // namespace win

@@ -23,6 +23,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/user/cursor.h"
 #include "platform/user/menu.h"
+#include "platform/user/record_log.h"
 
 namespace win::desktop {
 namespace {

@@ -30,9 +30,6 @@ class Record {
   static void line(std::string_view text);
 };
 
-// The text with its line breaks written as the two characters "\n", for the record.
-std::string one_line(std::string_view text);
-
 // Every label is drawn by one label type of ours: its text is taken literally (no "@"
 // symbols), "&" marks a mnemonic only where the widget asks for it, and a menu item's
 // label carries its check column and its "\t" shortcut column (see menu_label).

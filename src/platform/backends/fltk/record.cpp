@@ -7,6 +7,5 @@ namespace win::desktop {
 void Record::open_from_environment() { open_record_from_environment(); }
 bool Record::active() { return recording(); }
 void Record::line(std::string_view text) { record(text); }
-std::string one_line(std::string_view text) { return win::one_line(text); }
 
 }  // namespace win::desktop

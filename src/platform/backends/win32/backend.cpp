@@ -9,12 +9,12 @@
 
 #include "platform/backends/win32/desktop.h"
 #include "platform/backends/win32/native.h"
-#include "platform/backends/win32/record.h"
 #include "platform/codepage.h"
 #include "platform/user/backend.h"
 #include "platform/user/cursor.h"
 #include "platform/user/desktop_names.h"
 #include "platform/user/menu.h"
+#include "platform/user/record_log.h"
 
 namespace win::win32 {
 namespace {
