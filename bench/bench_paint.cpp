@@ -45,7 +45,7 @@ void BM_Paint(benchmark::State& state) {
   view.height = height;
   view.t_lin = int(state.range(3));
   gdi::Framebuffer fb(width, height);
-  const offscreen::Targets targets{&fb, nullptr, {}};
+  const offscreen::Targets targets{&fb, {}, {}};
   offscreen::paint(view, targets);
   // Each repaint erases the client area and draws the picture, as WM_PAINT does.
   for (auto _ : state) {

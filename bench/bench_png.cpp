@@ -88,7 +88,7 @@ void BM_PngVersusPaint(benchmark::State& state) {
   view.height = 1080;
   view.t_lin = int(state.range(1));
   gdi::Framebuffer fb(1920, 1080);
-  const offscreen::Targets targets{&fb, nullptr, {}};
+  const offscreen::Targets targets{&fb, {}, {}};
   offscreen::paint(view, targets);
   std::vector<uint8_t> png;
   std::string error;

@@ -97,7 +97,7 @@ void BM_ThumbnailPaint(benchmark::State& state) {
   view.propor = 1;
   gdi::Framebuffer fb(kSize, kSize);
   for (auto _ : state) {
-    offscreen::paint(view, {&fb, nullptr, {}});
+    offscreen::paint(view, {&fb, {}, {}});
     benchmark::DoNotOptimize(fb.pixels().data());
   }
 }

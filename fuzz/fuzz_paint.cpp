@@ -114,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   gdi::Framebuffer fb(view.width, view.height);
   gdi::SvgDevice svg(view.width, view.height);
   gdi::TraceDevice calls;
-  offscreen::Targets targets{&fb, &svg, {&calls}};
+  offscreen::Targets targets{&fb, {&svg}, {&calls}};
   offscreen::paint(view, targets);
   require(fb.width() == view.width && fb.height() == view.height);
   const std::string drawing = svg.document();

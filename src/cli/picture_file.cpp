@@ -17,6 +17,7 @@
 #include "offscreen/offscreen.h"
 #include "picture/picture.h"
 #include "platform/kernel.h"
+#include "zotext/zo_faults.h"
 
 namespace {
 

@@ -140,7 +140,7 @@ JobResult render_picture(const char* name, const RenderRequest& request) {
     if (writes && format == ImageFormat::svg) svg.emplace(plan.client_width, plan.client_height);
     if (writes && format == ImageFormat::pdf) pdf.emplace(plan.client_width, plan.client_height);
     gdi::TraceDevice calls;
-    offscreen::ExportTargets targets{fb ? &*fb : nullptr, {}, {}};
+    offscreen::Targets targets{fb ? &*fb : nullptr, {}, {}};
     if (svg) targets.drawings.push_back(&*svg);
     if (pdf) targets.drawings.push_back(&*pdf);
     if (request.trace) targets.devices.push_back(&calls);

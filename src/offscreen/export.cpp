@@ -85,7 +85,7 @@ bool plan_export(const ViewOptions& view, const ExportOptions& o, ExportPlan* pl
 }
 
 Exported paint_export(const ViewOptions& view, const ExportOptions& o, const ExportPlan& plan,
-                      const ExportTargets& targets) {
+                      const Targets& targets) {
   ViewOptions v = view;
   v.width = plan.client_width;
   v.height = plan.client_height;

@@ -4,11 +4,8 @@
 // is kept of it; what is painted on it is the viewer's paint.
 #pragma once
 #include <string>
-#include <vector>
 
 #include "offscreen/offscreen.h"
-#include "platform/gdi/framebuffer.h"
-#include "platform/output/drawing.h"
 
 namespace offscreen {
 
@@ -45,16 +42,6 @@ struct ExportPlan {
 bool plan_export(const ViewOptions& view, const ExportOptions& options, ExportPlan* plan,
                  std::string* error);
 
-// Where an export goes. The framebuffer and the vector drawings (SVG, PDF) are made of the
-// plan's client size and are erased first; after the paint each holds the plan's image (the
-// framebuffer cut down to it, the drawings keeping that part). The other devices (a trace)
-// get the drawing calls as the program makes them.
-struct ExportTargets {
-  gdi::Framebuffer* framebuffer = nullptr;
-  std::vector<gdi::Drawing*> drawings;
-  std::vector<gdi::Device*> devices;
-};
-
 struct Exported {
   Area area;                 // the picture area within the image
   COLORREF background = 0;   // colour 0 of the paint, as painted
@@ -62,9 +49,13 @@ struct Exported {
 };
 
 // Sets the view (with the picture area of 4:3 proportions when the image has a size of its
-// own), paints once into the targets as the plan says and gives what the image holds.
+// own), paints once into the targets as the plan says and gives what the image holds. The
+// targets' framebuffer and drawings are made of the plan's client size and are erased first
+// (in the background the options choose); after the paint each holds the plan's image (the
+// framebuffer cut down to it, the drawings keeping that part). The other devices (a trace)
+// get the drawing calls as the program makes them.
 Exported paint_export(const ViewOptions& view, const ExportOptions& options, const ExportPlan& plan,
-                      const ExportTargets& targets);
+                      const Targets& targets);
 
 // The loaded picture's own texts for an image's metadata, UTF-8: its name and the name of
 // the program that made it. Both are empty for the old header form, which has no names.

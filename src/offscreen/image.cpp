@@ -103,7 +103,7 @@ ImageResult picture_image(std::span<const uint8_t> bytes, int width, int height,
   gdi::get_brush(class_background(), &erase);
   client.fill(erase.colour);
   DeadlineDevice guard(&client, limits.paint_ms);
-  const Area used = paint(view, Targets{nullptr, nullptr, {&guard}});
+  const Area used = paint(view, Targets{nullptr, {}, {&guard}});
   if (guard.expired()) return refuse(why, bound_text(Bound::deadline, limits));
 
   const int left = std::clamp(used.left, 0, width), top = std::clamp(used.top, 0, height);

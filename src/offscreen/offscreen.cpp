@@ -45,9 +45,9 @@ void paint_again(const Targets& targets) {
     targets.framebuffer->fill(erase.colour);
     devices.push_back(targets.framebuffer);
   }
-  if (targets.svg) {
-    targets.svg->fill(erase.colour);
-    devices.push_back(targets.svg);
+  for (gdi::Drawing* drawing : targets.drawings) {
+    drawing->fill(erase.colour);
+    devices.push_back(drawing);
   }
   devices.insert(devices.end(), targets.devices.begin(), targets.devices.end());
   HDC dc = gdi::create_dc(devices);

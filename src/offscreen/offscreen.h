@@ -10,7 +10,7 @@
 
 #include "picture/picture.h"
 #include "platform/gdi/framebuffer.h"
-#include "platform/output/svg.h"
+#include "platform/output/drawing.h"
 
 namespace offscreen {
 
@@ -59,12 +59,12 @@ struct ViewOptions {
   bool preset = false;  // F11 pressed once after the picture was first shown
 };
 
-// Where a paint goes. The framebuffer and the SVG drawing are the client area: each is
-// erased with the window class's brush first, as BeginPaint does. The other devices (a
-// gdi::TraceDevice, say) get only the drawing calls of the paint handler.
+// Where a paint goes. The framebuffer and the vector drawings (SVG, PDF) are the client
+// area: each is erased first, as BeginPaint does. The other devices (a gdi::TraceDevice,
+// say) get only the drawing calls of the paint handler.
 struct Targets {
   gdi::Framebuffer* framebuffer = nullptr;
-  gdi::SvgDevice* svg = nullptr;
+  std::vector<gdi::Drawing*> drawings;
   std::vector<gdi::Device*> devices;
 };
 
@@ -76,8 +76,8 @@ struct Area {
 
 // Puts the window state and the view settings to their start values and then to the
 // options (client size, display aspect, settings, raster item, preset), makes the paints
-// that the options call for, and gives the last one to the targets. Gives the picture area
-// of that last paint.
+// that the options call for, and gives the last one to the targets, their surfaces erased
+// with the window class's brush. Gives the picture area of that last paint.
 Area paint(const ViewOptions& options, const Targets& targets);
 
 // One paint of the view as it stands, as the paint handler makes it.

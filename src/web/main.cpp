@@ -31,7 +31,7 @@ bool view_as_svg(std::vector<uint8_t>* out) {
   const offscreen::PictureTexts texts = offscreen::picture_texts();
   svg.set_text(texts.name, texts.program);
   offscreen::Targets targets;
-  targets.svg = &svg;
+  targets.drawings.push_back(&svg);
   offscreen::paint_again(targets);
   std::string doc = svg.document();
   out->assign(doc.begin(), doc.end());

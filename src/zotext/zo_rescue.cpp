@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/types.h"
+#include "zotext/zo_faults.h"
 
 namespace {
 

@@ -97,7 +97,7 @@ std::vector<uint8_t> sample(const char* name) {
 // The picture area of a proportional paint of the window, cut out.
 gdi::Framebuffer window_area(const offscreen::ViewOptions& view) {
   gdi::Framebuffer client(view.width, view.height);
-  const offscreen::Area a = offscreen::paint(view, {&client, nullptr, {}});
+  const offscreen::Area a = offscreen::paint(view, {&client, {}, {}});
   gdi::Framebuffer area(a.width, a.height);
   for (int y = 0; y < a.height; ++y)
     for (int x = 0; x < a.width; ++x) area.set_pixel(x, y, client.pixel(a.left + x, a.top + y));

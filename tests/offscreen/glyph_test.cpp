@@ -105,7 +105,7 @@ TEST_F(OffscreenGlyph, PaintStateAndRecordArePutBack) {
   o.propor = 1;
   o.width = 700;
   gdi::TraceDevice before;
-  offscreen::paint(o, offscreen::Targets{nullptr, nullptr, {&before}});
+  offscreen::paint(o, offscreen::Targets{nullptr, {}, {&before}});
   const int16_t ymax = f_ymax, inverse = invers, raster = matr;
   const int32_t width = dx, height = dy;
 
@@ -119,7 +119,7 @@ TEST_F(OffscreenGlyph, PaintStateAndRecordArePutBack) {
   EXPECT_EQ(dx, width);
   EXPECT_EQ(dy, height);
   gdi::TraceDevice again;
-  offscreen::paint_again(offscreen::Targets{nullptr, nullptr, {&again}});
+  offscreen::paint_again(offscreen::Targets{nullptr, {}, {&again}});
   EXPECT_EQ(again.text(), before.text());
   EXPECT_EQ(gdi::object_stats().live_pens(), 0);
 }

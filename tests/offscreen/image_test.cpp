@@ -97,7 +97,7 @@ TEST(PictureImage, IsThePictureAreaOfTheProportionalPaint) {
     view.height = c.height;
     view.propor = 1;
     gdi::Framebuffer client(c.width, c.height);
-    const offscreen::Area used = offscreen::paint(view, {&client, nullptr, {}});
+    const offscreen::Area used = offscreen::paint(view, {&client, {}, {}});
     ASSERT_EQ(used.width, image.width);
     ASSERT_EQ(used.height, image.height);
     int differing = 0;

@@ -101,7 +101,7 @@ TEST_F(Offscreen, OptionsGiveTheView) {
     ASSERT_EQ(offscreen::load(bytes), offscreen::Load::loaded);
     gdi::Framebuffer fb(c.options.width, c.options.height);
     gdi::TraceDevice trace;
-    offscreen::paint(c.options, offscreen::Targets{&fb, nullptr, {&trace}});
+    offscreen::paint(c.options, offscreen::Targets{&fb, {}, {&trace}});
     EXPECT_EQ(cxClient, c.options.width) << c.what;
     EXPECT_EQ(cyClient, c.options.height) << c.what;
     EXPECT_EQ(propor, c.propor) << c.what;
@@ -120,13 +120,13 @@ TEST_F(Offscreen, TheClientAreaIsErasedAndAPaintAgainDrawsTheSame) {
   o.width = 800, o.height = 480, o.propor = 1;  // a 4:3 area centred: grey at the sides
   gdi::Framebuffer fb(800, 480, RGB(1, 2, 3));
   gdi::TraceDevice trace;
-  offscreen::paint(o, offscreen::Targets{&fb, nullptr, {&trace}});
+  offscreen::paint(o, offscreen::Targets{&fb, {}, {&trace}});
   EXPECT_EQ(fb.pixel(0, 0), RGB(128, 128, 128));
   EXPECT_EQ(fb.pixel(799, 479), RGB(128, 128, 128));
   EXPECT_EQ(dx, 640);
   // The same paint again gives the same drawing.
   gdi::TraceDevice again;
-  offscreen::paint_again(offscreen::Targets{nullptr, nullptr, {&again}});
+  offscreen::paint_again(offscreen::Targets{nullptr, {}, {&again}});
   EXPECT_EQ(again.text(), trace.text());
 }
 
@@ -152,7 +152,7 @@ TEST_F(Offscreen, PaintReportsThePictureArea) {
     offscreen::ViewOptions o;
     o.width = c.width, o.height = c.height, o.propor = c.propor;
     gdi::Framebuffer fb(c.width, c.height, RGB(1, 2, 3));
-    const offscreen::Area a = offscreen::paint(o, offscreen::Targets{&fb, nullptr, {}});
+    const offscreen::Area a = offscreen::paint(o, offscreen::Targets{&fb, {}, {}});
     EXPECT_EQ(a.left, c.area.left) << c.what;
     EXPECT_EQ(a.top, c.area.top) << c.what;
     EXPECT_EQ(a.width, c.area.width) << c.what;

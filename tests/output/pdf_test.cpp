@@ -255,8 +255,7 @@ TEST_F(PdfSamplePaint, PageHoldsEveryLineAndPixelOfTheTrace) {
       ASSERT_TRUE(offscreen::plan_export(view, image, &plan, &why)) << what << ": " << why;
       gdi::TraceDevice trace;
       gdi::PdfDevice pdf(plan.client_width, plan.client_height);
-      offscreen::paint_export(view, image, plan,
-                              offscreen::ExportTargets{nullptr, {&pdf}, {&trace}});
+      offscreen::paint_export(view, image, plan, offscreen::Targets{nullptr, {&pdf}, {&trace}});
       EXPECT_EQ(pdf.width(), plan.width) << what;
       EXPECT_EQ(pdf.height(), plan.height) << what;
 

@@ -204,7 +204,7 @@ TEST(Png, PaintedPicturesDecodeToTheirFramebuffer) {
         view.height = h;
         view.t_lin = width;
         gdi::Framebuffer fb(w, h);
-        offscreen::paint(view, offscreen::Targets{&fb, nullptr, {}});
+        offscreen::paint(view, offscreen::Targets{&fb, {}, {}});
         std::vector<uint8_t> png;
         std::string error;
         ASSERT_TRUE(gdi::encode_png(fb, &png, &error)) << error;

@@ -466,7 +466,7 @@ TEST_F(SamplePaint, DrawingHoldsEveryLineAndPixelOfTheTrace) {
       view.propor = v.propor, view.invers = v.invers, view.t_lin = v.t_lin;
       gdi::TraceDevice trace;
       gdi::SvgDevice svg(v.cx, v.cy);
-      offscreen::paint(view, offscreen::Targets{nullptr, &svg, {&trace}});
+      offscreen::paint(view, offscreen::Targets{nullptr, {&svg}, {&trace}});
 
       std::vector<Element> elements;
       std::string why;

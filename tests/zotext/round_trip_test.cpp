@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "offscreen/offscreen.h"
+#include "zotext/zo_faults.h"
 #include "zotext/zo_rescue.h"
 #include "zotext/zo_text.h"
 #include "zowrite.h"

@@ -25,6 +25,7 @@
 #include "cli/standard_output.h"
 #include "offscreen/offscreen.h"
 #include "platform/output/output_file.h"
+#include "zotext/zo_faults.h"
 #include "zotext/zo_rescue.h"
 
 namespace {
