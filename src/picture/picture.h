@@ -51,6 +51,7 @@ enum class ZoFault {
 // How many kinds of ZoFault there are, none among them: a table kept in the order of ZoFault
 // has this many rows. A fault added at the end takes code_low's place here.
 constexpr size_t kZoFaultKinds = size_t(ZoFault::code_low) + 1;
+
 extern ZoFault  zo_fault;
 extern uint32_t zo_fault_offset;   // byte offset in the file of what was wrong
 extern uint32_t zo_fault_command;  // offset of the command it belongs to (stream faults)
