@@ -7,11 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#ifdef _WIN32
-#include "platform/backends/win32/desktop.h"
-#else
-#include "platform/backends/fltk/desktop.h"
-#endif
+#include "platform/backends/desktop.h"
 #include "platform/codepage.h"
 #include "platform/user/user.h"
 #include "shell/radez.h"

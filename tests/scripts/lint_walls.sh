@@ -30,12 +30,15 @@ done <<'CASES'
 1 src/platform/backends/fltk/common.cpp "zotext/zo_text.h"
 0 src/platform/user/window.cpp "platform/gdi/gdi.h"
 1 src/picture/open.cpp "platform/output/png.h"
-1 src/shell/radez.cpp "platform/backends/fltk/desktop.h"
+1 src/shell/radez.cpp "platform/backends/desktop.h"
 1 src/fonts/font2.cpp "platform/backends/headless/headless.h"
 0 src/render/drawlines.cpp "platform/gdi/gdi.h"
 0 src/offscreen/offscreen.cpp "platform/output/svg.h"
 1 src/platform/user/dialog.cpp <FL/Fl.H>
 1 src/viewer/main.cpp <FL/Fl_Window.H>
+1 src/viewer/main.cpp "platform/backends/fltk/desktop_ui.h"
+1 src/viewer/main.cpp "platform/backends/win32/native.h"
+0 src/viewer/main.cpp "platform/backends/desktop.h"
 0 src/platform/backends/fltk/window.cpp <FL/Fl_Window.H>
 0 tools/drag_source.cpp <FL/Fl.H>
 1 src/platform/output/svg.cpp <png.h>

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backends/fltk/desktop.h"
+#include "platform/backends/desktop.h"
 #include "platform/backends/fltk/desktop_ui.h"
 #include "platform/gdi/framebuffer.h"
 #include "platform/gdi/gdi.h"

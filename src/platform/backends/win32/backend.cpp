@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backends/win32/desktop.h"
+#include "platform/backends/desktop.h"
 #include "platform/backends/win32/native.h"
 #include "platform/codepage.h"
 #include "platform/user/backend.h"
