@@ -277,7 +277,7 @@ while IFS='|' read -r kind files offset says text; do
   at=$(($(wc -l <"$tree/$first") + 1))
   for file in ${files//,/ }; do
     name=$(basename "$file" .cpp)
-    printf "${text//NAME/$name}\n" >>"$tree/$file"
+    printf '%b\n' "${text//NAME/$name}" >>"$tree/$file"
   done
   if [ "$offset" = - ]; then
     expect 0 "$kind" "$SEAM" "$tree"
