@@ -30,17 +30,24 @@ class FileWatch {
   unsigned take_events();
 
  private:
+  // This system's part of the watch (file_watch_posix.cpp, file_watch_win32.cpp,
+  // file_watch_web.cpp).
+  void start();                                 // sets fd_ for dir_ and name_, or leaves it -1
+  bool drop_news(const std::string& new_name);  // before name_ turns to new_name; false: ended
+  unsigned news();                              // what happened since the last call
+  void stop();                                  // closes fd_
+
   int fd_ = -1;
   std::string dir_;   // the folder
   std::string name_;  // the file's name in it
-#ifdef _WIN32
-  // The file as it was last looked at: Windows's watch is a look at the file itself.
+  // The file as it was last looked at, where the system's watch is a look at the file itself
+  // rather than news from the system: whether it is there, its size, its time of writing and
+  // its identity (the volume and the file's index in it).
   struct Seen {
     bool exists = false;
     uint64_t size = 0, written = 0, volume = 0, index = 0;
     bool operator==(const Seen&) const = default;
   } seen_;
-#endif
 };
 
 }  // namespace kernel

@@ -14,12 +14,6 @@
 namespace kernel {
 namespace {
 
-void split(const std::string& path, std::string* dir, std::string* name) {
-  const size_t slash = path.find_last_of("/\\");
-  *dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  *name = slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // The file as it is now; `exists` false when it is not there (or is a folder).
 template <typename Seen>
 Seen look(const std::string& dir, const std::string& name) {
@@ -43,9 +37,7 @@ Seen look(const std::string& dir, const std::string& name) {
 
 }  // namespace
 
-FileWatch::FileWatch(const std::string& path) {
-  split(path, &dir_, &name_);
-  if (name_.empty()) return;
+void FileWatch::start() {
   const std::wstring dir = win32::wide(dir_);
   HANDLE h = CreateFileW(dir.c_str(), FILE_LIST_DIRECTORY,
                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -59,27 +51,19 @@ FileWatch::FileWatch(const std::string& path) {
   seen_ = look<Seen>(dir_, name_);
 }
 
-FileWatch::~FileWatch() {
-  if (fd_ >= 0) ::close(fd_);
-}
+void FileWatch::stop() { ::close(fd_); }
 
-bool FileWatch::switch_to(const std::string& path) {
-  std::string dir, name;
-  split(path, &dir, &name);
-  if (fd_ < 0 || dir != dir_ || name.empty()) return false;
-  name_ = name;
-  seen_ = look<Seen>(dir_, name_);
+// The new file is looked at as it is now: what happened to it before is no news.
+bool FileWatch::drop_news(const std::string& new_name) {
+  seen_ = look<Seen>(dir_, new_name);
   return true;
 }
 
-unsigned FileWatch::take_events() {
-  if (fd_ < 0) return 0;
+unsigned FileWatch::news() {
   const Seen now = look<Seen>(dir_, name_);
   unsigned happened = 0;
   if (seen_.exists && !now.exists) {
     happened = FILE_GONE;
-    ::close(fd_);
-    fd_ = -1;
   } else if (!(now == seen_)) {
     happened = FILE_WRITTEN;
   }

@@ -1,10 +1,10 @@
-// Reading a folder's regular files on Windows: FindFirstFileExW, names turned from UTF-16
-// into UTF-8.
+// Reading a folder's entries on Windows: FindFirstFileExW, names turned from UTF-16 into
+// UTF-8.
 #include <windows.h>
 
-#include "platform/folder_listing.h"
+#include "platform/folder_listing_system.h"
 
-namespace folder {
+namespace folder::system {
 namespace {
 
 std::wstring wide(const std::string& name) {
@@ -27,31 +27,28 @@ std::string narrow(const wchar_t* name) {
 
 }  // namespace
 
-std::vector<std::string> regular_files(const std::string& dir,
-                                       const std::function<bool(const std::string&)>& keep,
-                                       size_t limit) {
-  std::vector<std::string> names;
+void each_entry(const std::string& dir, const Visit& visit) {
   std::wstring folder = wide(dir);
-  if (folder.empty()) return names;
+  if (folder.empty()) return;
   if (folder.back() != L'/' && folder.back() != L'\\') folder += L'/';
   WIN32_FIND_DATAW found{};
   HANDLE h = FindFirstFileExW((folder + L"*").c_str(), FindExInfoBasic, &found,
                               FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
-  if (h == INVALID_HANDLE_VALUE) return names;
+  if (h == INVALID_HANDLE_VALUE) return;
   do {
     const DWORD attributes = found.dwFileAttributes;
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-    std::string name = narrow(found.cFileName);
-    if (name.empty() || !keep(name)) continue;
-    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
-      // A link: what it leads to must be a file that is there.
+    const std::string name = narrow(found.cFileName);
+    if (name.empty()) continue;
+    // A link: what it leads to must be a file that is there.
+    const auto regular = [&] {
+      if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return true;
       const DWORD target = GetFileAttributesW((folder + found.cFileName).c_str());
-      if (target == INVALID_FILE_ATTRIBUTES || (target & FILE_ATTRIBUTE_DIRECTORY)) continue;
-    }
-    names.push_back(std::move(name));
-  } while (names.size() < limit && FindNextFileW(h, &found));
+      return target != INVALID_FILE_ATTRIBUTES && !(target & FILE_ATTRIBUTE_DIRECTORY);
+    };
+    if (!visit(name, regular)) break;
+  } while (FindNextFileW(h, &found));
   FindClose(h);
-  return names;
 }
 
-}  // namespace folder
+}  // namespace folder::system

@@ -1,15 +1,12 @@
-// File and memory services on Linux: regular files read through POSIX descriptors, and
-// global memory blocks on the heap, each behind a small handle table.
+// File and memory services: regular files read through descriptors, and global memory
+// blocks on the heap, each behind a small handle table; the system's part is in
+// kernel_system.h.
 //
-// File names inside the program are code page 1251 text, while Linux names are UTF-8 bytes:
+// File names inside the program are code page 1251 text, while the system's are UTF-8 bytes:
 // _lopen takes a name that is already valid UTF-8 as it is and converts any other name from
 // 1251 to UTF-8 first. Pure ASCII names are the same either way.
 #include "platform/kernel.h"
 
-#include <fcntl.h>
-#ifndef _WIN32
-#include <sys/mman.h>
-#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +17,7 @@
 #include <string>
 
 #include "platform/codepage.h"
+#include "platform/kernel_system.h"
 
 namespace {
 
@@ -181,25 +179,12 @@ HGLOBAL read_file_block(int fd, DWORD bytes) {
   if (bytes == 0 || (t.limit != 0 && bytes > t.limit)) return 0;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || uint64_t(st.st_size) < bytes) return 0;
-  // Every byte is read into the block below, so it need not be zeroed first. A large block
-  // is asked for in huge pages: touching it page by page costs more than reading into it.
-  uint8_t* p = nullptr;
-#ifndef _WIN32  // Windows has no aligned_alloc that free() releases, nor madvise
-  constexpr size_t kHuge = size_t(2) << 20;
-  if (bytes >= kHuge) {
-    const size_t rounded = (size_t(bytes) + kHuge - 1) / kHuge * kHuge;
-    p = static_cast<uint8_t*>(std::aligned_alloc(kHuge, rounded));
-    if (p != nullptr) ::madvise(p, rounded, MADV_HUGEPAGE);
-  } else {
-    p = static_cast<uint8_t*>(std::malloc(size_t(bytes)));
-  }
-#else
-  p = static_cast<uint8_t*>(std::malloc(size_t(bytes)));
-#endif
+  // Every byte is read into the block below, so it need not be zeroed first.
+  uint8_t* p = kernel::system::allocate_for_reading(size_t(bytes));
   if (p == nullptr) return 0;
   size_t done = 0;
   while (done < bytes) {
-    ssize_t n = ::pread(fd, p + done, size_t(bytes) - done, off_t(done));
+    const int64_t n = kernel::system::read_at(fd, p + done, size_t(bytes) - done, done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       // The file was cut short or failed while it was read: no block of bytes it never gave.
@@ -219,7 +204,7 @@ int open_for_reading(const char* path, struct stat* st, bool wait_for_writer) {
   // waited on either.
   struct stat named {};
   const bool wait = wait_for_writer && ::stat(path, &named) == 0 && S_ISFIFO(named.st_mode);
-  int fd = ::open(path, O_RDONLY | O_CLOEXEC | (wait ? 0 : O_NONBLOCK));
+  int fd = system::open_to_read(path, wait);
   if (fd < 0) return -1;
   if (::fstat(fd, st) != 0) {
     int saved = errno;
@@ -227,10 +212,6 @@ int open_for_reading(const char* path, struct stat* st, bool wait_for_writer) {
     errno = saved;
     return -1;
   }
-#ifndef _WIN32
-  int flags = ::fcntl(fd, F_GETFL);
-  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-#endif
   return fd;
 }
 

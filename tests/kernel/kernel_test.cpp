@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/codepage.h"
@@ -17,17 +18,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// This build's system, as CMake names it (posix, win32 or web).
+constexpr std::string_view kSystem = RZ_SYSTEM;
+
 // A scratch folder removed at the end of each test.
 struct Scratch {
   fs::path dir;
   Scratch() {
-#ifdef _WIN32
     dir = fs::temp_directory_path() / ("rz_kernel_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
     fs::create_directories(dir);
-#else
-    char templ[] = "/tmp/rz_kernel_XXXXXX";
-    dir = ::mkdtemp(templ);
-#endif
   }
   ~Scratch() { fs::remove_all(dir); }
   std::string write(const std::string& name, const std::vector<uint8_t>& bytes) {
@@ -85,24 +85,13 @@ TEST(Files, EmptyFileHasLengthZero) {
 
 TEST(Files, RefusesWhatIsNotARegularFile) {
   Scratch s;
-#ifdef _WIN32  // no FIFOs in the file tree there
+  // A FIFO, which only POSIX has in its file tree, is refused in kernel_test_posix.cpp.
   const std::string refused[] = {
-      s.dir.string(),                // a directory
-      (s.dir / "missing").string(),  // nothing there
-      "NUL",                         // a device
+      s.dir.string(),                            // a directory
+      (s.dir / "missing").string(),              // nothing there
+      kSystem == "win32" ? "NUL" : "/dev/null",  // a device
       "",
   };
-#else
-  std::string fifo = (s.dir / "pipe").string();
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  const std::string refused[] = {
-      s.dir.string(),                // a directory
-      (s.dir / "missing").string(),  // nothing there
-      "/dev/null",                   // a device
-      fifo,                          // a FIFO: refused at once, no wait for a writer
-      "",
-  };
-#endif
   for (const auto& name : refused) {
     SCOPED_TRACE(name);
     EXPECT_EQ(_lopen(name.c_str(), OF_READ), HFILE_ERROR);

@@ -16,8 +16,6 @@ TEST(Pdf, RefusedWithItsReasonAndNothingWritten) {
   pdf.fill(RGB(0, 0, 0));
   pdf.line_to(1, 1, 30, 1, gdi::Pen{PS_SOLID, 1, RGB(255, 0, 0)});
   pdf.keep(10, 5, 100, 75);
-  EXPECT_EQ(pdf.width(), 100);
-  EXPECT_EQ(pdf.height(), 75);
   std::vector<uint8_t> bytes;
   std::string error;
   EXPECT_FALSE(pdf.document(&bytes, &error));
@@ -29,13 +27,6 @@ TEST(Pdf, RefusedWithItsReasonAndNothingWritten) {
   EXPECT_NE(error.find(path), std::string::npos) << error;
   struct stat st {};
   EXPECT_NE(::stat(path.c_str(), &st), 0) << "a file was written";
-}
-
-TEST(Pdf, AnEmptyPageIsRefused) {
-  gdi::PdfDevice pdf(0, 10);
-  std::string error;
-  EXPECT_FALSE(gdi::write_pdf(pdf, "x.pdf", &error));
-  EXPECT_NE(error.find("empty"), std::string::npos);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// Writing an output file whole or not at all on Windows: a temporary file beside the
-// target, flushed to the disk and moved over it once complete, or an empty file written where
-// it is; or one name in a folder held open, following nothing at that name.
+// The whole-file writer's system part on Windows: a temporary file beside the target,
+// flushed to the disk and moved over it once complete, or an empty file written where it is;
+// or one name in a folder held open, following nothing at that name.
 //
 // What differs from the POSIX writer: Ctrl+C, Ctrl+Break and the closing of the console are
 // met by a console control handler that removes the temporary file, or empties an empty file
@@ -17,11 +17,11 @@
 #include <cstring>
 #include <string>
 
-#include "platform/output/output_file.h"
+#include "platform/output/output_file_system.h"
 #include "platform/win32/closed_pipe.h"
 #include "platform/win32/held_folder.h"
 
-namespace out {
+namespace out::system {
 namespace {
 
 std::wstring wide(const std::string& name) {
@@ -76,11 +76,6 @@ class TempGuard {
   TempGuard& operator=(const TempGuard&) = delete;
 };
 
-bool fail(std::string* error, const std::string& path, int code) {
-  if (error) *error = "cannot write " + path + ": " + std::strerror(code);
-  return false;
-}
-
 // The errno that best says why a Win32 call failed.
 int code_of(DWORD last) {
   switch (last) {
@@ -123,165 +118,28 @@ bool write_all(HANDLE h, std::span<const uint8_t> bytes, DWORD* last = nullptr) 
   return true;
 }
 
-bool write_direct(HANDLE h, const std::string& path, std::span<const uint8_t> bytes,
-                  std::string* error) {
-  return write_all(h, bytes) ? true : fail(error, path, errno);
-}
-
-// An empty file `h` is open on, written where it is: whoever made it may hold it open and
-// read the bytes back through that handle, which a move would leave on the old, empty file.
-// It is flushed before it counts as written; a failure, or a stop from the console, empties
-// it again, so it holds either nothing or the whole output.
-bool write_in_place(HANDLE h, const std::string& path, std::span<const uint8_t> bytes,
-                    std::string* error) {
-  bool ok;
-  int code;
-  {
-    const TempGuard guard(nullptr, h);
-    ok = write_all(h, bytes);
-    code = errno;
-    if (ok && !FlushFileBuffers(h)) {
-      ok = false;
-      code = code_of(GetLastError());
-    }
-    if (!ok) truncate_to_nothing(h);
-  }
-  if (!CloseHandle(h) && ok) {
-    ok = false;
-    code = code_of(GetLastError());
-  }
-  return ok ? true : fail(error, path, code);
-}
-
-}  // namespace
-
-bool write_whole_file(const std::string& path, std::span<const uint8_t> bytes, std::string* error) {
-  if (path == "-") {
-    // Standard output in binary mode, as the tool sets it; flushed first so that bytes the
-    // C library holds go before these.
-    std::fflush(stdout);
-    DWORD last = 0;
-    if (write_all(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stdout))), bytes, &last))
-      return true;
-    win32::note_stdout_write_error(last);  // for the tool to tell a reader that left
-    return fail(error, "standard output", errno);
-  }
-  const std::wstring target = wide(path);
-  if (target.empty()) return fail(error, path, ENOENT);
-
-  const DWORD attributes = GetFileAttributesW(target.c_str());
-  const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
-  if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return fail(error, path, EISDIR);
-  if (exists && (attributes & FILE_ATTRIBUTE_READONLY)) return fail(error, path, EACCES);
-  {
-    // A device such as NUL or CON, or a named pipe, is written in place, and so is an empty
-    // file (a link is replaced, not followed, whatever it points to).
-    HANDLE h = CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                           nullptr, OPEN_EXISTING, 0, nullptr);
-    if (h != INVALID_HANDLE_VALUE) {
-      if (GetFileType(h) != FILE_TYPE_DISK) {
-        const bool ok = write_direct(h, path, bytes, error);
-        CloseHandle(h);
-        return ok;
-      }
-      LARGE_INTEGER size{};
-      if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT) && GetFileSizeEx(h, &size) &&
-          size.QuadPart == 0)
-        return write_in_place(h, path, bytes, error);
-      CloseHandle(h);
-    }
-  }
-
-  const size_t slash = target.find_last_of(L"/\\:");
-  const std::wstring folder = slash == std::wstring::npos ? L"" : target.substr(0, slash + 1);
-  std::wstring base = slash == std::wstring::npos ? target : target.substr(slash + 1);
-  if (base.size() > 200) base.resize(200);
-  // A name of our own beside the target: the process and a counter make it unique, and
-  // CREATE_NEW never opens a file that is already there.
+// Makes a temporary file named after `base` in `folder` (ending in a separator, or empty):
+// a name of our own, which the process and a counter make unique, and CREATE_NEW never opens
+// a file that is already there. The name in *temp.
+HANDLE make_temp(const std::wstring& folder, const std::wstring& base, DWORD flags,
+                 std::wstring* temp) {
   static unsigned serial = 0;
-  std::wstring temp;
   HANDLE h = INVALID_HANDLE_VALUE;
   for (int attempt = 0; attempt < 100 && h == INVALID_HANDLE_VALUE; ++attempt) {
-    temp = folder + L"." + base + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" +
-           std::to_wstring(++serial) + L".tmp";
-    h = CreateFileW(temp.c_str(), GENERIC_WRITE, kShareDelete, nullptr, CREATE_NEW,
-                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    *temp = folder + L"." + base + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" +
+            std::to_wstring(++serial) + L".tmp";
+    h = CreateFileW(temp->c_str(), GENERIC_WRITE, kShareDelete, nullptr, CREATE_NEW,
+                    FILE_ATTRIBUTE_NORMAL | flags, nullptr);
     if (h == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
   }
-  if (h == INVALID_HANDLE_VALUE) return fail(error, path, code_of(GetLastError()));
-  TempGuard guard(temp.c_str());
-
-  bool ok = write_all(h, bytes);
-  int code = errno;
-  if (ok && !FlushFileBuffers(h)) {
-    ok = false;
-    code = code_of(GetLastError());
-  }
-  CloseHandle(h);
-  if (ok && !MoveFileExW(temp.c_str(), target.c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    ok = false;
-    code = code_of(GetLastError());
-  }
-  if (!ok) {
-    DeleteFileW(temp.c_str());
-    return fail(error, path, code);
-  }
-  return true;
+  return h;
 }
 
-int open_folder(const std::string& path) {
-  const std::wstring name = win32::wide(path);
-  if (name.empty()) {
-    errno = ENOENT;
-    return -1;
-  }
-  return win32::hold_folder(name, true);
-}
-
-bool write_whole_file_at(const FolderEntry& at, std::span<const uint8_t> bytes,
-                         std::string* error) {
-  const auto refuse = [&](const std::string& why) {
-    if (error) *error = "cannot write " + at.shown + ": " + why;
-    return false;
-  };
-  if (at.name.empty() || at.name.find_first_of("/\\:") != std::string::npos || at.name == "." ||
-      at.name == "..")
-    return refuse(std::strerror(EINVAL));
-  const std::wstring folder = win32::held_path(at.folder);
-  const std::wstring name = win32::wide(at.name);
-  if (folder.empty()) return refuse(std::strerror(EBADF));
-  if (name.empty()) return refuse(std::strerror(EINVAL));
-  const std::wstring target = folder + L"\\" + name;
-  std::string cause;
-  switch (win32::standing_at(target, &cause)) {
-    case win32::Standing::nothing: break;
-    case win32::Standing::file:
-      // A read-only file is not replaced, as a file without write permission is not on Linux.
-      if (GetFileAttributesW(target.c_str()) & FILE_ATTRIBUTE_READONLY)
-        return refuse(std::strerror(EACCES));
-      break;
-    case win32::Standing::link:
-      return refuse("a symbolic link stands at its name; it is not followed");
-    case win32::Standing::folder: return refuse(std::strerror(EISDIR));
-    case win32::Standing::device:
-      return refuse("something other than a regular file stands at its name");
-    case win32::Standing::unknown: return refuse(cause);
-  }
-  std::wstring base = name;
-  if (base.size() > 200) base.resize(200);
-  static unsigned serial = 0;
-  std::wstring temp;
-  HANDLE h = INVALID_HANDLE_VALUE;
-  for (int attempt = 0; attempt < 100 && h == INVALID_HANDLE_VALUE; ++attempt) {
-    temp = folder + L"\\." + base + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" +
-           std::to_wstring(++serial) + L".tmp";
-    h = CreateFileW(temp.c_str(), GENERIC_WRITE, kShareDelete, nullptr, CREATE_NEW,
-                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (h == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
-  }
-  if (h == INVALID_HANDLE_VALUE) return refuse(std::strerror(code_of(GetLastError())));
-  TempGuard guard(temp.c_str());
+// Writes the temporary file `h` is open on, flushes it to the disk and moves it over
+// `target`; removes it on failure.
+int write_and_move(HANDLE h, const std::wstring& temp, const std::wstring& target,
+                   std::span<const uint8_t> bytes) {
+  const TempGuard guard(temp.c_str());
   bool ok = write_all(h, bytes);
   int code = errno;
   if (ok && !FlushFileBuffers(h)) {
@@ -298,21 +156,141 @@ bool write_whole_file_at(const FolderEntry& at, std::span<const uint8_t> bytes,
   }
   if (!ok) {
     DeleteFileW(temp.c_str());
-    return refuse(std::strerror(code));
+    return code;
   }
-  return true;
+  return 0;
 }
 
-bool write_whole_file_at(const FolderEntry& at, std::string_view text, std::string* error) {
-  return write_whole_file_at(
-      at, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
-      error);
+HANDLE handle_of(const Target& target) { return reinterpret_cast<HANDLE>(target.handle); }
+
+}  // namespace
+
+int write_standard_output(std::span<const uint8_t> bytes) {
+  // Standard output in binary mode, as the tool sets it; flushed first so that bytes the C
+  // library holds go before these.
+  std::fflush(stdout);
+  DWORD last = 0;
+  if (write_all(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stdout))), bytes, &last)) return 0;
+  win32::note_stdout_write_error(last);  // for the tool to tell a reader that left
+  return errno;
 }
 
-bool write_whole_file(const std::string& path, std::string_view text, std::string* error) {
-  return write_whole_file(
-      path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
-      error);
+int look_at(const std::string& path, Target* target) {
+  target->name = path;
+  const std::wstring name = wide(path);
+  if (name.empty()) return ENOENT;
+  const DWORD attributes = GetFileAttributesW(name.c_str());
+  const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+  if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return EISDIR;
+  if (exists && (attributes & FILE_ATTRIBUTE_READONLY)) return EACCES;
+  if (exists) target->kind = Target::Kind::file;
+  // A device such as NUL or CON, or a named pipe, is written in place, and so is an empty
+  // file (a link is replaced, not followed, whatever it points to).
+  HANDLE h = CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                         OPEN_EXISTING, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return 0;
+  LARGE_INTEGER size{};
+  if (GetFileType(h) != FILE_TYPE_DISK) {
+    target->kind = Target::Kind::device;
+  } else if (exists && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT) && GetFileSizeEx(h, &size) &&
+             size.QuadPart == 0) {
+    target->kind = Target::Kind::empty_file;
+  } else {
+    CloseHandle(h);
+    return 0;
+  }
+  target->handle = reinterpret_cast<intptr_t>(h);
+  return 0;
+}
+
+int write_device(const Target& target, std::span<const uint8_t> bytes) {
+  const HANDLE h = handle_of(target);
+  const int code = write_all(h, bytes) ? 0 : errno;
+  CloseHandle(h);
+  return code;
+}
+
+// It is flushed before it counts as written.
+int write_in_place(const Target& target, std::span<const uint8_t> bytes) {
+  const HANDLE h = handle_of(target);
+  bool ok;
+  int code;
+  {
+    const TempGuard guard(nullptr, h);
+    ok = write_all(h, bytes);
+    code = errno;
+    if (ok && !FlushFileBuffers(h)) {
+      ok = false;
+      code = code_of(GetLastError());
+    }
+    if (!ok) truncate_to_nothing(h);
+  }
+  if (!CloseHandle(h) && ok) {
+    ok = false;
+    code = code_of(GetLastError());
+  }
+  return ok ? 0 : code;
+}
+
+int replace(const Target& target, const std::string& folder, const std::string& base,
+            std::span<const uint8_t> bytes) {
+  std::wstring temp;
+  const HANDLE h = make_temp(wide(folder), wide(base), 0, &temp);
+  if (h == INVALID_HANDLE_VALUE) return code_of(GetLastError());
+  return write_and_move(h, temp, wide(target.name), bytes);
+}
+
+bool is_entry_name(const std::string& name) {
+  return name.find_first_of("/\\:") == std::string::npos;
+}
+
+Standing standing_at(const FolderEntry& at, std::string* refused, unsigned*) {
+  const std::wstring folder = win32::held_path(at.folder);
+  const std::wstring name = win32::wide(at.name);
+  if (folder.empty()) {
+    *refused = std::strerror(EBADF);
+    return Standing::nothing;
+  }
+  if (name.empty()) {
+    *refused = std::strerror(EINVAL);
+    return Standing::nothing;
+  }
+  const std::wstring target = folder + L"\\" + name;
+  switch (win32::standing_at(target, refused)) {
+    case win32::Standing::nothing: return Standing::nothing;
+    case win32::Standing::file:
+      // A read-only file is not replaced, as a file without write permission is not on Linux.
+      if (GetFileAttributesW(target.c_str()) & FILE_ATTRIBUTE_READONLY)
+        *refused = std::strerror(EACCES);
+      return Standing::file;
+    case win32::Standing::link: return Standing::link;
+    case win32::Standing::folder: return Standing::folder;
+    case win32::Standing::device: return Standing::other;
+    case win32::Standing::unknown: break;
+  }
+  return Standing::nothing;  // *refused says why
+}
+
+int replace_at(const FolderEntry& at, const std::string& base, bool, unsigned,
+               std::span<const uint8_t> bytes) {
+  const std::wstring folder = win32::held_path(at.folder) + L"\\";
+  std::wstring temp;
+  const HANDLE h = make_temp(folder, win32::wide(base), FILE_FLAG_OPEN_REPARSE_POINT, &temp);
+  if (h == INVALID_HANDLE_VALUE) return code_of(GetLastError());
+  return write_and_move(h, temp, folder + win32::wide(at.name), bytes);
+}
+
+}  // namespace out::system
+
+namespace out {
+
+int open_folder(const std::string& path) {
+  const std::wstring name = win32::wide(path);
+  if (name.empty()) {
+    errno = ENOENT;
+    return -1;
+  }
+  return win32::hold_folder(name, true);
 }
 
 }  // namespace out

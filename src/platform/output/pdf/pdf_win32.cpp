@@ -1,5 +1,6 @@
 // The PDF device on Windows, where no cairo is built: it takes the drawing calls and draws
-// nothing, and every document it is asked for is refused with a message saying why.
+// nothing, and every document it is asked for (so every file) is refused with a message
+// saying why.
 #include "platform/output/pdf/pdf.h"
 
 namespace gdi {
@@ -27,28 +28,10 @@ void PdfDevice::line_to(int, int, int, int, const Pen&) {}
 
 void PdfDevice::set_pixel(int, int, COLORREF) {}
 
+// write_pdf (pdf.cpp) asks for the document first, so every file is refused with this too.
 bool PdfDevice::document(std::vector<uint8_t>*, std::string* error) {
   if (error) *error = kNoPdf;
   return false;
-}
-
-namespace {
-
-bool refuse(const PdfDevice& pdf, const std::string& shown, std::string* error) {
-  if (error)
-    *error = pdf.width() <= 0 || pdf.height() <= 0 ? "cannot write an empty drawing to " + shown
-                                                   : "cannot write " + shown + ": " + kNoPdf;
-  return false;
-}
-
-}  // namespace
-
-bool write_pdf(PdfDevice& pdf, const std::string& path, std::string* error) {
-  return refuse(pdf, path, error);
-}
-
-bool write_pdf(PdfDevice& pdf, const out::FolderEntry& at, std::string* error) {
-  return refuse(pdf, at.shown, error);
 }
 
 }  // namespace gdi
