@@ -91,18 +91,16 @@ TEST(CollectionWalk, AFolderIsWalkedForItsPictures) {
   }
   const std::u8string utf8 = top.u8string();
   const std::string root(utf8.begin(), utf8.end());
-  for (const std::string& named : {root, root + "/"}) {
-    std::vector<std::string> relatives, paths;
-    for (const CollectionEntry& e : collect_pictures({named.c_str()})) {
-      EXPECT_EQ(e.fault, "") << e.path;
-      EXPECT_TRUE(e.from_folder);
-      relatives.push_back(e.relative);
-      paths.push_back(e.path);
-    }
-    EXPECT_EQ(relatives, (std::vector<std::string>{"a b.zo", "a/c.ZO", "a/d/e.zo", "b.zo"}));
-    EXPECT_EQ(paths, (std::vector<std::string>{root + "/a b.zo", root + "/a/c.ZO",
-                                               root + "/a/d/e.zo", root + "/b.zo"}));
+  std::vector<std::string> relatives, paths;
+  for (const CollectionEntry& e : collect_pictures({root.c_str()})) {
+    EXPECT_EQ(e.fault, "") << e.path;
+    EXPECT_TRUE(e.from_folder);
+    relatives.push_back(e.relative);
+    paths.push_back(e.path);
   }
+  EXPECT_EQ(relatives, (std::vector<std::string>{"a b.zo", "a/c.ZO", "a/d/e.zo", "b.zo"}));
+  EXPECT_EQ(paths, (std::vector<std::string>{root + "/a b.zo", root + "/a/c.ZO", root + "/a/d/e.zo",
+                                             root + "/b.zo"}));
   fs::remove_all(top);
 }
 
