@@ -1,218 +1,67 @@
-// Runs one job per list index on forked worker processes and brings their results back.
+// Runs one job per list index on worker processes, or here, and brings every result back
+// once; the workers themselves are the system's (job_runner_posix.cpp, job_runner_win32.cpp).
 #include "cli/job_runner.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <sched.h>
-#include <signal.h>
-#include <sys/mman.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <new>
+#include <utility>
 #include <vector>
+
+#include "cli/job_runner_system.h"
+#include "cli/messages.h"
 
 namespace {
 
-// A message from a worker: kind 'S' (started the job) or 'D' (done, with the result).
-struct Header {
-  char kind;
-  uint8_t status;
-  uint64_t index;
-  uint32_t length;  // of the text after the header
-};
-
-using Counter = std::atomic<uint64_t>;
-static_assert(Counter::is_always_lock_free, "the shared counter must work across processes");
-
-bool write_all(int fd, const void* data, size_t size) {
-  const char* p = static_cast<const char*>(data);
-  while (size > 0) {
-    ssize_t n = ::write(fd, p, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    size -= size_t(n);
+// Who did the jobs, on standard error: "rorezivi-cli: 120 jobs: 0 here, 41 40 39 by the
+// workers". Nothing else tells how the work was shared.
+void tell_tally(size_t count, size_t here, const std::vector<size_t>& by_worker) {
+  std::string line = std::to_string(count) + " jobs: " + std::to_string(here) + " here";
+  if (!by_worker.empty()) {
+    line += ",";
+    for (const size_t n : by_worker) line += " " + std::to_string(n);
+    line += " by the workers";
   }
-  return true;
-}
-
-bool send(int fd, char kind, size_t index, const JobResult* result) {
-  Header h{kind, result ? result->status : uint8_t(0), index,
-           result ? uint32_t(result->text.size()) : 0u};
-  return write_all(fd, &h, sizeof h) &&
-         (!result || write_all(fd, result->text.data(), result->text.size()));
-}
-
-[[noreturn]] void worker_main(int fd, pid_t parent, Counter* next, size_t count,
-                              const JobWork& work) {
-  // A worker must not outlive a run that was stopped: the end of its parent ends it, even
-  // in the midst of a job (a FIFO that waits for ever). A signal the tool was started with
-  // ignored would not, so the one asked for here acts as it does by default. A parent that
-  // ended before this was set is seen by the parent's id, which is then another process's
-  // (an adopting one: init or a subreaper).
-  ::signal(SIGTERM, SIG_DFL);
-  ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-  if (::getppid() != parent) ::_exit(1);
-  for (;;) {
-    const uint64_t i = next->fetch_add(1);
-    if (i >= count) break;
-    if (!send(fd, 'S', i, nullptr)) ::_exit(1);
-    JobResult r = work(size_t(i));
-    if (!send(fd, 'D', i, &r)) ::_exit(1);
-  }
-  ::_exit(0);
-}
-
-struct Worker {
-  pid_t pid = -1;
-  int fd = -1;
-  std::string pending;  // bytes received, not yet a whole message
-  bool busy = false;    // a job is started and not done
-  uint64_t current = 0;
-};
-
-std::string how_it_ended(int status) {
-  if (WIFSIGNALED(status))
-    return std::string("the worker process was killed by signal ") +
-           std::to_string(WTERMSIG(status)) + " (" + strsignal(WTERMSIG(status)) + ")";
-  return "the worker process ended with status " + std::to_string(WEXITSTATUS(status));
-}
-
-// Takes the whole messages out of w.pending.
-void take_messages(Worker& w, const JobDone& done) {
-  size_t at = 0;
-  for (;;) {
-    if (w.pending.size() - at < sizeof(Header)) break;
-    Header h;
-    std::memcpy(&h, w.pending.data() + at, sizeof h);
-    if (w.pending.size() - at - sizeof h < h.length) break;
-    if (h.kind == 'S') {
-      w.busy = true;
-      w.current = h.index;
-    } else {
-      w.busy = false;
-      done(size_t(h.index), JobResult{h.status, w.pending.substr(at + sizeof h, h.length)});
-    }
-    at += sizeof h + h.length;
-  }
-  w.pending.erase(0, at);
+  complain(nullptr, "%s", line.c_str());
+  std::fflush(stderr);
 }
 
 }  // namespace
 
-int usable_cores() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (::sched_getaffinity(0, sizeof set, &set) == 0) {
-    const int n = CPU_COUNT(&set);
-    if (n > 0) return n;
-  }
-  const long n = ::sysconf(_SC_NPROCESSORS_ONLN);
-  return n > 0 ? int(n) : 1;
+std::string job_message(char kind, uint64_t index, const JobResult* result) {
+  const JobHeader h{kind, result ? result->status : uint8_t(0), index,
+                    result ? uint32_t(result->text.size()) : 0u};
+  std::string bytes(sizeof h, '\0');
+  std::memcpy(bytes.data(), &h, sizeof h);
+  if (result) bytes += result->text;
+  return bytes;
 }
 
-// Forked workers share the list they were made with: the key has nothing to tell here.
-void run_jobs(size_t count, int workers, const JobWork& work, const JobDone& done, uint64_t) {
+void run_jobs(size_t count, int workers, const JobWork& work, const JobDone& done,
+              uint64_t list_key) {
+  // Whatever went wrong, workers never start workers of their own.
+  if (!serve_as_worker(count, list_key, work)) workers = 1;
   if (count == 0) return;
   if (size_t(workers) > count) workers = int(count);
-  if (workers <= 1) {
-    for (size_t i = 0; i < count; ++i) done(i, work(i));
-    return;
-  }
-
-  void* shared =
-      ::mmap(nullptr, sizeof(Counter), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-  if (shared == MAP_FAILED) {  // no shared memory: do the work here
-    for (size_t i = 0; i < count; ++i) done(i, work(i));
-    return;
-  }
-  Counter* next = new (shared) Counter(0);
-
-  std::vector<Worker> pool;
-  const pid_t parent = ::getpid();
-  std::fflush(nullptr);  // nothing buffered may be written twice
-  for (int k = 0; k < workers; ++k) {
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) break;
-    const pid_t pid = ::fork();
-    if (pid < 0) {
-      ::close(fds[0]);
-      ::close(fds[1]);
-      break;
-    }
-    if (pid == 0) {
-      ::close(fds[0]);
-      for (Worker& w : pool) ::close(w.fd);
-      worker_main(fds[1], parent, next, count, work);
-    }
-    ::close(fds[1]);
-    Worker w;
-    w.pid = pid;
-    w.fd = fds[0];
-    pool.push_back(std::move(w));
-  }
-
   std::vector<bool> reported(count, false);
-  auto report = [&](size_t i, JobResult&& r) {
-    reported[i] = true;
-    done(i, std::move(r));
-  };
-
-  size_t open = pool.size();
-  std::vector<pollfd> polls;
-  char chunk[65536];
-  while (open > 0) {
-    polls.clear();
-    for (const Worker& w : pool)
-      if (w.fd >= 0) polls.push_back({w.fd, POLLIN, 0});
-    if (::poll(polls.data(), polls.size(), -1) < 0) {
-      if (errno == EINTR) continue;
-      break;
-    }
-    for (Worker& w : pool) {
-      if (w.fd < 0) continue;
-      bool ready = false;
-      for (const pollfd& p : polls)
-        if (p.fd == w.fd && p.revents) ready = true;
-      if (!ready) continue;
-      const ssize_t n = ::read(w.fd, chunk, sizeof chunk);
-      if (n < 0 && errno == EINTR) continue;
-      if (n > 0) {
-        w.pending.append(chunk, size_t(n));
-        take_messages(w, report);
-        continue;
-      }
-      // The worker has finished or died.
-      ::close(w.fd);
-      w.fd = -1;
-      --open;
-      int status = 0;
-      while (::waitpid(w.pid, &status, 0) < 0 && errno == EINTR) {
-      }
-      w.pid = -1;
-      if (w.busy) report(size_t(w.current), JobResult{kJobLost, how_it_ended(status)});
-    }
+  WorkersRun run;
+  if (workers > 1) {
+    std::fflush(nullptr);  // nothing buffered may be written twice
+    run = run_on_workers(count, workers, list_key, work, [&](size_t i, JobResult&& r) {
+      reported[i] = true;
+      done(i, std::move(r));
+    });
   }
-  for (Worker& w : pool) {
-    if (w.fd >= 0) ::close(w.fd);
-    if (w.pid > 0) {
-      int status = 0;
-      while (::waitpid(w.pid, &status, 0) < 0 && errno == EINTR) {
-      }
-    }
-  }
-  // Jobs no worker got to (every worker was lost, or none could be started): done here.
-  const uint64_t taken = next->load();
-  ::munmap(shared, sizeof(Counter));
+  // Jobs no worker got to (none could be started, every one was lost or made another list):
+  // done here.
+  size_t here = 0;
   for (size_t i = 0; i < count; ++i) {
     if (reported[i]) continue;
-    if (i >= taken || pool.empty()) done(i, work(i));
-    else done(i, JobResult{kJobLost, "no result came from the worker process"});
+    if (i < run.handed_out) {
+      done(i, JobResult{kJobLost, "no result came from the worker process"});
+      continue;
+    }
+    ++here;
+    done(i, work(i));
   }
+  if (job_tally_asked()) tell_tally(count, here, run.by_worker);
 }

@@ -1,5 +1,5 @@
-// Runs one job per list index on worker processes on Windows: each worker is the tool started
-// again with its own command line, which takes its indices from this process over a pipe.
+// The workers of the job runner on Windows: each is the tool started again with its own
+// command line, which takes its indices from this process over a pipe.
 //
 // Windows cannot fork, and the program's one loaded picture lives in program-wide state, so
 // the workers are whole processes that make the list again. The tool's command line brings a
@@ -32,22 +32,15 @@
 #include <vector>
 
 #include "cli/job_runner.h"
-#include "cli/messages.h"
+#include "cli/job_runner_system.h"
 
 namespace {
 
 constexpr wchar_t kWorkerVariable[] = L"RZ_JOB_WORKER";
 
-// A message from a worker: kind 'R' (ready for indices) or 'D' (done, with the result).
-// Indices go the other way as bare 64-bit numbers.
-struct Header {
-  char kind;
-  uint8_t status;
-  uint64_t index;
-  uint32_t length;  // of the text after the header
-};
-
-// A result longer than this is not one of ours: the worker is stopped.
+// A worker's messages (JobHeader) are of kind 'R' (ready for indices) or 'D' (done, with
+// the result); indices go the other way as bare 64-bit numbers. A result longer than this is
+// not one of ours: the worker is stopped.
 constexpr uint32_t kLongestText = 1u << 30;
 // The exit status of a worker stopped by this process (it never had a job).
 constexpr UINT kStopped = 0xE000'0001u;
@@ -167,10 +160,8 @@ std::optional<WorkerRole> worker_role_of(const std::wstring& value) {
 }
 
 bool send(HANDLE to, char kind, uint64_t index, const JobResult* result) {
-  const Header h{kind, result ? result->status : uint8_t(0), index,
-                 result ? uint32_t(result->text.size()) : 0u};
-  return write_all(to, &h, sizeof h) &&
-         (!result || write_all(to, result->text.data(), result->text.size()));
+  const std::string bytes = job_message(kind, index, result);
+  return write_all(to, bytes.data(), bytes.size());
 }
 
 [[noreturn]] void serve(const WorkerRole& role, size_t count, uint64_t key, const JobWork& work) {
@@ -188,19 +179,6 @@ bool send(HANDLE to, char kind, uint64_t index, const JobResult* result) {
 }
 
 // ---- this process's side ----------------------------------------------------------------
-
-// Who did the jobs, on standard error, when RZ_JOB_TALLY is set: "rorezivi-cli: 120 jobs: 0
-// here, 41 40 39 by the workers". Nothing else tells how the work was shared.
-void tell_tally(size_t count, size_t here, const std::vector<size_t>& by_worker) {
-  std::string line = std::to_string(count) + " jobs: " + std::to_string(here) + " here";
-  if (!by_worker.empty()) {
-    line += ",";
-    for (const size_t n : by_worker) line += " " + std::to_string(n);
-    line += " by the workers";
-  }
-  complain(nullptr, "%s", line.c_str());
-  std::fflush(stderr);
-}
 
 std::string how_it_ended(DWORD code) {
   struct Known {
@@ -284,7 +262,7 @@ struct Worker {
 // it ended. I/O only: the program's state is the main thread's.
 void read_worker(size_t k, HANDLE results, HANDLE process, EventQueue& queue) {
   for (;;) {
-    Header h{};
+    JobHeader h{};
     if (!read_all(results, &h, sizeof h)) break;
     if ((h.kind != 'R' && h.kind != 'D') || h.length > kLongestText) {
       TerminateProcess(process, kStopped);
@@ -474,11 +452,7 @@ class Pool {
 
   // Hands out every index to the workers as they come free and reports the results. The
   // indices no worker got are left unreported.
-  void run(size_t count, const JobDone& done, std::vector<bool>& reported) {
-    auto report = [&](size_t i, JobResult&& r) {
-      reported[i] = true;
-      done(i, std::move(r));
-    };
+  void run(size_t count, const JobDone& report) {
     // First every worker comes to its run_jobs call, or ends, or is stopped for taking too
     // long; only then does the first index go out.
     const auto never = std::chrono::steady_clock::time_point::max();
@@ -564,6 +538,8 @@ class Pool {
     for (const Worker& w : workers_) n.push_back(w.done);
     return n;
   }
+  // The indices below it went out to a worker.
+  size_t handed_out() const { return next_; }
 
  private:
   HANDLE job_ = nullptr;
@@ -585,31 +561,19 @@ int usable_cores() {
   return info.dwNumberOfProcessors > 0 ? int(info.dwNumberOfProcessors) : 1;
 }
 
-void run_jobs(size_t count, int workers, const JobWork& work, const JobDone& done,
-              uint64_t list_key) {
+bool serve_as_worker(size_t count, uint64_t list_key, const JobWork& work) {
   // A worker serves the first call it comes to, whatever it holds. A process given the
-  // variable without being a worker (by hand, or from a parent that is gone) starts none:
-  // whatever went wrong, workers never start workers of their own.
+  // variable without being a worker (by hand, or from a parent that is gone) starts none.
   const Role role = worker_role();
   if (role.trusted) serve(*role.trusted, count, list_key, work);
-  if (count == 0) return;
-  if (role.named) workers = 1;
-  if (size_t(workers) > count) workers = int(count);
-  std::vector<bool> reported(count, false);
-  std::vector<size_t> by_worker;
-  if (workers > 1) {
-    std::fflush(nullptr);
-    Pool pool{size_t(workers)};
-    if (pool.start(count, list_key) > 0) pool.run(count, done, reported);
-    by_worker = pool.tally();
-  }
-  // Jobs no worker got to (none could be started, every one was lost or made another list):
-  // done here.
-  size_t here = 0;
-  for (size_t i = 0; i < count; ++i)
-    if (!reported[i]) {
-      ++here;
-      done(i, work(i));
-    }
-  if (GetEnvironmentVariableW(L"RZ_JOB_TALLY", nullptr, 0) > 1) tell_tally(count, here, by_worker);
+  return !role.named;
+}
+
+bool job_tally_asked() { return GetEnvironmentVariableW(L"RZ_JOB_TALLY", nullptr, 0) > 1; }
+
+WorkersRun run_on_workers(size_t count, int workers, uint64_t list_key, const JobWork&,
+                          const JobDone& report) {
+  Pool pool{size_t(workers)};
+  if (pool.start(count, list_key) > 0) pool.run(count, report);
+  return {pool.handed_out(), pool.tally()};
 }

@@ -2,12 +2,12 @@
 // without following a link, and opens that folder again when the output is written.
 #include "cli/output_place.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+
+#include "cli/output_place_system.h"
 
 namespace {
 
@@ -24,20 +24,20 @@ int open_chain(int top, const std::string& relative, bool make, size_t* at, std:
   for (size_t slash; (slash = relative.find('/', *at)) != std::string::npos; *at = slash + 1) {
     const std::string part = relative.substr(*at, slash - *at);
     if (part.empty()) continue;
-    if (make && ::mkdirat(folder, part.c_str(), 0777) != 0 && errno != EEXIST) {
-      *why = "cannot make the folder " + relative.substr(0, slash) + ": " + std::strerror(errno);
-      ::close(folder);
-      return -1;
-    }
-    const int next =
-        ::openat(folder, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    const int code = errno;
+    FolderFault fault;
+    const int next = open_folder_in(folder, part, make, &fault);
     ::close(folder);
     if (next < 0) {
-      *why = relative.substr(0, slash) +
-             (code == ELOOP || code == ENOTDIR
-                  ? ": a symbolic link or a file stands in the place of a folder"
-                  : std::string(": ") + std::strerror(code));
+      const std::string way = relative.substr(0, slash);
+      switch (fault.kind) {
+        case FolderFault::Kind::cannot_make:
+          *why = "cannot make the folder " + way + ": " + fault.words;
+          break;
+        case FolderFault::Kind::not_a_folder:
+          *why = way + ": a symbolic link or a file stands in the place of a folder";
+          break;
+        case FolderFault::Kind::other: *why = way + ": " + fault.words; break;
+      }
       return -1;
     }
     folder = next;
@@ -47,42 +47,31 @@ int open_chain(int top, const std::string& relative, bool make, size_t* at, std:
 
 }  // namespace
 
-bool file_identity(const std::string& path, uint64_t* dev, uint64_t* ino) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return false;
-  *dev = st.st_dev;
-  *ino = st.st_ino;
-  return true;
-}
-
 bool place_output(int top, const std::string& relative, OutputPlace* place, std::string* why) {
   size_t at = 0;
   const int folder = open_chain(top, relative, true, &at, why);
   if (folder < 0) return false;
   place->name = relative.substr(at);
-  struct stat st {};
-  bool ok = ::fstat(folder, &st) == 0;
-  place->folder_dev = st.st_dev;
-  place->folder_ino = st.st_ino;
   place->exists = false;
-  if (ok && ::fstatat(folder, place->name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-    if (S_ISLNK(st.st_mode)) {
-      *why = "a symbolic link stands at the output's name; it is not followed";
-      ok = false;
-    } else if (S_ISDIR(st.st_mode)) {
-      *why = std::strerror(EISDIR);
-      ok = false;
-    } else if (!S_ISREG(st.st_mode)) {
-      *why = "something other than a regular file stands at the output's name";
-      ok = false;
-    } else {
-      place->exists = true;
-      place->dev = st.st_dev;
-      place->ino = st.st_ino;
+  bool ok = folder_identity(folder, &place->folder_dev, &place->folder_ino, why);
+  if (ok) {
+    switch (what_stands_at(folder, place->name, &place->dev, &place->ino, why)) {
+      case AtName::nothing: break;
+      case AtName::file: place->exists = true; break;
+      case AtName::link:
+        *why = "a symbolic link stands at the output's name; it is not followed";
+        ok = false;
+        break;
+      case AtName::folder:
+        *why = std::strerror(EISDIR);
+        ok = false;
+        break;
+      case AtName::other:
+        *why = "something other than a regular file stands at the output's name";
+        ok = false;
+        break;
+      case AtName::unknown: ok = false; break;
     }
-  } else if (ok && errno != ENOENT) {
-    *why = std::strerror(errno);
-    ok = false;
   }
   ::close(folder);
   return ok;
@@ -93,8 +82,10 @@ int open_placed_folder(int top, const std::string& relative, const OutputPlace& 
   size_t at = 0;
   const int folder = open_chain(top, relative, false, &at, why);
   if (folder < 0) return -1;
-  struct stat st {};
-  if (::fstat(folder, &st) != 0 || st.st_dev != place.folder_dev || st.st_ino != place.folder_ino) {
+  uint64_t dev = 0, ino = 0;
+  std::string ignored;
+  if (!folder_identity(folder, &dev, &ino, &ignored) || dev != place.folder_dev ||
+      ino != place.folder_ino) {
     *why = "its folder was replaced since it was placed";
     ::close(folder);
     return -1;

@@ -12,22 +12,14 @@
 
 namespace jobtests {
 
-// The C library's setting reaches the system's environment too, which a worker is given.
-inline void set_variable(const char* name, const std::string& value) {
-#ifdef _WIN32
-  _putenv_s(name, value.c_str());
-#else
-  ::setenv(name, value.c_str(), 1);
-#endif
-}
-
-inline void unset_variable(const char* name) {
-#ifdef _WIN32
-  _putenv_s(name, "");
-#else
-  ::unsetenv(name);
-#endif
-}
+// The system's side (job_runner_fixture_posix.cpp, job_runner_fixture_win32.cpp).
+// Sets or removes a variable of the environment, the one a worker is given.
+void set_variable(const char* name, const std::string& value);
+void unset_variable(const char* name);
+// Ends this process as the system ends one it kills (SIGKILL; on Windows an access
+// violation), and the words the runner tells of a worker that ended so.
+[[noreturn]] void end_as_killed();
+const char* killed_words();
 
 // The id of the process that runs the test, and the test it runs.
 inline constexpr char kParent[] = "RZ_TEST_JOB_PARENT";

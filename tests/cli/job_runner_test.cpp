@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -78,18 +77,16 @@ TEST_F(JobRunner, AWorkerThatDiesLosesOnlyItsJob) {
   }
 }
 
-#ifndef _WIN32  // on Windows: job_runner_win32.cpp
 TEST_F(JobRunner, AWorkerKilledByTheSystemIsToldInItsWords) {
   auto got = run(6, 2, [](size_t i) {
-    if (i == 2) std::raise(SIGKILL);
+    if (i == 2) jobtests::end_as_killed();
     return JobResult{0, std::to_string(i)};
   });
   ASSERT_EQ(got.size(), 6u);
   EXPECT_EQ(got[2].status, kJobLost);
-  EXPECT_EQ(got[2].text, "the worker process was killed by signal 9 (Killed)");
+  EXPECT_EQ(got[2].text, jobtests::killed_words());
   for (const size_t i : {0, 1, 3, 4, 5}) EXPECT_EQ(got[i].text, std::to_string(i));
 }
-#endif
 
 TEST_F(JobRunner, WhenEveryWorkerDiesTheLostJobsAreToldAndTheRestDoneHere) {
   // Each worker dies on its first job; nothing is taken after that, so the rest is done here.

@@ -1,5 +1,5 @@
 // The worker pool on Windows, where each worker is the test program started again: a worker
-// ended by the system, a worker that makes another list, a worker variable set by hand.
+// that makes another list, a worker variable set by hand.
 #include <windows.h>
 // after windows.h, which it needs
 #include <tlhelp32.h>
@@ -16,17 +16,6 @@
 namespace {
 
 using jobtests::JobRunner;
-
-TEST_F(JobRunner, AWorkerKilledByTheSystemIsToldInItsWords) {
-  auto got = run(6, 2, [](size_t i) {
-    if (i == 2) TerminateProcess(GetCurrentProcess(), 0xC0000005u);
-    return JobResult{0, std::to_string(i)};
-  });
-  ASSERT_EQ(got.size(), 6u);
-  EXPECT_EQ(got[2].status, kJobLost);
-  EXPECT_EQ(got[2].text, "the worker process ended with status 0xC0000005 (an access violation)");
-  for (const size_t i : {0, 1, 3, 4, 5}) EXPECT_EQ(got[i].text, std::to_string(i));
-}
 
 // Only Windows makes the list again in every worker; forked workers share the parent's.
 struct ListCase {
