@@ -56,6 +56,7 @@ const Truth& truth() {
       seen = {{"-h", false}, {"--help", false}};
       std::fflush(stdout);
       FILE* captured = std::tmpfile();
+      if (!captured) continue;  // the command is then missing, and the first test says so
       const int kept = dup(fileno(stdout));
       dup2(fileno(captured), fileno(stdout));
       char help[] = "--help";
