@@ -100,8 +100,11 @@ bool read_decimal(const char* begin, const char* end, int lo, int hi, int longes
   return true;
 }
 
+void (*options_seen)(const Command& command) = nullptr;
+
 Reading read_options(const Command& c, int argc, char** argv, std::vector<const char*>& operands,
                      Refusal& refusal) {
+  if (options_seen) options_seen(c);
   Teller tell{c, refusal};
   std::vector<bool> given(c.options.size());
   // Takes the option's value: `inline_value` when the word carried one, else the next

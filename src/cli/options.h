@@ -104,6 +104,11 @@ struct Refusal {
 
 // Reads the arguments into the rows' targets and `operands`, up to the first fault (told in
 // *refusal) or -h/--help. A target keeps its value when its option is not given.
+// read_options tells each command it is given to `options_seen` first, when that is set. The
+// tool leaves it null; the tests learn every command's table through it, by running the
+// command, and hold its help, its manual and its completions to that table.
+extern void (*options_seen)(const Command& command);
+
 Reading read_options(const Command& command, int argc, char** argv,
                      std::vector<const char*>& operands, Refusal& refusal);
 
