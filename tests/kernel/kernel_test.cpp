@@ -12,27 +12,17 @@
 
 #include "platform/codepage.h"
 #include "platform/kernel.h"
+#include "support/test_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 // A scratch folder removed at the end of each test.
-struct Scratch {
-  fs::path dir;
-  Scratch() {
-#ifdef _WIN32
-    dir = fs::temp_directory_path() / ("rz_kernel_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-#else
-    char templ[] = "/tmp/rz_kernel_XXXXXX";
-    dir = ::mkdtemp(templ);
-#endif
-  }
-  ~Scratch() { fs::remove_all(dir); }
+struct Scratch : test_files::Scratch {
+  Scratch() : test_files::Scratch("rz_kernel_") {}
   std::string write(const std::string& name, const std::vector<uint8_t>& bytes) {
-    // Joined as text: the name is UTF-8, which the system takes as it is.
-    const std::string p = dir.string() + "/" + name;
+    const std::string p = path(name);
     std::FILE* f = std::fopen(p.c_str(), "wb");
     if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
@@ -85,24 +75,17 @@ TEST(Files, EmptyFileHasLengthZero) {
 
 TEST(Files, RefusesWhatIsNotARegularFile) {
   Scratch s;
-#ifdef _WIN32  // no FIFOs in the file tree there
-  const std::string refused[] = {
+  std::vector<std::string> refused = {
       s.dir.string(),                // a directory
       (s.dir / "missing").string(),  // nothing there
-      "NUL",                         // a device
+      test_files::null_device(),     // a device
       "",
   };
-#else
-  std::string fifo = (s.dir / "pipe").string();
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  const std::string refused[] = {
-      s.dir.string(),                // a directory
-      (s.dir / "missing").string(),  // nothing there
-      "/dev/null",                   // a device
-      fifo,                          // a FIFO: refused at once, no wait for a writer
-      "",
-  };
-#endif
+  if (test_files::fifos_in_file_tree()) {
+    std::string fifo = (s.dir / "pipe").string();
+    ASSERT_TRUE(test_files::make_fifo(fifo));
+    refused.push_back(fifo);  // a FIFO: refused at once, no wait for a writer
+  }
   for (const auto& name : refused) {
     SCOPED_TRACE(name);
     EXPECT_EQ(_lopen(name.c_str(), OF_READ), HFILE_ERROR);

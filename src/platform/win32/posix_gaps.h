@@ -48,9 +48,3 @@ inline int sigprocmask(int, const sigset_t*, sigset_t* old) {
 }
 #endif
 #endif
-
-#ifdef __cplusplus
-// Whether two names (or "-" for standard input as `first`) are one file: the volume serial
-// number and file index, since Windows gives no inode numbers in stat.
-bool same_file_identity(const char* first, const char* second);
-#endif
