@@ -18,8 +18,8 @@
 #include <string>
 
 #include "platform/output/output_file_system.h"
-#include "platform/win32/closed_pipe.h"
-#include "platform/win32/held_folder.h"
+#include "platform/closed_pipe_win32.h"
+#include "platform/held_folder_win32.h"
 
 namespace out::system {
 namespace {

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/win32/held_folder.h"
+#include "platform/held_folder_win32.h"
 
 namespace win32 {
 
