@@ -31,7 +31,10 @@ bool parse_render_args(int argc, char** argv, RenderArgs* args, std::string* err
       *args = RenderArgs{};
       args->help = true;
       return true;
-    case Reading::refused: *error = refusal.text; return false;
+    case Reading::refused:
+      *error = refusal.text;
+      args->one_line_error = refusal.one_line;
+      return false;
   }
   shard_given = r.shard.n > 1 || r.shard.k > 1;
   auto refuse = [&](const std::string& what, const char* value = nullptr) {

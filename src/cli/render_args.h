@@ -22,6 +22,7 @@ struct RenderArgs {
   bool update = false;                    // with -d: outputs not older than their input are kept
   Shard shard;                            // with -d: the share of the collection to paint
   bool help = false;                      // --help: the usage text, nothing else
+  bool one_line_error = false;            // the fault is told without the line to the help
 };
 
 // Reads the arguments after "render" into *args: every option's value within its limits,

@@ -152,8 +152,11 @@ int render_collection(const RenderArgs& args, int workers) {
 int cli_render(int argc, char** argv) {
   RenderArgs args;
   std::string error;
-  if (!parse_render_args(argc, argv, &args, &error))
-    return complain_try_help("render", "%s", error.c_str());
+  if (!parse_render_args(argc, argv, &args, &error)) {
+    if (!args.one_line_error) return complain_try_help("render", "%s", error.c_str());
+    complain("render", "%s", error.c_str());
+    return kExitUsage;
+  }
   if (args.help) {
     usage(stdout);
     return kExitOk;
