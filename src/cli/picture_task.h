@@ -39,6 +39,16 @@ JobResult describe_picture(const char* name, InfoForm form);
 // description: a file that could not be read or is not valid, a job lost with its worker.
 std::string json_line_of(const std::string& name, const JobResult& r, JsonKeys keys);
 
+// The word of an outcome in a JSON line: `done_word` for done ("rendered"), else "invalid",
+// "unreadable", "unwritable", "lost", "rescued", "nothing_kept" or "up_to_date".
+const char* outcome_word(Outcome o, const char* done_word);
+
+// The line of render -d --json for one input (json_output_line): its output (none when
+// empty), its outcome and its fault. Made where the file was painted, so that an invalid
+// file's line has the fault's kind and offset.
+std::string output_json_line(const std::string& input, const std::string& output,
+                             const JobResult& r, const char* done_word);
+
 struct RenderRequest {
   offscreen::ViewOptions view;
   offscreen::ExportOptions image;  // the image's size and background

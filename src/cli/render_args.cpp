@@ -20,6 +20,8 @@ bool parse_render_args(int argc, char** argv, RenderArgs* args, std::string* err
       jobs_option(&r.workers),
       {nullptr, "--trace", opt::flag(&r.trace)},
       {nullptr, "--update", opt::flag(&r.update)},
+      {"-q", "--quiet", opt::flag(&r.quiet)},
+      {nullptr, "--json", opt::flag(&r.json)},
       shard_option(&r.shard),
   };
   add_export_rows(options, &e);
@@ -58,6 +60,7 @@ bool parse_render_args(int argc, char** argv, RenderArgs* args, std::string* err
       return refuse("several pictures are written into a folder: give -d OUTDIR; extra",
                     r.inputs[1]);
     if (r.update) return refuse("--update goes with -d OUTDIR");
+    if (r.json) return refuse("--json goes with -d OUTDIR");
     if (shard_given) return refuse("--shard goes with -d OUTDIR");
     if (r.format_word && !r.out) return refuse("--format goes with -o or -d");
     // A picture on standard output leaves no room for the drawing calls.

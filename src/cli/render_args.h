@@ -20,6 +20,8 @@ struct RenderArgs {
   int workers = 0;                        // -j; 0: not given
   bool trace = false;                     // the drawing calls go to standard output
   bool update = false;                    // with -d: outputs not older than their input are kept
+  bool json = false;                      // with -d: one JSON line per input on standard output
+  bool quiet = false;                     // -q: no messages, no summary, no progress line
   Shard shard;                            // with -d: the share of the collection to paint
   bool help = false;                      // --help: the usage text, nothing else
   bool one_line_error = false;            // the fault is told without the line to the help

@@ -31,7 +31,7 @@ void usage(FILE* out) {
                "usage: rorezivi-cli render FILE -o OUT [options]\n"
                "       rorezivi-cli render FILE --trace [options]\n"
                "       rorezivi-cli render FILE|DIR... -d OUTDIR [-j N] [--update] [--shard K/N]\n"
-               "                           [options]\n"
+               "                           [--json] [options]\n"
                "\n"
                "Paints FILE (\"-\" for standard input) as the viewer paints it: with -W or -H\n"
                "the picture area alone at that size, without the window's margins; otherwise\n"
@@ -52,7 +52,7 @@ void usage(FILE* out) {
                "output is written whole or not at all. The outputs are the same whatever N is.\n"
                "One line per file that could not be painted comes in path order after the run,\n"
                "then a summary line on standard error; a progress line is shown meanwhile when\n"
-               "standard error is a terminal.\n"
+               "standard error is a terminal. Every message goes to standard error.\n"
                "\n"
                "options:\n"
                "  -o, --output OUT  write the image to OUT\n"
@@ -63,6 +63,11 @@ void usage(FILE* out) {
                "                    picture as it is, and count it as up to date\n"
                "  --shard K/N       with -d: paint only share K of N of the pictures, chosen\n"
                "                    by a hash of each path below its DIR, the same everywhere\n"
+               "  --json            with -d: one JSON object per input on standard output, in\n"
+               "                    path order: input, output, status and fault (see\n"
+               "                    rorezivi-cli(1)), and no lines of faults\n"
+               "  -q, --quiet       tell no faults, no summary and no progress: only the\n"
+               "                    exit status tells\n"
                "  --format F        %s: the output format, whatever OUT ends in;\n"
                "                    with -d, the format of every output (default png)\n"
                "  -W, --width PX    the image's width, 1..%d; alone, the height follows the\n"
@@ -120,6 +125,14 @@ int render_collection(const RenderArgs& args, int workers) {
   BatchReport how;
   how.command = "render";
   how.done_word = "rendered";
+  how.quiet = args.quiet;
+  if (args.json) {
+    how.json = JsonKeys::check;
+    how.json_after_task = true;
+    how.json_line = [&](const CollectionEntry& e, const JobResult& r) {
+      return output_json_line(e.path, outputs[size_t(&e - entries.data())], r, "rendered");
+    };
+  }
   if (args.update)
     how.up_to_date = [&](const CollectionEntry& e) {
       return file_facts::not_older(outputs[size_t(&e - entries.data())].c_str(), e.path.c_str());
@@ -161,6 +174,7 @@ int cli_render(int argc, char** argv) {
     usage(stdout);
     return kExitOk;
   }
+  if (args.quiet) be_quiet();
   const char* out = args.out;
   const bool trace = args.trace;
   const int workers = args.workers ? args.workers : usable_cores();
@@ -190,13 +204,8 @@ int cli_render(int argc, char** argv) {
   const JobResult r = render_picture(file, request);
   switch (outcome_of(r)) {
     case Outcome::invalid:
-      if (picture_out) {
-        report_file("render", file, "%s", r.text.c_str());
-      } else {
-        // The same line as check prints for the file.
-        tell_about(stdout, file, "%s", r.text.c_str());
-        stdout_note();
-      }
+      // The words check prints for the file, told as a message.
+      report_file("render", file, "%s", r.text.c_str());
       return kExitInvalid;
     case Outcome::unwritable:
       if (trace) std::fwrite(calls.data(), 1, calls.size(), stdout);
@@ -207,7 +216,7 @@ int cli_render(int argc, char** argv) {
       return kExitUsage;
     case Outcome::done: break;
     default:  // unreadable, lost
-      report_file(picture_out ? "render" : nullptr, file, "%s", r.text.c_str());
+      report_file("render", file, "%s", r.text.c_str());
       return kExitUsage;
   }
   if (trace) {
