@@ -30,7 +30,7 @@ _rorezivi_cli() {
   # The value of an option.
   case $prev in
     --format) mapfile -t COMPREPLY < <(compgen -W "png svg pdf" -- "$cur"); return ;;
-    --background) mapfile -t COMPREPLY < <(compgen -W "none black white" -- "$cur"); return ;;
+    --background) mapfile -t COMPREPLY < <(compgen -W "none transparent black white" -- "$cur"); return ;;
     -d) compopt -o filenames 2>/dev/null; mapfile -t COMPREPLY < <(compgen -d -- "$cur"); return ;;
     -o | --output | --render)
       compopt -o filenames 2>/dev/null; mapfile -t COMPREPLY < <(compgen -f -- "$cur"); return ;;

@@ -48,7 +48,7 @@ set -l exporting render thumbnail salvage
 complete -c rorezivi-cli -n "__fish_seen_subcommand_from $exporting" -l format -x -a 'png svg pdf' -d 'The output format'
 complete -c rorezivi-cli -n "__fish_seen_subcommand_from $exporting" -s W -l width -x -d "The image's width in pixels"
 complete -c rorezivi-cli -n "__fish_seen_subcommand_from $exporting" -s H -l height -x -d "The image's height in pixels"
-complete -c rorezivi-cli -n "__fish_seen_subcommand_from $exporting" -l background -x -a 'none black white' -d 'Colour 0 transparent or in a colour'
+complete -c rorezivi-cli -n "__fish_seen_subcommand_from $exporting" -l background -x -a 'none transparent black white' -d 'Colour 0 transparent or in a colour'
 complete -c rorezivi-cli -n "__fish_seen_subcommand_from $exporting" -l aspect -x -d 'Pixel aspect X:Y'
 complete -c rorezivi-cli -n "__fish_seen_subcommand_from $exporting" -l propor -d 'Picture area of 4:3 proportions'
 complete -c rorezivi-cli -n "__fish_seen_subcommand_from $exporting" -l invers -d 'Inverse palette on white'
