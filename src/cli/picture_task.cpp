@@ -210,3 +210,26 @@ JobResult render_picture(const char* name, const RenderRequest& request) {
   }
   return r;
 }
+
+JobResult paint_pdf_page(const char* name, const RenderRequest& request,
+                         std::unique_ptr<gdi::PdfDevice>* page, std::string* picture_name) {
+  JobResult r = load(name);
+  if (outcome_of(r) != Outcome::done) return r;
+  offscreen::ExportPlan plan;
+  std::string error;
+  if (!offscreen::plan_export(request.view, request.image, &plan, &error))
+    return result(Outcome::unwritable, "cannot paint " + std::string(name) + ": " + error);
+  try {
+    auto pdf = std::make_unique<gdi::PdfDevice>(plan.client_width, plan.client_height);
+    offscreen::Targets targets{nullptr, {pdf.get()}, {}};
+    offscreen::paint_export(request.view, request.image, plan, targets);
+    const offscreen::PictureTexts texts = offscreen::picture_texts();
+    pdf->set_text(texts.name, texts.program);
+    *picture_name = texts.name;
+    *page = std::move(pdf);
+  } catch (const std::bad_alloc&) {
+    return result(Outcome::unwritable,
+                  "cannot paint " + std::string(name) + ": " + std::strerror(ENOMEM));
+  }
+  return r;
+}

@@ -3,12 +3,14 @@
 // a JobResult, so that it can run in a worker process as well as here.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "cli/job_runner.h"
 #include "cli/json_lines.h"
 #include "cli/output_format.h"
 #include "offscreen/export.h"
+#include "platform/output/pdf/pdf.h"
 
 // What became of one file (JobResult::status).
 enum class Outcome : uint8_t {
@@ -61,3 +63,9 @@ struct RenderRequest {
 // Paints the file and writes the output whole or not at all, with the picture's name and
 // program (new header form) in its metadata.
 JobResult render_picture(const char* name, const RenderRequest& request);
+
+// Paints the file as render_picture paints a PDF, into *page instead of a file, and gives
+// the picture's name (UTF-8; empty for the old header form) in *picture_name: a page of a
+// catalogue of many pictures.
+JobResult paint_pdf_page(const char* name, const RenderRequest& request,
+                         std::unique_ptr<gdi::PdfDevice>* page, std::string* picture_name);

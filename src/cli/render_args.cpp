@@ -56,9 +56,14 @@ bool parse_render_args(int argc, char** argv, RenderArgs* args, std::string* err
         return refuse("standard input has no name to write it under; use -o with it");
     if (r.format_word) r.format = output_format_named(r.format_word)->format;
   } else {
-    if (r.inputs.size() > 1)
+    // Several pictures go into a folder, or into one PDF of a page each.
+    if (r.inputs.size() > 1 &&
+        !(r.out && choose_output_format(r.out, r.format_word, {}, &r.format, error) &&
+          r.format == ImageFormat::pdf))
       return refuse("several pictures are written into a folder: give -d OUTDIR; extra",
                     r.inputs[1]);
+    r.catalogue = r.inputs.size() > 1;
+    if (r.catalogue && r.trace) return refuse("--trace goes with one picture");
     if (r.update) return refuse("--update goes with -d OUTDIR");
     if (r.json) return refuse("--json goes with -d OUTDIR");
     if (shard_given) return refuse("--shard goes with -d OUTDIR");

@@ -17,6 +17,7 @@
 #include "cli/output_format.h"
 #include "cli/output_guard.h"
 #include "cli/output_plan.h"
+#include "cli/pdf_catalogue.h"
 #include "cli/picture_task.h"
 #include "cli/render_args.h"
 #include "cli/standard_output.h"
@@ -29,6 +30,7 @@ namespace {
 void usage(FILE* out) {
   std::fprintf(out,
                "usage: rorezivi-cli render FILE -o OUT [options]\n"
+               "       rorezivi-cli render FILE|DIR... -o OUT.pdf [options]\n"
                "       rorezivi-cli render FILE --trace [options]\n"
                "       rorezivi-cli render FILE|DIR... -d OUTDIR [-j N] [--update] [--shard K/N]\n"
                "                           [--json] [options]\n"
@@ -40,8 +42,10 @@ void usage(FILE* out) {
                "OUT is written in the format its name ends in, in any case:\n"
                "  %s\n"
                "Another ending is refused before anything is painted. OUT of - (standard\n"
-               "output), a device or a FIFO is a PNG image unless --format says otherwise;\n"
-               "with the picture on standard output, every message goes to standard error.\n"
+               "output), a device or a FIFO is a PNG image unless --format says otherwise.\n"
+               "Several FILEs or DIRs with one PDF OUT make a catalogue: one page per picture\n"
+               "in the order of -d's walk, each titled with its file and picture name, and an\n"
+               "outline of the pages (PNG and SVG hold one picture).\n"
                "\n"
                "With -d, every picture named or found is painted the same way into OUTDIR: a\n"
                "DIR is searched, folders within it too, for files whose name ends in .zo (any\n"
@@ -182,6 +186,8 @@ int cli_render(int argc, char** argv) {
   if (args.outdir) return render_collection(args, workers);
 
   const char* file = args.inputs[0];
+  if (args.catalogue || (names_folder(file) && out && args.format == ImageFormat::pdf && !trace))
+    return render_catalogue(args);
   if (names_folder(file))
     return complain_try_help("render", "a folder is rendered with -d OUTDIR: '%s'", file);
   if (!out && !trace)

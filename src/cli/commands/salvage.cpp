@@ -42,7 +42,8 @@ void salvage_usage(FILE* out) {
                "commands up to the last complete valid one before the first fault. A valid\n"
                "FILE is copied unchanged. Tells on standard error what was kept and what was\n"
                "dropped, each line naming FILE. GOOD.zo may not be FILE itself, under any\n"
-               "name. When nothing could be kept (not a single command), nothing is written.\n"
+               "name. When nothing could be kept (not a single command, and no sound header\n"
+               "that stands alone), nothing is written.\n"
                "\n"
                "With -d, every picture named or found (a DIR is searched as check searches\n"
                "it) is salvaged into OUTDIR under its path below DIR, or OUTDIR/NAME for a\n"
@@ -132,7 +133,10 @@ Salvaged salvage_file(const char* name, const char* output, const out::FolderEnt
   const std::string fault = "not a valid ZO picture: " + r.original.text;
   if (!r.original.valid)
     s.fault = JsonFault{zo_fault_kind(r.original.fault).name, r.original.offset, fault};
-  if (!check.valid || (!r.original.valid && r.commands == 0)) {
+  // A sound header whose first command is already wrong is kept alone: it is a valid
+  // picture without commands. A header that had to be mended keeps nothing on its own.
+  const bool header_alone = zo_stream_fault(r.original.fault) && r.repairs.empty();
+  if (!check.valid || (!r.original.valid && r.commands == 0 && !header_alone)) {
     s.outcome = Outcome::nothing_kept;
     s.brief = fault + "; nothing could be kept, nothing written";
     s.lines = {fault, "nothing could be kept (no valid command before the fault); nothing written"};

@@ -158,8 +158,14 @@ int cli_thumbnail(int argc, char** argv) {
   if (!choose_output_format(
           names[1], e.format_word,
           exported ? std::span<const ImageFormat>() : std::span<const ImageFormat>(png), &format,
-          &error))
+          &error)) {
+    // A name of another format is what render's options write: say so.
+    const OutputFormat* named = output_format_of_name(names[1]);
+    if (!exported && named && named->format != ImageFormat::png)
+      error += std::string("; the plain thumbnail is PNG alone: --format ") + named->name +
+               " paints " + named->what + " as render does";
     return complain_try_help("thumbnail", "%s", error.c_str());
+  }
   if (refuse_overwrite("thumbnail", names[0], names[1],
                        "is the picture itself; it is never overwritten", Over::regular_file))
     return kExitUsage;
