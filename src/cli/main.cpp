@@ -71,6 +71,12 @@ int unknown_command(const char* word) {
                            did_you_mean(word, names).c_str());
 }
 
+// The command the arguments name, for the tool's own last messages; null for none.
+const char* command_of(int argc, char** argv) {
+  const Subcommand* s = argc > 1 ? find(argv[1]) : nullptr;
+  return s ? s->name : nullptr;
+}
+
 // The version, and the formats this build writes.
 void print_version() {
   std::printf("rorezivi-cli %s\noutput formats: %s\n", RZ_VERSION,
@@ -118,8 +124,8 @@ int main(int argc, char** argv) {
   try {
     status = run(argc, argv);
   } catch (const std::bad_alloc&) {
-    complain(nullptr, "%s", std::strerror(ENOMEM));
+    complain(command_of(argc, argv), "%s", std::strerror(ENOMEM));
     status = kExitUsage;
   }
-  return stdout_finish(status);
+  return stdout_finish(status, command_of(argc, argv));
 }
