@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -211,7 +212,7 @@ bool read_channel(std::string_view t, uint8_t* out) {
   if (scale != 0) v /= scale;
   if (percent) v = v * 255 / 100;
   if (v > 255.0) return false;
-  *out = uint8_t(v + 0.5);
+  *out = uint8_t(std::lround(v));
   return true;
 }
 

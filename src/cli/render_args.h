@@ -31,5 +31,6 @@ struct RenderArgs {
 // Reads the arguments after "render" into *args: every option's value within its limits,
 // an image's size within its limits whatever follows from it, at least one input, -d only
 // with what goes with it, and the output's format chosen (by --format or the output's
-// name). Several inputs without -d are a catalogue, and need a PDF output. False with *error (a description, the offending argument quoted) otherwise.
+// name). Several inputs without -d are a catalogue, and need a PDF output. False with
+// *error (a description, the offending argument quoted) otherwise.
 bool parse_render_args(int argc, char** argv, RenderArgs* args, std::string* error);
