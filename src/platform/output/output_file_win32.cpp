@@ -17,9 +17,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/output/output_file_system.h"
 #include "platform/closed_pipe_win32.h"
 #include "platform/held_folder_win32.h"
+#include "platform/output/output_file_system.h"
 
 namespace out::system {
 namespace {
