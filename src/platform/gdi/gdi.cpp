@@ -30,6 +30,7 @@ struct Context {
   bool live = false;
   bool display = false;  // made by CreateDC("DISPLAY"): no drawing devices
   std::vector<Device*> devices;
+  Device* sole = nullptr;  // the one device, when there is one: a paint's usual case
   HGDIOBJ pen = 0;
   HGDIOBJ brush = 0;
   // The selected objects themselves: an object stays as it was made, and one that is selected
@@ -66,8 +67,13 @@ struct Tables {
   }
 };
 
-[[gnu::always_inline]] inline Tables& tables() {
+// Made on first use. A context exists only once the tables do, so the lookup of a context,
+// which every drawing call starts with, reads them through made_tables and never makes them.
+Tables* made_tables = nullptr;
+
+Tables& tables() {
   static Tables t;
+  made_tables = &t;
   return t;
 }
 
@@ -82,11 +88,11 @@ Object* find_object(HGDIOBJ h) {
 }
 
 [[gnu::always_inline]] inline Context* find_context(HDC h) {
-  Tables& t = tables();
-  if ((h & ~kIndexMask) != kContextTag || (h & kIndexMask) == 0) return nullptr;
+  Tables* t = made_tables;
+  if (!t || (h & ~kIndexMask) != kContextTag || (h & kIndexMask) == 0) return nullptr;
   uint32_t index = (h & kIndexMask) - 1;
-  if (index >= t.contexts.size() || !t.contexts[index].live) return nullptr;
-  return &t.contexts[index];
+  if (index >= t->contexts.size() || !t->contexts[index].live) return nullptr;
+  return &t->contexts[index];
 }
 
 [[gnu::cold, gnu::noinline]] void count_bad_handle() { ++tables().stats.bad_handles; }
@@ -99,6 +105,12 @@ Object* find_object(HGDIOBJ h) {
   return dc;
 }
 
+// A line on every device of a context of several; out of line, so that LineTo's usual case
+// of one device keeps nothing in registers across its call.
+[[gnu::noinline]] void line_to_each(const Context& dc, int x0, int y0, int x1, int y1) {
+  for (Device* d : dc.devices) d->line_to(x0, y0, x1, y1, dc.pen_value);
+}
+
 HDC new_context(std::vector<Device*> devices, bool display) {
   Tables& t = tables();
   size_t index = 0;
@@ -109,6 +121,7 @@ HDC new_context(std::vector<Device*> devices, bool display) {
   dc.live = true;
   dc.display = display;
   dc.devices = std::move(devices);
+  if (dc.devices.size() == 1) dc.sole = dc.devices[0];
   dc.pen = object_handle(kBlackPen);
   dc.brush = object_handle(kWhiteBrush);
   dc.pen_value = t.objects[kBlackPen].pen;
@@ -270,14 +283,17 @@ DWORD MoveTo(HDC hdc, int x, int y) {
   return previous;
 }
 
+// The current position moves before the devices draw, so that the call to them is the last
+// thing done.
 BOOL LineTo(HDC hdc, int x, int y) {
   Context* dc = gdi::context_for_call(hdc);
   if (!dc) return 0;
-  const gdi::Pen& pen = dc->pen_value;
   const int ox = dc->org_x, oy = dc->org_y;
-  for (gdi::Device* d : dc->devices) d->line_to(dc->x + ox, dc->y + oy, x + ox, y + oy, pen);
+  const int from_x = dc->x + ox, from_y = dc->y + oy;
   dc->x = x;
   dc->y = y;
+  if (dc->sole) dc->sole->line_to(from_x, from_y, x + ox, y + oy, dc->pen_value);
+  else gdi::line_to_each(*dc, from_x, from_y, x + ox, y + oy);
   return 1;
 }
 
