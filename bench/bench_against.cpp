@@ -104,7 +104,7 @@ void BM_Against_Paint(benchmark::State& state) {
     benchmark::DoNotOptimize(fb.pixels().data());
   }
   offscreen::unload();
-  state.SetLabel(std::string(kPictures[which]) + " " + std::to_string(view.width) + "x" +
+  state.SetLabel("paint " + std::string(kPictures[which]) + " " + std::to_string(view.width) + "x" +
                  std::to_string(view.height) + " width " + std::to_string(view.t_lin));
 }
 BENCHMARK(BM_Against_Paint)
@@ -129,7 +129,7 @@ void BM_Against_Check(benchmark::State& state) {
   }
   Buffer = nullptr;
   FileSize = 0;
-  state.SetLabel("mixed, 16 MB");
+  state.SetLabel("check mixed 16 MB");
 }
 BENCHMARK(BM_Against_Check)->Unit(benchmark::kMillisecond);
 
@@ -154,7 +154,7 @@ void BM_Against_Png(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(png.data());
   }
-  state.SetLabel("mixed 1920x1080");
+  state.SetLabel("PNG mixed 1920x1080");
 }
 BENCHMARK(BM_Against_Png)->Unit(benchmark::kMillisecond);
 
@@ -197,7 +197,7 @@ void BM_Against_Export(benchmark::State& state) {
   }
 #endif
   offscreen::unload();
-  state.SetLabel("mixed, 1920 wide");
+  state.SetLabel("export mixed 1920 wide");
 }
 BENCHMARK(BM_Against_Export)->Unit(benchmark::kMillisecond);
 

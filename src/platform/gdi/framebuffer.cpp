@@ -641,14 +641,15 @@ void Framebuffer::rectangle(int left, int top, int right, int bottom, const Pen&
   s.fill(l + k, t + k, r - k, b - k, rgb_of(brush.colour));
 }
 
+// A short one-pixel line with both ends on the surface, the most common line of all, is
+// painted here with the steps looked up whole; every other line goes out of line.
 void Framebuffer::line_to(int x0, int y0, int x1, int y1, const Pen& pen) {
   if (pen.width <= 1 && unsigned(x0) < unsigned(width_) && unsigned(x1) < unsigned(width_) &&
       unsigned(y0) < unsigned(height_) && unsigned(y1) < unsigned(height_)) {
-    joint_.live = false;
     const int dx = x1 - x0, dy = y1 - y0;
     if (unsigned(dx + kShortReach) <= 2 * kShortReach &&
         unsigned(dy + kShortReach) <= 2 * kShortReach && !short_lines_.empty()) {
-      // The steps of thin_line_inside's short lines, looked up whole.
+      joint_.live = false;
       const ShortLine& line = short_lines_[short_line_index(dx, dy)];
       const Rgb c = rgb_of(pen.colour);
       const uint8_t red_green[2] = {c.r, c.g};
@@ -663,14 +664,13 @@ void Framebuffer::line_to(int x0, int y0, int x1, int y1, const Pen& pen) {
       }
       return;
     }
-    thin_line_inside(Surface{pixels_.data(), width_, height_}, x0, y0, x1, y1, rgb_of(pen.colour));
-    return;
   }
-  line_to_clipped_or_wide(x0, y0, x1, y1, pen);
+  line_to_any(x0, y0, x1, y1, pen);
 }
 
-// Out of line, so that the short one-pixel path above saves no registers for it.
-void Framebuffer::line_to_clipped_or_wide(int x0, int y0, int x1, int y1, const Pen& pen) {
+// Out of line, so that the short one-pixel path above saves no registers for it. A one-pixel
+// line leaves no joint: paint_run_line gives false for it.
+void Framebuffer::line_to_any(int x0, int y0, int x1, int y1, const Pen& pen) {
   if (x0 == x1 && y0 == y1) return;  // paints nothing, so any joint stays as it is
   const bool joined = joint_.live && joint_.x == x0 && joint_.y == y0 &&
                       joint_.width == pen.width && joint_.colour == pen.colour;

@@ -27,7 +27,7 @@ class Framebuffer final : public Device {
   void set_pixel(int x, int y, COLORREF colour) override;
 
  private:
-  [[gnu::noinline]] void line_to_clipped_or_wide(int x0, int y0, int x1, int y1, const Pen& pen);
+  [[gnu::noinline]] void line_to_any(int x0, int y0, int x1, int y1, const Pen& pen);
 
   // The one-pixel lines that reach at most kShortReach pixels each way, by their extent
   // (dx, dy): where each step goes for this row stride, and which steps are diagonal (a bit
