@@ -188,7 +188,9 @@ Reading read_options(const Command& c, int argc, char** argv, std::vector<const 
     for (const char* p = a + 1; *p; ++p) {
       const std::string written = std::string("-") + *p;
       if (*p == 'h') {
-        if (argc != 1 || p != a + 1 || p[1]) return tell.help_among_others("-h");
+        // Alone, "-h" (or "-help", as some type it) is the help.
+        const bool alone = argc == 1 && p == a + 1 && (!p[1] || !std::strcmp(a, "-help"));
+        if (!alone) return tell.help_among_others("-h");
         return Reading::help;
       }
       const Option* o = find_short(c, *p);

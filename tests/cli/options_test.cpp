@@ -240,7 +240,7 @@ TEST(Options, DoubleDash) {
 TEST(Options, Help) {
   // The help alone, as the only argument; among other words it is a fault, told in one
   // line, so that a run asked to write never ends in the help as if it had written.
-  for (const char* h : {"-h", "--help"}) {
+  for (const char* h : {"-h", "--help", "-help"}) {
     Reader r;
     EXPECT_EQ(r.read({}, {h}), Reading::help) << h;
   }
@@ -252,6 +252,7 @@ TEST(Options, Help) {
       {{"-qh"}, "-h shows the help only when given alone (rorezivi-cli demo --help)"},
       {{"-hq"}, "-h shows the help only when given alone (rorezivi-cli demo --help)"},
       {{"f", "-h"}, "-h shows the help only when given alone (rorezivi-cli demo --help)"},
+      {{"f", "-help"}, "-h shows the help only when given alone (rorezivi-cli demo --help)"},
       {{"-q", "f", "--help", "-x"},
        "--help shows the help only when given alone (rorezivi-cli demo --help)"},
   };
