@@ -99,7 +99,11 @@ same() {
   mkdir -p "$WORK/lin" "$WORK/win"
   cp -r "$WORK/in" "$WORK/lin/in"
   cp -r "$WORK/in" "$WORK/win/in"
-  (cd "$WORK/lin" && timeout 60 "$CLI" "$@" >../lin.out 2>../lin.err <"${STDIN:-/dev/null}"; echo $? >../lin.rc)
+  # With SLASHED set, the Windows run's backslashes are the Linux run's slashes, in the
+  # arguments and in what it prints.
+  local lin_args=("$@")
+  [ -n "${SLASHED:-}" ] && lin_args=("${@//\\//}")
+  (cd "$WORK/lin" && timeout 60 "$CLI" "${lin_args[@]}" >../lin.out 2>../lin.err <"${STDIN:-/dev/null}"; echo $? >../lin.rc)
   (cd "$WORK/win" && timeout 120 wine "$WCLI" "$@" >../win.out 2>../win.err <"${STDIN:-/dev/null}"; echo $? >../win.rc)
   # On a loaded machine wine has now and then ended a start with status 1 and not a byte of
   # output (its own messages are off): that start alone is tried once more, with a note; a
@@ -110,6 +114,9 @@ same() {
     mkdir -p "$WORK/win"
     cp -r "$WORK/in" "$WORK/win/in"
     (cd "$WORK/win" && timeout 120 wine "$WCLI" "$@" >../win.out 2>../win.err <"${STDIN:-/dev/null}"; echo $? >../win.rc)
+  fi
+  if [ -n "${SLASHED:-}" ]; then
+    for stream in out err; do tr '\\' / <"$WORK/win.$stream" >"$WORK/slashed" && mv "$WORK/slashed" "$WORK/win.$stream"; done
   fi
   local bad=""
   cmp -s "$WORK/lin.rc" "$WORK/win.rc" || bad="$bad exit($(cat "$WORK/lin.rc") vs $(cat "$WORK/win.rc"))"
@@ -275,6 +282,17 @@ ln -s b/star.zo "$WORK/in/a/linked.zo"
 same "check with planted links" check in
 same "render -d with planted links" render in -d out --size 64x48
 ok "links: $((COMPARED - before)) comparisons in $((SECONDS - t)) s"
+
+# Folders named with trailing separators of either kind, as a shell's Tab leaves them: walked
+# as on Linux, where the same name has slashes (the C library's stat refuses them).
+t=$SECONDS
+before=$COMPARED
+for form in 'in/' 'in\' 'in//' 'in\\' 'in\/' 'in/a\'; do
+  SLASHED=1 same "check '$form'" check "$form"
+done
+SLASHED=1 same "info 'in\\'" info 'in\'
+SLASHED=1 same "render -d of 'in\\' into 'out\\'" render 'in\' -d 'out\' --size 64x48
+ok "trailing separators: $((COMPARED - before)) comparisons in $((SECONDS - t)) s"
 
 # The zip holds the two programs, stripped, and the README and the licence with CR LF.
 if [ "${RZ_WINDOWS_VIEWER:-1}" != 0 ]; then
