@@ -281,6 +281,14 @@ ln -s "$SRC/examples" "$WORK/in/a/outside"
 ln -s b/star.zo "$WORK/in/a/linked.zo"
 same "check with planted links" check in
 same "render -d with planted links" render in -d out --size 64x48
+# An output folder within the input, holding outputs of an earlier run and a folder at an
+# output's name: not searched, and the folder refused with --update too. (Wine shows a link
+# to a file as the file itself, so the links at outputs' names are Linux's cli_hostile.sh's.)
+mkdir -p "$WORK/in/good/a/b/star.png"
+cp "$SRC/examples/cga_star.zo" "$WORK/in/good/star.zo"
+same "salvage -d into a folder within its input" salvage in -d in/good
+same "render -d --update with a folder at an output" render in -d in/good --update --size 64x48
+rm -rf "$WORK/in/good"
 ok "links: $((COMPARED - before)) comparisons in $((SECONDS - t)) s"
 
 # Folders named with trailing separators of either kind, as a shell's Tab leaves them: walked
