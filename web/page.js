@@ -802,6 +802,8 @@
       name = lastPart(url.pathname);
       try { name = decodeURIComponent(name); } catch (e) { /* kept as the address spells it */ }
     }
+    // Only this site's files: an address elsewhere is refused, so the page fetches nothing
+    // from other hosts.
     if (url.origin !== location.origin) {
       console.warn('RoRezivi: not this site\'s file:', value);
       url = null;
