@@ -90,7 +90,7 @@ zpty z zsh -f -i
 zpty -w z "PS1='> '; fpath=($1 \$fpath); autoload -Uz compinit; compinit -u -D; echo READY"
 zpty -r z line '*READY*'
 for typed in 'rorezivi-cli ch' 'rorezivi-cli render x.zo --upd' "rorezivi-cli check $2/st" \
-  "rorezivi-cli check $2/My\\ dr" "rorezivi-cli check \"$2/it's"; do
+  "rorezivi-cli check $2/My\\ dr" "rorezivi-cli check \"$2/it's" "rorezivi-cli check $2/tw"; do
   zpty -n -w z "$typed"$'\t'
   sleep 1
   zpty -n -w z $'\C-e\C-u'   # the line is shown as completed, then taken back
@@ -109,6 +109,7 @@ grep -q "rorezivi-cli check $pics/star.zo" "$WORK/zsh.out" || fail "zsh: no pict
 grep -qF "rorezivi-cli check $pics/My\ drawing.zo" "$WORK/zsh.out" || fail "zsh: an escaped blank: $(tail -3 "$WORK/zsh.out")"
 grep -qF "rorezivi-cli check \"$pics/it's \\\$HOME \\\`x\\\`.zo\"" "$WORK/zsh.out" ||
   fail "zsh: an opening quote: $(tail -3 "$WORK/zsh.out")"
+grep -qF "rorezivi-cli check $pics/two\$'\\n'lines.zo" "$WORK/zsh.out" || fail "zsh: a newline in a name: $(tail -3 "$WORK/zsh.out")"
 grep -qi "command not found\|no such\|error" "$WORK/zsh.out" && fail "zsh: an error: $(grep -i 'not found\|no such\|error' "$WORK/zsh.out")"
 
 # fish: its vendor completions found in XDG_DATA_DIRS (with no user configuration), asked
