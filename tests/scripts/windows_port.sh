@@ -111,7 +111,13 @@ same() {
     cp -r "$WORK/in" "$WORK/win/in"
     (cd "$WORK/win" && timeout 120 wine "$WCLI" "$@" >../win.out 2>../win.err <"${STDIN:-/dev/null}"; echo $? >../win.rc)
   fi
-  local bad=""
+  compare_sides "$what"
+}
+
+# compare_sides WHAT: the two runs' exit statuses, standard outputs and errors, and the files
+# in lin/ and win/, the same or a failure naming what differs.
+compare_sides() {
+  local what=$1 bad=""
   cmp -s "$WORK/lin.rc" "$WORK/win.rc" || bad="$bad exit($(cat "$WORK/lin.rc") vs $(cat "$WORK/win.rc"))"
   cmp -s "$WORK/lin.out" "$WORK/win.out" || bad="$bad stdout"
   cmp -s "$WORK/lin.err" "$WORK/win.err" || bad="$bad stderr"
@@ -233,6 +239,68 @@ same "render -d of the collection" render in -d out --size 200x150
 same "render -d svg of the collection" render in -d svgs --format svg --size 100x75
 same "a Cyrillic name" info --json "in/Рисунки и схемы/План этажа.ZO"
 ok "collection: $((COMPARED - before)) comparisons in $((SECONDS - t)) s"
+
+# Paths as a person writes them on Windows, typed into cmd: backslashes, mixed separators,
+# a drive letter, Cyrillic names with blanks, a missing output folder. rorezivi-cli.exe gives
+# the statuses, messages and files that the Linux tool gives for the same names written with
+# '/', the one separator both print. Drive W: is the Windows side's own folder (win/), so
+# the Linux tool's absolute names of lin/ read as W: when the two are compared.
+t=$SECONDS
+before=$COMPARED
+ln -sfn "$WORK/win" "$WINEPREFIX/dosdevices/w:"
+WCLI_DOS=$(winepath -w "$WCLI" 2>/dev/null)
+[[ $WCLI_DOS != *' '* && -n $WCLI_DOS ]] || die "no blank-free Windows name for $WCLI: '$WCLI_DOS'"
+rm -rf "$WORK/in"
+pics="in/Мои рисунки"
+mkdir -p "$WORK/$pics/подпапка"
+cp "$SRC/examples/ega_roses.zo" "$WORK/$pics/"
+cp "$SRC/examples/cga_star.zo" "$WORK/$pics/подпапка/звезда.zo"
+printf 'not a picture' >"$WORK/$pics/подпапка/bad.zo"
+# same_forms WHAT LINUX_ARGS... -- WINDOWS_ARGS...
+same_forms() {
+  local what=$1 lin=() win=()
+  shift
+  while [ "$1" != -- ]; do lin+=("$1"); shift; done
+  shift
+  win=("$@")
+  rm -rf "$WORK/lin" "$WORK/win"
+  mkdir -p "$WORK/lin" "$WORK/win"
+  cp -r "$WORK/in" "$WORK/lin/in"
+  cp -r "$WORK/in" "$WORK/win/in"
+  (cd "$WORK/lin" && timeout 60 "$CLI" "${lin[@]}" >../lin.out 2>../lin.err </dev/null; echo $? >../lin.rc)
+  (cd "$WORK/win" && timeout 120 wine cmd /c "$WCLI_DOS" "${win[@]}" >../win.out 2>../win.err </dev/null
+   echo $? >../win.rc)
+  sed -i "s|$WORK/lin|W:|g" "$WORK/lin.out" "$WORK/lin.err"
+  compare_sides "$what"
+}
+L=$WORK/lin
+same_forms "check of a folder with backslashes" check "$pics/подпапка" -- check 'in\Мои рисунки\подпапка'
+same_forms "check --json with mixed separators" check --json "$pics/подпапка/звезда.zo" "$pics" \
+  -- check --json 'in/Мои рисунки\подпапка/звезда.zo' 'in\Мои рисунки'
+same_forms "info --json on drive W:" info --json "$L/$pics" -- info --json 'W:\in\Мои рисунки'
+same_forms "info of a missing file" info "$pics/нет.zo" -- info 'in\Мои рисунки\нет.zo'
+same_forms "dump" dump "$pics/ega_roses.zo" -- dump 'in\Мои рисунки\ega_roses.zo'
+same_forms "render -o beside the picture" render "$pics/ega_roses.zo" -o "$pics/роза.png" \
+  -- render 'in\Мои рисунки\ega_roses.zo' -o 'in\Мои рисунки\роза.png'
+same_forms "render -o into a missing folder" render "$pics/ega_roses.zo" -o "нет/роза.png" \
+  -- render 'in\Мои рисунки\ega_roses.zo' -o 'нет\роза.png'
+same_forms "render -d into a missing Cyrillic folder" render -d "выход/новая папка" "$pics/ega_roses.zo" "$pics/подпапка" --size 160x120 \
+  -- render -d 'выход\новая папка' 'in\Мои рисунки\ega_roses.zo' 'in\Мои рисунки\подпапка' --size 160x120
+same_forms "render -d svg with drive letters" render -d "$L/выход" "$L/$pics" --format svg --size 80x60 \
+  -- render -d 'W:\выход' 'W:\in\Мои рисунки' --format svg --size 80x60
+same_forms "render -d -j 2 with backslashes" render -j 2 -d 'выход' './in' --size 80x60 \
+  -- render -j 2 -d 'выход' '.\in' --size 80x60
+same_forms "salvage -d into a missing folder" salvage -d "спасено" "$pics" \
+  -- salvage -d 'спасено' 'in\Мои рисунки'
+same_forms "salvage -o --render" salvage "$pics/ega_roses.zo" -o "$pics/целая.zo" --render "$pics/целая.png" \
+  -- salvage 'in\Мои рисунки\ega_roses.zo' -o 'in\Мои рисунки\целая.zo' --render 'in\Мои рисунки\целая.png'
+same_forms "thumbnail" thumbnail "$pics/подпапка/звезда.zo" "$pics/значок.png" \
+  -- thumbnail 'in\Мои рисунки\подпапка\звезда.zo' 'in\Мои рисунки\значок.png'
+"$CLI" dump "$WORK/$pics/ega_roses.zo" >"$WORK/$pics/текст.txt"
+same_forms "build" build "$pics/текст.txt" -o "$L/$pics/снова.zo" \
+  -- build 'in\Мои рисунки\текст.txt' -o 'W:\in\Мои рисунки\снова.zo'
+same_forms "glyphs" glyphs -o "$pics/знаки.png" -- glyphs -o 'in\Мои рисунки\знаки.png'
+ok "Windows paths typed into cmd: $((COMPARED - before)) comparisons in $((SECONDS - t)) s"
 
 # The worker pool: with -j 3 the outputs are the Linux tool's, byte for byte. The tool
 # counts the results each worker process sent (RZ_JOB_TALLY); since no file goes out before
