@@ -62,6 +62,34 @@ PY
 done
 [ "$FAILURES" = "$failed_before" ] && ok "${PROGRAMS[*]}: system DLLs only, version $VERSION"
 
+# The viewer carries its icons as resources, the application's first (the one Windows shows
+# for rorezivi.exe) and the ZO document's second: each in every size from 16 to 256 pixels,
+# pixel for pixel the Linux desktop's icons, both drawn by make-icons from the program's own.
+if [ "${RZ_WINDOWS_VIEWER:-1}" != 0 ]; then
+  require_tools wrestool icotool
+  failed_before=$FAILURES
+  groups=$(wrestool -l --type=14 "$WIN/rorezivi.exe" | sed -n 's/^--type=14 --name=\([0-9]*\) .*/\1/p' | tr '\n' ' ')
+  [ "$groups" = "1 2 " ] || fail "rorezivi.exe: icon groups '$groups', not '1 2 '"
+  for group in 1:apps/org.rorezivi.RoRezivi 2:mimetypes/image-x-zo; do
+    n=${group%%:*} linux=${group#*:}
+    rm -rf "$WORK/icons"
+    mkdir -p "$WORK/icons"
+    wrestool -x --type=14 --name="$n" "$WIN/rorezivi.exe" -o "$WORK/icons/group.ico" 2>/dev/null
+    sizes=$(icotool -l "$WORK/icons/group.ico" 2>/dev/null | sed -n 's/.*--width=\([0-9]*\) --height=\1 --bit-depth=32 .*/\1/p' | tr '\n' ' ')
+    if [ "$sizes" != "16 24 32 48 64 128 256 " ]; then
+      fail "rorezivi.exe: icon group $n holds the sizes '$sizes'"
+      continue
+    fi
+    icotool -x -o "$WORK/icons" "$WORK/icons/group.ico"
+    for size in $sizes; do
+      px=$("$COMPARE" -metric AE "$WORK/icons/group_"*"_${size}x${size}x32.png" \
+        "$BUILD/icons/hicolor/${size}x$size/$linux.png" null: 2>&1)
+      [ "$px" = 0 ] || fail "rorezivi.exe: icon $n at $size pixels: $px pixels differ from $linux.png"
+    done
+  done
+  [ "$FAILURES" = "$failed_before" ] && ok "rorezivi.exe: the application's and the document's icons, 16 to 256 pixels"
+fi
+
 # One wine prefix and one wine server for the whole run, ended with it.
 export WINEPREFIX="$WIN/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # A new prefix is made once, before programs start in it side by side (two that both made
