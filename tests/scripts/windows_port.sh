@@ -372,31 +372,51 @@ same "check with planted links" check in
 same "render -d with planted links" render in -d out --size 64x48
 ok "links: $((COMPARED - before)) comparisons in $((SECONDS - t)) s"
 
-# The zip holds the two programs, stripped, and the README and the licence with CR LF.
+# The zip holds the two programs, stripped, the samples, and the Windows README and the
+# licence with CR LF; the installer is made beside it.
 if [ "${RZ_WINDOWS_VIEWER:-1}" != 0 ]; then
-  if zip=$(RZ_JOBS=${RZ_JOBS:-2} "$SRC/scripts/package" --windows 2>"$WORK/package.log"); then
+  if packages=$(RZ_JOBS=${RZ_JOBS:-2} "$SRC/scripts/package" --windows 2>"$WORK/package.log"); then
+    zip=$(sed -n 1p <<<"$packages") MSI=$(sed -n 2p <<<"$packages")
     name=rorezivi-$VERSION-windows-x86_64
     failed_before=$FAILURES
     rm -rf "$WORK/zip"
     [ "$(basename "$zip")" = "$name.zip" ] || fail "the zip is named $(basename "$zip"), not $name.zip"
+    [ "$(basename "$MSI")" = "rorezivi-$VERSION-x64.msi" ] && [ -s "$MSI" ] ||
+      fail "no installer rorezivi-$VERSION-x64.msi beside the zip: '$MSI'"
     listed=$(zipinfo -1 "$zip" | sort | tr '\n' ' ')
     want="$name/LICENSE.txt $name/README.txt $name/rorezivi-cli.exe $name/rorezivi.exe "
+    for f in "$SRC"/examples/*.zo; do want+="$name/samples/$(basename "$f") "; done
     [ "$listed" = "$want" ] || fail "the zip holds '$listed', not '$want'"
     unzip -q "$zip" -d "$WORK/zip" || fail "the zip does not unpack"
     for exe in rorezivi.exe rorezivi-cli.exe; do
       x86_64-w64-mingw32-objdump -h "$WORK/zip/$name/$exe" | grep -q '\.debug_' &&
         fail "$exe in the zip is not stripped"
     done
+    for f in "$SRC"/examples/*.zo; do
+      cmp -s "$f" "$WORK/zip/$name/samples/$(basename "$f")" || fail "samples/$(basename "$f") in the zip is not the sample"
+    done
     cmp -s "$WORK/zip/$name/LICENSE.txt" <(sed 's/$/\r/' "$SRC/LICENSE") ||
       fail "LICENSE.txt in the zip is not the licence with CR LF"
-    cmp -s "$WORK/zip/$name/README.txt" <(sed 's/$/\r/' "$SRC/README.md") ||
-      fail "README.txt in the zip is not the README with CR LF"
-    [ "$FAILURES" = "$failed_before" ] && ok "scripts/package --windows: $listed"
+    cmp -s "$WORK/zip/$name/README.txt" <(sed 's/$/\r/' "$SRC/docs/windows.md") ||
+      fail "README.txt in the zip is not docs/windows.md with CR LF"
+    # Packaging builds the two programs it ships, not the test programs.
+    grep -q 'Built target test_' "$WORK/package.log" && fail "scripts/package --windows built test programs"
+    [ "$FAILURES" = "$failed_before" ] &&
+      ok "scripts/package --windows: $(basename "$zip") of $(wc -w <<<"$listed") files, and $(basename "$MSI")"
   else
     tail -5 "$WORK/package.log"
     fail "scripts/package --windows failed"
   fi
   source "$SRC/tests/scripts/windows_viewer.bash"
+  # The viewer's standard output is in binary mode too: lines end with LF as the tool's do.
+  # (Run once the viewer's X server is there: the first window program started in a wine
+  # server fixes the display of all that come after it.)
+  printf 'rorezivi %s\n' "$VERSION" >"$WORK/version.want"
+  timeout 60 wine "$WIN/rorezivi.exe" --version >"$WORK/version.got" 2>/dev/null
+  cmp -s "$WORK/version.want" "$WORK/version.got" &&
+    ok "rorezivi.exe --version: one line ended with LF" ||
+    fail "rorezivi.exe --version printed $(od -c "$WORK/version.got" | head -2 | tr -s ' ')"
+  [ -n "${MSI:-}" ] && source "$SRC/tests/scripts/windows_installer.bash"
 else
   echo "note: the viewer is left out (RZ_WINDOWS_VIEWER=0)"
 fi
