@@ -61,3 +61,12 @@ function(rz_windows_icons)
   set_property(SOURCE ${dir}/viewer.rc APPEND PROPERTY OBJECT_DEPENDS
     ${dir}/rorezivi.ico ${dir}/rorezivi-document.ico)
 endfunction()
+
+# Explorer's thumbnails of ZO pictures: an in-process COM server over the offscreen door
+# (src/loaders/windows), registered by the installer as the .zo type's thumbnail handler.
+function(rz_windows_thumbnails)
+  add_library(rorezivi-thumbnails SHARED src/loaders/windows/zo_thumbnail_provider_win32.cpp
+    src/loaders/windows/rorezivi-thumbnails.def)
+  set_target_properties(rorezivi-thumbnails PROPERTIES PREFIX "")
+  target_link_libraries(rorezivi-thumbnails PRIVATE rz_offscreen ole32 gdi32)
+endfunction()

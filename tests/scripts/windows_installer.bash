@@ -1,7 +1,7 @@
 # The installer (rorezivi-VERSION-x64.msi, made by scripts/package --windows) under wine,
 # sourced by windows_port.sh after the viewer's test, on its X server: msiexec installs both
-# programs, the README, the licence and the samples under Program Files, the Start menu's
-# entry and the .zo file type; a picture in a Cyrillic folder opened as a person opens it
+# programs, Explorer's thumbnail provider, the README, the licence and the samples under
+# Program Files, the Start menu's entry and the .zo file type with its thumbnails; a picture in a Cyrillic folder opened as a person opens it
 # (start, which goes through the file type) shows in the viewer; msiexec /x leaves no file,
 # key or shortcut behind.
 
@@ -37,6 +37,12 @@ for check in ".zo|RoRezivi.ZoPicture" \
   [ "$value" = "$want" ] || fail "installer: $classes\\$key is '$value', not '$want'"
 done
 [ "$(reg_value "$classes\\.zo" 'Content Type')" = image/x-zo ] || fail "installer: .zo has no content type image/x-zo"
+# Explorer's thumbnails: the type's handler names the provider, whose server is the DLL.
+provider='{611B3193-D392-4063-B901-280B85C6F3F5}'
+[ "$(reg_value "$classes\\.zo\\ShellEx\\{e357fccd-a995-4576-b01f-234630154e96}")" = "$provider" ] ||
+  fail "installer: .zo has no thumbnail handler $provider"
+[ "$(reg_value "$classes\\CLSID\\$provider\\InprocServer32")" = 'C:\Program Files\RoRezivi\rorezivi-thumbnails.dll' ] ||
+  fail "installer: the thumbnail provider's server is '$(reg_value "$classes\\CLSID\\$provider\\InprocServer32")'"
 [ "$(shortcuts)" = 1 ] || fail "installer: $(shortcuts) shortcuts RoRezivi.lnk in the Start menu, not 1"
 [ "$FAILURES" = "$failed_before" ] && ok "installer: the programs, texts and samples, the file type and the Start menu's entry"
 
@@ -59,7 +65,7 @@ failed_before=$FAILURES
 timeout 120 wine msiexec /x "$(winepath -w "$MSI")" /qn >>"$WORK/msi.log" 2>&1 ||
   fail "installer: msiexec /x ended with status $?"
 [ ! -e "$installed" ] || fail "installer: $installed is still there after msiexec /x: $(ls -R "$installed" | head -c 200)"
-for key in "$classes\\.zo" "$classes\\RoRezivi.ZoPicture" "$classes\\Applications\\rorezivi.exe" 'HKLM\Software\RoRezivi'; do
+for key in "$classes\\.zo" "$classes\\RoRezivi.ZoPicture" "$classes\\CLSID\\$provider" "$classes\\Applications\\rorezivi.exe" 'HKLM\Software\RoRezivi'; do
   wine reg query "$key" >/dev/null 2>&1 && fail "installer: $key is still there after msiexec /x"
 done
 [ "$(shortcuts)" = 0 ] || fail "installer: the Start menu's entry is still there after msiexec /x"

@@ -384,14 +384,22 @@ if [ "${RZ_WINDOWS_VIEWER:-1}" != 0 ]; then
     [ "$(basename "$MSI")" = "rorezivi-$VERSION-x64.msi" ] && [ -s "$MSI" ] ||
       fail "no installer rorezivi-$VERSION-x64.msi beside the zip: '$MSI'"
     listed=$(zipinfo -1 "$zip" | sort | tr '\n' ' ')
-    want="$name/LICENSE.txt $name/README.txt $name/rorezivi-cli.exe $name/rorezivi.exe "
+    want="$name/LICENSE.txt $name/README.txt $name/rorezivi-cli.exe $name/rorezivi-thumbnails.dll $name/rorezivi.exe "
     for f in "$SRC"/examples/*.zo; do want+="$name/samples/$(basename "$f") "; done
     [ "$listed" = "$want" ] || fail "the zip holds '$listed', not '$want'"
     unzip -q "$zip" -d "$WORK/zip" || fail "the zip does not unpack"
-    for exe in rorezivi.exe rorezivi-cli.exe; do
+    for exe in rorezivi.exe rorezivi-cli.exe rorezivi-thumbnails.dll; do
       x86_64-w64-mingw32-objdump -h "$WORK/zip/$name/$exe" | grep -q '\.debug_' &&
         fail "$exe in the zip is not stripped"
     done
+    # Explorer loads the thumbnail provider into itself: it too needs only the system's DLLs,
+    # and offers COM the two entry points.
+    dll=$WORK/zip/$name/rorezivi-thumbnails.dll
+    for imported in $(x86_64-w64-mingw32-objdump -p "$dll" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr 'A-Z' 'a-z'); do
+      [[ $SYSTEM_DLLS == *" $imported "* ]] || fail "rorezivi-thumbnails.dll imports $imported, which Windows does not come with"
+    done
+    exported=$(x86_64-w64-mingw32-objdump -p "$dll" | grep -oE '\bDll(GetClassObject|CanUnloadNow)\b' | sort -u | tr '\n' ' ')
+    [ "$exported" = "DllCanUnloadNow DllGetClassObject " ] || fail "rorezivi-thumbnails.dll exports '$exported'"
     for f in "$SRC"/examples/*.zo; do
       cmp -s "$f" "$WORK/zip/$name/samples/$(basename "$f")" || fail "samples/$(basename "$f") in the zip is not the sample"
     done
