@@ -316,6 +316,8 @@ same_forms "render -d into a missing Cyrillic folder" render -d "выход/но
   -- render -d 'выход\новая папка' 'in\Мои рисунки\ega_roses.zo' 'in\Мои рисунки\подпапка' --size 160x120
 same_forms "render -d svg with drive letters" render -d "$L/выход" "$L/$pics" --format svg --size 80x60 \
   -- render -d 'W:\выход' 'W:\in\Мои рисунки' --format svg --size 80x60
+same_forms "render -d of a file named with a drive letter" render -d "$L/выход" "$L/$pics/ega_roses.zo" "$L/$pics/подпапка" --size 80x60 \
+  -- render -d 'W:\выход' 'W:\in\Мои рисунки\ega_roses.zo' 'W:\in\Мои рисунки\подпапка' --size 80x60
 same_forms "render -d -j 2 with backslashes" render -j 2 -d 'выход' './in' --size 80x60 \
   -- render -j 2 -d 'выход' '.\in' --size 80x60
 same_forms "salvage -d into a missing folder" salvage -d "спасено" "$pics" \
