@@ -8,6 +8,8 @@
 #include "cli/cli.h"
 #include "cli/messages.h"
 #include "cli/standard_output.h"
+#include "platform/catalogue.h"
+#include "platform/language.h"
 
 namespace {
 
@@ -77,6 +79,9 @@ static int run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   stdout_begin();
+  // The tool's messages and the information text in the user's language, where a catalogue
+  // has it.
+  catalogue::choose(language::user_languages());
   int status;
   try {
     status = run(argc, argv);
