@@ -41,9 +41,9 @@ const char* chosen() { return chosen_language() ? chosen_language()->name : ""; 
 const char* text(const char* source) {
   const Language* l = chosen_language();
   if (!l || !source) return source;
-  const auto at = std::lower_bound(
-      l->entries.begin(), l->entries.end(), source,
-      [](const Entry& e, const char* s) { return std::strcmp(e.source, s) < 0; });
+  const auto at =
+      std::lower_bound(l->entries.begin(), l->entries.end(), source,
+                       [](const Entry& e, const char* s) { return std::strcmp(e.source, s) < 0; });
   return at != l->entries.end() && std::strcmp(at->source, source) == 0 ? at->text : source;
 }
 

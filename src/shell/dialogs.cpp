@@ -107,23 +107,25 @@ BOOL OPHANDPROC(HWND hDlg, UINT iMessage, WPARAM wParam, LPARAM lParam) {
 
 void file_properties(char (&text)[500], const char* program, const char* name) {
   format_cut(text,
-             catalogue::text_cp1251(CP1251("   СВОЙСТВА ФАЙЛА\n\nСистема создавшая файл - %s\nИмя рисунка - %s\n"
-                    "Длина файла - %ld\nКоличество цветов - %d\nЧисло команд - %ld")),
+             catalogue::text_cp1251(
+                 CP1251("   СВОЙСТВА ФАЙЛА\n\nСистема создавшая файл - %s\nИмя рисунка - %s\n"
+                        "Длина файла - %ld\nКоличество цветов - %d\nЧисло команд - %ld")),
              program, name, long(FileSize), int(f_num_color), long(f_numcom));
 }
 
 void help_file(HWND hwnd) {
   format_cut(buf,
-             catalogue::text_cp1251(CP1251("   СВОЙСТВА ЭКРАНА\n\nРазмеры внутренней области окна - %d*%d\n"
-                                           "Aspect ratio - %d*%d\n")),
+             catalogue::text_cp1251(
+                 CP1251("   СВОЙСТВА ЭКРАНА\n\nРазмеры внутренней области окна - %d*%d\n"
+                        "Aspect ratio - %d*%d\n")),
              cxClient, cyClient, aspx, aspy);
   if (FileSize == 0 || f_ymax == 0) {
     append_cut(buf, "%s", catalogue::text_cp1251(CP1251("\n   НЕТ ОТКРЫТОГО ФАЙЛА")));
     format_cut(buftit, "%s", catalogue::text_cp1251(CP1251("О файле")));
   } else {
     if (propor != 0)
-      append_cut(buf, catalogue::text_cp1251(CP1251("Размер изображенного рисунка - %d*%d\n")), int(dx),
-                 int(dy));
+      append_cut(buf, catalogue::text_cp1251(CP1251("Размер изображенного рисунка - %d*%d\n")),
+                 int(dx), int(dy));
     // A long name from the command line is cut to what the caption holds.
     format_cut(buftit, catalogue::text_cp1251(CP1251("О файле %s")), nameoffile);
     char file_part[sizeof buf];

@@ -29,10 +29,8 @@ int width_in_units(const std::string& cp1251) {
     const std::string wide = "mwMW\xEC\xF8\xF9\xE6\xFE\xFB";  // м ш щ ж ю ы
     if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDF) || wide.find(ch) != std::string::npos)
       w += 6;
-    else if (narrow.find(ch) != std::string::npos)
-      w += 2;
-    else
-      w += 4;
+    else if (narrow.find(ch) != std::string::npos) w += 2;
+    else w += 4;
   }
   return w;
 }
@@ -134,7 +132,8 @@ TEST_P(Translations, BoxesAndFileTypes) {
     EXPECT_EQ(has_cyrillic(b.caption + b.text), !GetParam().english) << b.caption;
   }
   ASSERT_FALSE(user->open_dialogs().empty());
-  for (const win::FileFilter& f : user->open_dialogs()[0].filters) expect_language(f.text, "filter");
+  for (const win::FileFilter& f : user->open_dialogs()[0].filters)
+    expect_language(f.text, "filter");
   EXPECT_EQ(user->open_dialogs()[0].filters.size(), 2u);
 }
 

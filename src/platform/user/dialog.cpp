@@ -217,7 +217,8 @@ int DialogBox(HINSTANCE, const char* template_name, HWND owner, DLGPROC proc) {
     ctrl.id = c.id;
     ctrl.class_name = win::upper(c.class_name ? c.class_name : "STATIC");
     // An icon's text names the icon, which is no text shown.
-    const bool icon = (c.style & SS_TYPEMASK) == SS_ICON && win::upper(c.class_name ? c.class_name : "") == "STATIC";
+    const bool icon = (c.style & SS_TYPEMASK) == SS_ICON &&
+                      win::upper(c.class_name ? c.class_name : "") == "STATIC";
     ctrl.text = !c.text ? "" : icon ? c.text : catalogue::text_cp1251(c.text);
     ctrl.style = c.style;
     ctrl.x = c.x;

@@ -205,7 +205,8 @@ class DialogWindow final : public Fl_Double_Window, public ModalWindow {
       widget = s;
     }
     if (!c.enabled) widget->deactivate();
-    if (c.class_name == "BUTTON" || (c.class_name == "STATIC" && (c.style & SS_TYPEMASK) != SS_ICON))
+    if (c.class_name == "BUTTON" ||
+        (c.class_name == "STATIC" && (c.style & SS_TYPEMASK) != SS_ICON))
       record_fit(c, f, w);
     controls_.push_back({c.hwnd, widget, c.text});
   }

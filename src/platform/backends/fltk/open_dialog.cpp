@@ -322,8 +322,8 @@ class OpenDialog final : public Fl_Double_Window, public ModalWindow {
     set_modal();
     callback(cancel_clicked, this);
     place(this, request.owner, 0, 0, true);
-    Record::line("open_window " + title_ + " | " + said(kFileName) + " | " + said(kFolders) + " | " + said(kTypes) +
-                 " | " + kOk + " | " + said(kCancel));
+    Record::line("open_window " + title_ + " | " + said(kFileName) + " | " + said(kFolders) +
+                 " | " + said(kTypes) + " | " + kOk + " | " + said(kCancel));
     refresh();
     // Where the lists are and how high a line is, for tests that point at a line.
     Record::line("open_lists " + std::to_string(files_->x() + Fl::box_dx(files_->box())) + " " +
