@@ -9,7 +9,9 @@ namespace language {
 
 namespace {
 
-std::string without_code_set(std::string name) { return name.substr(0, name.find_first_of(".@")); }
+std::string without_code_set(const std::string& name) {
+  return name.substr(0, name.find_first_of(".@"));
+}
 
 bool plain_locale(const std::string& name) {
   return name == "C" || name == "POSIX" || name.rfind("C.", 0) == 0;
