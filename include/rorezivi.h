@@ -60,6 +60,12 @@ typedef struct rorezivi_limits {
 /* The bounds that the desktop's image loaders and thumbnailer use. */
 rorezivi_limits rorezivi_image_limits(void);
 
+/* 1 when the `size` bytes at `start` begin as a ZO picture does (the file type's magic: the
+   screen height word and the character set), else 0: for a host that picks a reader by a
+   file's first bytes. The first 5 bytes are enough; a valid picture always matches, but a
+   match is no verdict. */
+int rorezivi_is_zo(const void* start, size_t size);
+
 typedef struct rorezivi_picture rorezivi_picture;
 
 /* Opens the picture in `size` bytes at `bytes` (copied: the caller may free them) or in the

@@ -181,7 +181,8 @@ rorezivi_status read_options(const rorezivi_options* o, offscreen::ViewOptions* 
     case ROREZIVI_BACKGROUND_COLOUR:
       if (o->colour > 0xFFFFFFu) return refuse("the background colour is 0xRRGGBB");
       image->background = offscreen::Background::colour;
-      image->colour = RGB((o->colour >> 16) & 0xFF, (o->colour >> 8) & 0xFF, o->colour & 0xFF);
+      image->colour =
+          RGB(int((o->colour >> 16) & 0xFF), int((o->colour >> 8) & 0xFF), int(o->colour & 0xFF));
       break;
     default: return refuse("no such background");
   }
@@ -243,6 +244,11 @@ int rorezivi_version_minor(void) { return ROREZIVI_VERSION_MINOR; }
 rorezivi_limits rorezivi_image_limits(void) {
   const offscreen::Limits& l = offscreen::kImageLimits;
   return rorezivi_limits{l.bytes, l.commands, l.side, l.paint_ms};
+}
+
+int rorezivi_is_zo(const void* start, size_t size) {
+  if (start == nullptr) return 0;
+  return offscreen::has_zo_magic({static_cast<const uint8_t*>(start), size}) ? 1 : 0;
 }
 
 rorezivi_status rorezivi_open_bytes(const void* bytes, size_t size, const rorezivi_limits* limits,

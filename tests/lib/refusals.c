@@ -181,6 +181,26 @@ static rorezivi_status loaders_limits(rorezivi_error* e) {
              : ROREZIVI_BAD_ARGUMENT;
 }
 
+/* The magic: the height word and character set, at the start or after a zero word. */
+static rorezivi_status magic(rorezivi_error* e) {
+  static const struct {
+    unsigned char bytes[6];
+    size_t size;
+    int zo;
+  } starts[] = {
+      {{0xDF, 0x01, 0x00, 0x10, 0x7D}, 5, 1}, /* 479, charset 0 */
+      {{0x00, 0x00, 0x5D, 0x01, 0x03}, 5, 1}, /* a zero word, then 349, charset 3 */
+      {{0xC7, 0x00, 0x04, 0x00, 0x00}, 5, 0}, /* 199 with charset 4 */
+      {{0xC8, 0x00, 0x00, 0x00, 0x00}, 5, 0}, /* 200 */
+      {{0xDF, 0x01}, 2, 0},                   /* cut before the charset */
+      {{'G', 'I', 'F', '8', '9', 'a'}, 6, 0},
+  };
+  (void)e;
+  for (size_t i = 0; i < sizeof starts / sizeof starts[0]; ++i)
+    if (rorezivi_is_zo(starts[i].bytes, starts[i].size) != starts[i].zo) return ROREZIVI_INVALID;
+  return rorezivi_is_zo(NULL, 5) == 0 ? ROREZIVI_OK : ROREZIVI_INVALID;
+}
+
 struct refusal {
   const char* what;
   rorezivi_status (*call)(rorezivi_error*);
@@ -215,6 +235,7 @@ static const struct refusal cases[] = {
     {"an output in no folder", unwritable, ROREZIVI_UNWRITABLE, "/nonexistent/folder/x.png"},
     {"no such output format", no_such_format, ROREZIVI_BAD_ARGUMENT, NULL},
     {"the loaders' limits", loaders_limits, ROREZIVI_OK, NULL},
+    {"the file type's magic", magic, ROREZIVI_OK, NULL},
     {"six threads at once", threads, ROREZIVI_OK, NULL},
 };
 

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# The Python package rorezivi over librorezivi, with Debian's python3 and Pillow: the
+# command a user types writes the tool's pixels, and tests/lib/python_test.py compares the
+# Pillow reader and the module with rorezivi-cli.
+source "$(dirname "$0")/lib.bash"
+if grep -q '^RZ_SANITIZE:BOOL=ON\|^RZ_INTSAN:BOOL=ON\|^RZ_FUZZ:BOOL=ON' "$BUILD/CMakeCache.txt"; then
+  echo "SKIP: the sanitized builds make no Python module (python3 carries no sanitizer runtime)"
+  exit 0
+fi
+require_tools /usr/bin/python3
+[ -d "$BUILD/python/rorezivi" ] ||
+  die "no Python module built: python3-dev and pybind11-dev are missing (scripts/install-deps installs them)"
+/usr/bin/python3 -c 'import PIL' 2>/dev/null || die "python3-pil is missing (scripts/install-deps installs it)"
+export PYTHONPATH="$BUILD/python"
+
+# As the README shows it, from the source folder.
+out="$WORK/x.png"
+(cd "$SRC" && /usr/bin/python3 -c "from PIL import Image; import rorezivi; Image.open(\"examples/vga_showcase.zo\").save(\"$out\")") ||
+  fail "the README's command"
+"$CLI" render "$SRC/examples/vga_showcase.zo" --propor -W 640 -o "$WORK/cli.png"
+/usr/bin/python3 -c '
+import sys
+from PIL import Image
+a, b = Image.open(sys.argv[1]), Image.open(sys.argv[2])
+sys.exit(0 if a.size == b.size == (640, 480) and a.convert("RGB").tobytes() == b.convert("RGB").tobytes() else 1)' \
+  "$out" "$WORK/cli.png" && ok "Image.open(...).save() writes render --propor -W 640" ||
+  fail "the README's command wrote other pixels than render --propor -W 640"
+
+timeout 120 /usr/bin/python3 "$SRC/tests/lib/python_test.py" "$BUILD" "$SRC" "$WORK" || fail "python_test.py"
+[ "$FAILURES" -eq 0 ] || exit 1
