@@ -113,6 +113,20 @@ sys.exit(0 if im.tobytes() == open(sys.argv[2], "rb").read() else 1)' "$WORK/cli
 done < <("$WORK/samples" --cases)
 ok "$painted paints compared with the tool's"
 
+# The example of docs/library.md, as a reader would build and run it.
+awk '/^```c$/ {on = 1; next} /^```$/ {on = 0} on' "$SRC/docs/library.md" >"$WORK/thumb.c"
+# shellcheck disable=SC2046
+cc -std=c99 -Wall -Werror "${flags[@]}" -o "$WORK/thumb" "$WORK/thumb.c" $(pkg-config --cflags --libs rorezivi) 2>"$WORK/cc.err" ||
+  fail "the example of docs/library.md: $(head -c 600 "$WORK/cc.err")"
+if (cd "$WORK" && ./thumb "$SRC/examples/vga_showcase.zo") >"$WORK/thumb.out" 2>&1; then
+  "$CLI" render "$SRC/examples/vga_showcase.zo" -W 160 --background none -o "$WORK/thumb-cli.png"
+  grep -qx '160 x 120 pixels, the first alpha 0' "$WORK/thumb.out" && grep -q ', 2658 commands$' "$WORK/thumb.out" &&
+    cmp -s "$WORK/thumb.png" "$WORK/thumb-cli.png" && ok "the example of docs/library.md" ||
+    fail "the example of docs/library.md printed: $(cat "$WORK/thumb.out")"
+else
+  fail "the example of docs/library.md: $(cat "$WORK/thumb.out")"
+fi
+
 "$WORK/refusals" "$SRC/examples/vga_showcase.zo" >"$WORK/refusals.out" 2>&1 &&
   ok "refusals and threads" || fail "refusals: $(cat "$WORK/refusals.out")"
 

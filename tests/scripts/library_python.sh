@@ -26,5 +26,21 @@ sys.exit(0 if a.size == b.size == (640, 480) and a.convert("RGB").tobytes() == b
   "$out" "$WORK/cli.png" && ok "Image.open(...).save() writes render --propor -W 640" ||
   fail "the README's command wrote other pixels than render --propor -W 640"
 
+# The example of docs/python.md, run where the samples are.
+mkdir -p "$WORK/example"
+ln -s "$SRC/examples" "$WORK/example/examples"
+awk '/^```python$/ {on = 1; next} /^```$/ {on = 0} on' "$SRC/docs/python.md" >"$WORK/example.py"
+if (cd "$WORK/example" && timeout 60 /usr/bin/python3 "$WORK/example.py") >"$WORK/example.out" 2>&1; then
+  /usr/bin/python3 -c '
+import sys
+from PIL import Image
+sizes = [Image.open(sys.argv[1] + "/" + n).size for n in ("small.png", "roses-thumb.png")]
+sys.exit(0 if sizes == [(320, 240), (128, 96)] else 1)' "$WORK/example" &&
+    grep -q '^True Витрина RoRezivi 2658$' "$WORK/example.out" && [ -s "$WORK/example/clear.svg" ] &&
+    ok "the example of docs/python.md" || fail "the example of docs/python.md: $(cat "$WORK/example.out")"
+else
+  fail "the example of docs/python.md: $(tail -5 "$WORK/example.out")"
+fi
+
 timeout 120 /usr/bin/python3 "$SRC/tests/lib/python_test.py" "$BUILD" "$SRC" "$WORK" || fail "python_test.py"
 [ "$FAILURES" -eq 0 ] || exit 1
