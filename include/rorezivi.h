@@ -8,10 +8,11 @@
    handles; every text is UTF-8, owned by the handle and good until rorezivi_close().
 
    Threads: any call may come from any thread. The pictures are painted by one program that
-   holds one picture at a time, so every call that validates, describes or paints takes one
-   lock for the whole library: such calls run one at a time, whichever handles they are
-   given. A handle may be shared between threads, but must not be closed while another
-   thread still uses it. */
+   holds one picture at a time in program-wide state, so every call that opens, paints,
+   writes or closes a picture takes one lock for the whole library: such calls run one at a
+   time, whichever handles they are given. rorezivi_check() and rorezivi_describe() read
+   what the handle keeps and take no lock. A handle may be shared between threads, but must
+   not be closed while another thread still uses it. */
 #ifndef ROREZIVI_H
 #define ROREZIVI_H
 

@@ -375,6 +375,9 @@ rorezivi_status rorezivi_render(const rorezivi_picture* p, const rorezivi_option
     offscreen::Exported painted;
     const rorezivi_status status = paint(p, r, offscreen::Targets{&fb, {}, {}}, &painted, error);
     if (status != ROREZIVI_OK) return status;
+    // The plan is the image that the paint cuts out; a mismatch would read past its rows.
+    if (fb.width() != r.plan.width || fb.height() != r.plan.height)
+      return fail(error, ROREZIVI_NO_MEMORY, "the paint made no image of the planned size");
     const uint8_t clear[3] = {uint8_t(GetRValue(painted.background)),
                               uint8_t(GetGValue(painted.background)),
                               uint8_t(GetBValue(painted.background))};
