@@ -194,6 +194,16 @@ refusals = [
      OSError),
     ("no picture source", lambda: rorezivi.open(42), rorezivi.BadArgument),
 ]
+# A name that is not UTF-8 reaches the file system as it is, both ways.
+odd = os.path.join(os.fsencode(WORK), b"caf\xe9.zo")
+with open(odd, "wb") as f:
+    f.write(open(sample, "rb").read())
+try:
+    rorezivi.open(os.fsdecode(odd)).save(odd + b".png")
+    if not os.path.exists(odd + b".png"):
+        fail("a name that is not UTF-8: nothing written under it")
+except Exception as e:  # noqa: BLE001
+    fail(f"a name that is not UTF-8: {type(e).__name__}: {e}")
 for what, call, error in refusals:
     try:
         call()

@@ -172,7 +172,7 @@ class Picture:
         if format.lower() not in formats:
             raise BadArgument(f"the format is png, svg or pdf, not {format!r}")
         _value(self._handle.write(_options(**options), _limits(limits), formats[format.lower()],
-                                  os.fsdecode(path)))
+                                  os.fsencode(path)))
 
 
 def open(source, limits=None):
@@ -183,7 +183,8 @@ def open(source, limits=None):
     if isinstance(source, (bytes, bytearray, memoryview)):
         return Picture(_value(_rorezivi.open_bytes(source, lim)))
     if isinstance(source, (str, os.PathLike)):
-        return Picture(_value(_rorezivi.open_file(os.fsdecode(source), lim)))
+        # As bytes, so that a name that is not UTF-8 reaches the file system as it is.
+        return Picture(_value(_rorezivi.open_file(os.fsencode(source), lim)))
     if hasattr(source, "read"):
         # One byte past the bound is enough to know that the file passes it.
         most = Limits(*limits).bytes if limits is not None else 0
