@@ -8,7 +8,7 @@
 source "$(dirname "$0")/lib.bash"
 LIB="$BUILD/librorezivi.so.1"
 [ -f "$LIB" ] || { echo "SKIP: no librorezivi in this build (the clang-sanitized builds leave it out)"; exit 0; }
-require_tools cc pkg-config nm readelf cmp /usr/bin/python3 pdfinfo
+require_tools cc c++ pkg-config nm readelf cmp /usr/bin/python3 pdfinfo
 /usr/bin/python3 -c 'import PIL' 2>/dev/null || { echo "FAIL: python3-pil is not installed (scripts/install-deps installs it)"; exit 1; }
 
 # The interface and nothing else, at the soname's version.
@@ -46,8 +46,21 @@ for program in samples refusals; do
     "$SRC/tests/lib/$program.c" -pthread $(pkg-config --cflags --libs rorezivi) 2>"$WORK/cc.err" ||
     die "cc $program.c: $(head -c 600 "$WORK/cc.err")"
 done
+# The header is C++ too: a C++ program links the same calls.
+printf '%s\n' '#include <rorezivi.h>' '#include <cstdio>' \
+  'int main() { rorezivi_picture* p = nullptr; rorezivi_error e;' \
+  '  if (rorezivi_open_bytes("", 0, nullptr, &p, &e) != ROREZIVI_OK) return 1;' \
+  '  rorezivi_verdict v; rorezivi_check(p, &v); std::printf("%s %s\n", rorezivi_version(), v.kind);' \
+  '  rorezivi_close(p); return 0; }' >"$WORK/cxx.cpp"
+# shellcheck disable=SC2046
+c++ -std=c++11 -Wall -Wextra -Werror -pedantic "${flags[@]}" -o "$WORK/cxx" "$WORK/cxx.cpp" \
+  $(pkg-config --cflags --libs rorezivi) 2>"$WORK/cc.err" || fail "c++ over rorezivi.h: $(head -c 600 "$WORK/cc.err")"
 readelf -d "$WORK/samples" | grep -q 'NEEDED.*\[librorezivi.so.1\]' || fail "samples does not load librorezivi.so.1"
 export LD_LIBRARY_PATH="$libdir"
+if [ -x "$WORK/cxx" ]; then
+  [ "$("$WORK/cxx")" = "$(pkg-config --modversion rorezivi) too_short" ] && ok "a C++ program over the header" ||
+    fail "the C++ program printed '$("$WORK/cxx")'"
+fi
 
 # Damaged files: the start of a sample cut at a few lengths, and one with its height word
 # broken.
