@@ -128,7 +128,7 @@ typedef struct rorezivi_options {
   int inverse;                     /* --invers */
   int raster;                      /* --raster */
   int preset;                      /* --preset: F11 after a first paint, over the others */
-  rorezivi_background background;  /* --background */
+  int background;                  /* --background: a rorezivi_background */
   uint32_t colour;                 /* with ROREZIVI_BACKGROUND_COLOUR: 0xRRGGBB */
 } rorezivi_options;
 
@@ -142,10 +142,11 @@ typedef enum rorezivi_pixels {
   ROREZIVI_RGBA = 4 /* 4 bytes a pixel, alpha last, not premultiplied */
 } rorezivi_pixels;
 
-/* Paints the picture into `buffer`: rorezivi_image_size() rows of `stride` bytes each (at
-   least width x 3 or 4), top row first, `size` bytes in all. */
+/* Paints the picture into `buffer` as `pixels` (a rorezivi_pixels): rorezivi_image_size()
+   rows of `stride` bytes each (at least width x 3 or 4), top row first, `size` bytes in
+   all. The choices are ints, not their enums, so that any value a caller passes is one. */
 rorezivi_status rorezivi_render(const rorezivi_picture* picture, const rorezivi_options* options,
-                                const rorezivi_limits* limits, rorezivi_pixels pixels, void* buffer,
+                                const rorezivi_limits* limits, int pixels, void* buffer,
                                 size_t stride, size_t size, rorezivi_error* error);
 
 typedef enum rorezivi_format {
@@ -154,11 +155,12 @@ typedef enum rorezivi_format {
   ROREZIVI_PDF = 2
 } rorezivi_format;
 
-/* Paints the picture and writes it to `path` in the format, whole or not at all, with the
-   picture's name and program in its metadata, as `rorezivi-cli render -o` does. */
+/* Paints the picture and writes it to `path` in `format` (a rorezivi_format), whole or not
+   at all, with the picture's name and program in its metadata, as `rorezivi-cli render -o`
+   does. */
 rorezivi_status rorezivi_write(const rorezivi_picture* picture, const rorezivi_options* options,
-                               const rorezivi_limits* limits, rorezivi_format format,
-                               const char* path, rorezivi_error* error);
+                               const rorezivi_limits* limits, int format, const char* path,
+                               rorezivi_error* error);
 
 #ifdef __cplusplus
 }

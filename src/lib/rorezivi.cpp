@@ -355,14 +355,14 @@ rorezivi_status rorezivi_image_size(const rorezivi_picture* p, const rorezivi_op
 }
 
 rorezivi_status rorezivi_render(const rorezivi_picture* p, const rorezivi_options* options,
-                                const rorezivi_limits* limits, rorezivi_pixels pixels, void* buffer,
+                                const rorezivi_limits* limits, int pixels, void* buffer,
                                 size_t stride, size_t size, rorezivi_error* error) {
   if (pixels != ROREZIVI_RGB && pixels != ROREZIVI_RGBA)
     return fail(error, ROREZIVI_BAD_ARGUMENT, "pixels are ROREZIVI_RGB or ROREZIVI_RGBA");
   Request r;
   const rorezivi_status planned = plan_request(p, options, limits, &r, error);
   if (planned != ROREZIVI_OK) return planned;
-  const size_t per_pixel = size_t(pixels), width = size_t(r.plan.width);
+  const size_t per_pixel = pixels == ROREZIVI_RGBA ? 4 : 3, width = size_t(r.plan.width);
   const size_t height = size_t(r.plan.height);
   if (buffer == nullptr || stride < width * per_pixel ||
       size < stride * (height - 1) + width * per_pixel)
@@ -399,8 +399,8 @@ rorezivi_status rorezivi_render(const rorezivi_picture* p, const rorezivi_option
 }
 
 rorezivi_status rorezivi_write(const rorezivi_picture* p, const rorezivi_options* options,
-                               const rorezivi_limits* limits, rorezivi_format format,
-                               const char* path, rorezivi_error* error) {
+                               const rorezivi_limits* limits, int format, const char* path,
+                               rorezivi_error* error) {
   if (path == nullptr) return fail(error, ROREZIVI_BAD_ARGUMENT, "no file name");
   if (format != ROREZIVI_PNG && format != ROREZIVI_SVG && format != ROREZIVI_PDF)
     return fail(error, ROREZIVI_BAD_ARGUMENT, "the format is ROREZIVI_PNG, _SVG or _PDF");

@@ -58,7 +58,7 @@ rorezivi_options options_of(const py::dict& d) {
   o.inverse = number("inverse");
   o.raster = number("raster");
   o.preset = number("preset");
-  o.background = rorezivi_background(number("background"));
+  o.background = number("background");
   const long long colour = field("colour");
   o.colour = colour < 0 || colour > 0xFFFFFFFFLL ? 0xFFFFFFFFu : uint32_t(colour);
   return o;
@@ -132,7 +132,7 @@ class Picture {
     rorezivi_status s;
     {
       const py::gil_scoped_release unlocked;
-      s = rorezivi_write(p_.get(), &o, l.given, rorezivi_format(format), path.c_str(), &e);
+      s = rorezivi_write(p_.get(), &o, l.given, format, path.c_str(), &e);
     }
     return outcome(s, e, py::none());
   }

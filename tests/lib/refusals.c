@@ -80,7 +80,7 @@ static rorezivi_status buffer_exact(rorezivi_error* e) {
   return rorezivi_render(picture, &o, NULL, ROREZIVI_RGB, pixels, 300, 300 * 75, e);
 }
 static rorezivi_status no_pixel_format(rorezivi_error* e) {
-  return rorezivi_render(picture, NULL, NULL, (rorezivi_pixels)2, pixels, 1920, sizeof pixels, e);
+  return rorezivi_render(picture, NULL, NULL, 2, pixels, 1920, sizeof pixels, e);
 }
 static rorezivi_status size_of(const rorezivi_options* o, rorezivi_error* e) {
   int w, h;
@@ -107,7 +107,7 @@ static rorezivi_status half_an_aspect(rorezivi_error* e) {
   return size_of(&o, e);
 }
 static rorezivi_status no_such_background(rorezivi_error* e) {
-  const rorezivi_options o = {.background = (rorezivi_background)7};
+  const rorezivi_options o = {.background = 7};
   return size_of(&o, e);
 }
 static rorezivi_status box_without_height(rorezivi_error* e) {
@@ -122,7 +122,7 @@ static rorezivi_status unwritable(rorezivi_error* e) {
   return rorezivi_write(picture, NULL, NULL, ROREZIVI_PNG, "/nonexistent/folder/x.png", e);
 }
 static rorezivi_status no_such_format(rorezivi_error* e) {
-  return rorezivi_write(picture, NULL, NULL, (rorezivi_format)3, "x.png", e);
+  return rorezivi_write(picture, NULL, NULL, 3, "x.png", e);
 }
 
 /* Several threads paint pictures of different sizes at once, each again and again: every
