@@ -42,5 +42,26 @@ else
   fail "the example of docs/python.md: $(tail -5 "$WORK/example.out")"
 fi
 
+# pip, as pyproject.toml and setup.py have it: a wheel of this build's package, installed into
+# a folder of its own, whole there (the library beside the module) and painting the same.
+if /usr/bin/python3 -m pip --version >/dev/null 2>&1; then
+  if (cd "$SRC" && RZ_BUILD_DIR="$BUILD" PIP_ROOT_USER_ACTION=ignore timeout 120 /usr/bin/python3 -m pip install \
+      --no-build-isolation --no-deps --no-index --quiet --target "$WORK/site" .) >"$WORK/pip.log" 2>&1; then
+    ls "$WORK/site/rorezivi" >"$WORK/site.txt"
+    (cd "$WORK" && PYTHONPATH="$WORK/site" /usr/bin/python3 -c '
+import rorezivi, sys
+from PIL import Image
+assert rorezivi.__file__.startswith(sys.argv[1]), rorezivi.__file__
+Image.open(sys.argv[2]).save("pip.png")' "$WORK/site" "$SRC/examples/vga_showcase.zo") >>"$WORK/pip.log" 2>&1 &&
+      grep -qx librorezivi.so.1 "$WORK/site.txt" && cmp -s "$WORK/pip.png" "$out" &&
+      ok "pip install --no-build-isolation: the package paints as the build's does" ||
+      fail "the package pip installed: $(tail -5 "$WORK/pip.log") $(tr '\n' ' ' <"$WORK/site.txt")"
+  else
+    fail "pip install --no-build-isolation: $(tail -5 "$WORK/pip.log")"
+  fi
+else
+  fail "python3-pip is not installed (scripts/install-deps installs it)"
+fi
+
 timeout 120 /usr/bin/python3 "$SRC/tests/lib/python_test.py" "$BUILD" "$SRC" "$WORK" || fail "python_test.py"
 [ "$FAILURES" -eq 0 ] || exit 1
