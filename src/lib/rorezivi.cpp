@@ -117,8 +117,9 @@ rorezivi_status open_held(std::vector<uint8_t> bytes, const offscreen::Limits& l
       if (offscreen::bound_of_picture(p->bytes.size(), f_numcom, limits) !=
           offscreen::Bound::within) {
         offscreen::unload();
-        return fail(error, ROREZIVI_BEYOND_LIMITS,
-                    offscreen::bound_text(offscreen::Bound::commands, limits, uint64_t(f_numcom)));
+        return fail(
+            error, ROREZIVI_BEYOND_LIMITS,
+            offscreen::bound_text(offscreen::Bound::commands, limits, uint64_t(p->info.commands)));
       }
       loaded_serial = p->serial;
       break;

@@ -3,7 +3,7 @@
 
      refusals PICTURE
 
-   PICTURE is a valid picture of more than 100 bytes and 10 commands. One line per case that
+   PICTURE is examples/vga_showcase.zo (11096 bytes, 2658 commands). One line per case that
    did not give the status it should; the exit status is 1 then. */
 #include <pthread.h>
 #include <rorezivi.h>
@@ -215,7 +215,7 @@ static const struct refusal cases[] = {
     {"bytes past the bytes limit", open_bytes_limit, ROREZIVI_BEYOND_LIMITS,
      "longer than 100 bytes (101)"},
     {"a picture past the commands limit", open_commands_limit, ROREZIVI_BEYOND_LIMITS,
-     "more than 10 commands"},
+     "more than 10 commands (2658)"},
     {"no bytes behind a length", open_no_bytes, ROREZIVI_BAD_ARGUMENT, NULL},
     {"no bytes at all", open_empty, ROREZIVI_INVALID, "not a valid ZO picture"},
     {"an image past the largest side", side_limit, ROREZIVI_BEYOND_LIMITS, "largest side, 100"},
