@@ -22,6 +22,8 @@ pixbuf_dir=$(pkg-config --variable=gdk_pixbuf_moduledir gdk-pixbuf-2.0 2>/dev/nu
   echo share/applications/$app.desktop
   echo share/metainfo/$app.metainfo.xml
   echo share/mime/packages/rorezivi.xml
+  # The magic for file(1), where file(1) was found at build time.
+  [ -f "$BUILD/magic/rorezivi.mgc" ] && printf '%s\n' share/file/rorezivi share/file/rorezivi.mgc
   echo share/thumbnailers/rorezivi.thumbnailer
   echo share/man/man1/rorezivi.1.gz
   echo share/man/man1/rorezivi-cli.1.gz
