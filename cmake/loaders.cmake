@@ -1,11 +1,12 @@
 # The image loaders that let other programs open ZO pictures: one for gdk-pixbuf (every GTK
-# program, and the file managers that make thumbnails with it) and Qt image plugins (KDE's
-# viewers and thumbnailer). Each is a shared library over the offscreen door, built only
-# when its toolkit's development files are here. The program's own libraries are linked in
+# program, and the file managers that make thumbnails with it), one for imlib2 (feh, nsxiv)
+# and Qt image plugins (KDE's viewers and thumbnailer). Each is a shared library over the
+# offscreen door, built only when its toolkit's development files are here. The program's own libraries are linked in
 # whole and hidden, so only the entry points the toolkit looks for are exported. Each loader
 # is an install component of its own, and so a Debian package of its own named after it:
-# rorezivi-gdk-pixbuf-loader, rorezivi-qt5-image-plugin, rorezivi-qt6-image-plugin.
-option(RZ_LOADERS "Build the image loaders for gdk-pixbuf and Qt" ON)
+# rorezivi-gdk-pixbuf-loader, rorezivi-imlib2-loader, rorezivi-qt5-image-plugin,
+# rorezivi-qt6-image-plugin.
+option(RZ_LOADERS "Build the image loaders for gdk-pixbuf, imlib2 and Qt" ON)
 # Every loader built, for the package build to ask for by one name.
 add_custom_target(image_loaders)
 # clang's sanitizer runtimes are not linked into shared objects, and the loaders run inside
@@ -45,6 +46,25 @@ if(GDK_PIXBUF_FOUND)
     endif()" COMPONENT rorezivi-gdk-pixbuf-loader)
 else()
   message(STATUS "No gdk-pixbuf loader: libgdk-pixbuf-2.0-dev is not installed")
+endif()
+
+# The imlib2 loader, for the viewers over imlib2 (feh, nsxiv, sxiv): zo.so in the loader
+# folder imlib2 reads, below its library folder.
+pkg_check_modules(IMLIB2 IMPORTED_TARGET imlib2)
+if(IMLIB2_FOUND)
+  pkg_get_variable(RZ_IMLIB2_LIBDIR imlib2 libdir)
+  add_library(rorezivi-imlib2-zo MODULE src/loaders/imlib2/zo_imlib2_loader.cpp)
+  set_target_properties(rorezivi-imlib2-zo PROPERTIES OUTPUT_NAME zo PREFIX ""
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
+    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/loaders/imlib2)
+  target_link_libraries(rorezivi-imlib2-zo PRIVATE rz_offscreen PkgConfig::IMLIB2)
+  target_link_options(rorezivi-imlib2-zo PRIVATE ${RZ_LOADER_LINK_OPTIONS})
+  add_dependencies(image_loaders rorezivi-imlib2-zo)
+  rz_below_usr(${RZ_IMLIB2_LIBDIR}/imlib2/loaders RZ_IMLIB2_LOADER_DIR)
+  install(TARGETS rorezivi-imlib2-zo LIBRARY DESTINATION ${RZ_IMLIB2_LOADER_DIR}
+          COMPONENT rorezivi-imlib2-loader)
+else()
+  message(STATUS "No imlib2 loader: libimlib2-dev is not installed")
 endif()
 
 # The Qt image plugins, for each Qt here (5 and 6), with a small reader for the tests.

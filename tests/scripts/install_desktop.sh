@@ -37,6 +37,8 @@ pixbuf_dir=$(pkg-config --variable=gdk_pixbuf_moduledir gdk-pixbuf-2.0 2>/dev/nu
   # The image loaders built here, each in its toolkit's own folder.
   [ -f "$BUILD/loaders/gdk-pixbuf/libpixbufloader-zo.so" ] &&
     echo "${pixbuf_dir#/usr/}/libpixbufloader-zo.so"
+  [ -f "$BUILD/loaders/imlib2/zo.so" ] &&
+    echo "$(pkg-config --variable=libdir imlib2 | sed 's|^/usr/||')/imlib2/loaders/zo.so"
   for qt in 5 6; do
     [ -f "$BUILD/loaders/qt$qt/imageformats/libzo.so" ] &&
       echo "$("/usr/lib/qt$qt/bin/qmake" -query QT_INSTALL_PLUGINS | sed 's|^/usr/||')/imageformats/libzo.so"
