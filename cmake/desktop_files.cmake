@@ -99,3 +99,18 @@ if(TARGET rorezivi)
   install(FILES ${CMAKE_BINARY_DIR}/man/rorezivi.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
           COMPONENT rorezivi)
 endif()
+
+# rz_setup_prefix(COMPONENT [NAME VALUE]...): after the component's files, cmake --install
+# runs cmake/setup_prefix.cmake for it with those values, making an install into any prefix
+# work alone (databases, absolute paths, loader caches, the environment to set).
+function(rz_setup_prefix part)
+  set(code "set(RZ_PART \"${part}\")\n")
+  while(ARGN)
+    list(POP_FRONT ARGN name value)
+    string(APPEND code "set(${name} \"${value}\")\n")
+  endwhile()
+  string(APPEND code "include(\"${CMAKE_SOURCE_DIR}/cmake/setup_prefix.cmake\")\n")
+  install(CODE "${code}" COMPONENT ${part})
+endfunction()
+rz_setup_prefix(rorezivi RZ_BINDIR "${CMAKE_INSTALL_BINDIR}" RZ_DATADIR "${CMAKE_INSTALL_DATADIR}"
+                RZ_APP_ID ${RZ_APP_ID})

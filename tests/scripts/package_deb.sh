@@ -179,7 +179,9 @@ for p in "${PACKAGES[@]}"; do
     [ -f "$r/$f" ] || fail "dpkg: $p's $f not installed"
   done <"$WORK/files-$p.txt"
 done
-grep -q 'depends on rorezivi' "$WORK/dpkg-all.log" && fail "dpkg: rorezivi missing: $(grep -m1 'depends on rorezivi' "$WORK/dpkg-all.log")"
+# dpkg may configure a loader before rorezivi, unpacked with it ("depends on rorezivi (= V).");
+# missing, it adds "; however:" and that rorezivi is not installed.
+grep -q 'depends on rorezivi (= [^)]*); however' "$WORK/dpkg-all.log" && fail "dpkg: rorezivi missing: $(grep -m1 -A1 'depends on rorezivi' "$WORK/dpkg-all.log")"
 
 # What apt would do with all of them together on this machine: the dependencies resolve (a
 # simulation, no lock).

@@ -53,9 +53,8 @@ int load(ImlibImage* im, int load_data) {
       return LOAD_SUCCESS;
     }
     offscreen::Image image;
-    const offscreen::ImageResult painted =
-        offscreen::picture_image(bytes, offscreen::kNaturalWidth, offscreen::kNaturalHeight,
-                                 limits(), &image, &why);
+    const offscreen::ImageResult painted = offscreen::picture_image(
+        bytes, offscreen::kNaturalWidth, offscreen::kNaturalHeight, limits(), &image, &why);
     if (painted != offscreen::ImageResult::painted)
       return refuse(im->fi->name, why, status_of(painted));
     im->w = image.width;
