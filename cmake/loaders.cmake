@@ -71,6 +71,38 @@ else()
   message(STATUS "No imlib2 loader: libimlib2-dev is not installed")
 endif()
 
+# The ImageMagick 6 coder module, for convert, identify and display: zo.so with the libtool
+# file (zo.la) by which ImageMagick finds a module, in its coder folder.
+pkg_check_modules(MAGICKCORE IMPORTED_TARGET MagickCore)
+if(MAGICKCORE_FOUND AND MAGICKCORE_VERSION VERSION_LESS 7)
+  pkg_get_variable(RZ_MAGICK_LIBDIR MagickCore libdir)
+  pkg_get_variable(RZ_MAGICK_LIBNAME MagickCore libname)
+  string(REGEX MATCH "Q[0-9]+" RZ_MAGICK_QUANTUM "${RZ_MAGICK_LIBNAME}")
+  file(GLOB RZ_MAGICK_CODERS LIST_DIRECTORIES true
+       "${RZ_MAGICK_LIBDIR}/ImageMagick-${MAGICKCORE_VERSION}*/modules-${RZ_MAGICK_QUANTUM}/coders")
+endif()
+if(RZ_MAGICK_CODERS)
+  list(GET RZ_MAGICK_CODERS 0 RZ_MAGICK_CODERS)
+  set(dir ${CMAKE_BINARY_DIR}/loaders/imagemagick)
+  add_library(rorezivi-magick-zo MODULE src/loaders/imagemagick/zo_magick_coder.cpp)
+  set_target_properties(rorezivi-magick-zo PROPERTIES OUTPUT_NAME zo PREFIX ""
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON LIBRARY_OUTPUT_DIRECTORY ${dir})
+  target_link_libraries(rorezivi-magick-zo PRIVATE rz_offscreen PkgConfig::MAGICKCORE)
+  target_link_options(rorezivi-magick-zo PRIVATE ${RZ_LOADER_LINK_OPTIONS})
+  add_dependencies(image_loaders rorezivi-magick-zo)
+  rz_below_usr(${RZ_MAGICK_CODERS} RZ_MAGICK_CODER_DIR)
+  file(WRITE ${dir}/zo.la "# The libtool file by which ImageMagick finds its coder zo.so.\n"
+       "dlname='zo.so'\nlibrary_names='zo.so'\nold_library=''\ndependency_libs=''\n"
+       "installed=yes\nshouldnotlink=yes\nlibdir='/${RZ_MAGICK_CODER_DIR}'\n")
+  install(TARGETS rorezivi-magick-zo LIBRARY DESTINATION ${RZ_MAGICK_CODER_DIR}
+          COMPONENT rorezivi-imagemagick-coder)
+  install(FILES ${dir}/zo.la DESTINATION ${RZ_MAGICK_CODER_DIR} COMPONENT rorezivi-imagemagick-coder)
+  rz_setup_prefix(rorezivi-imagemagick-coder RZ_LOADER_DIR ${RZ_MAGICK_CODER_DIR}
+                  RZ_SYSTEM_DIR ${RZ_MAGICK_CODERS})
+else()
+  message(STATUS "No ImageMagick coder: libmagickcore-6.q16-dev is not installed")
+endif()
+
 # The Qt image plugins, for each Qt here (5 and 6), with a small reader for the tests.
 # Both may be found in one build: neither makes the versionless Qt:: targets.
 set(QT_NO_CREATE_VERSIONLESS_TARGETS ON)

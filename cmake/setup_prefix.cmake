@@ -123,6 +123,14 @@ elseif(RZ_PART STREQUAL "rorezivi-imlib2-loader")
     rz_tell("export IMLIB2_LOADER_PATH=\"${loader_dir}\"")
   endif()
 
+elseif(RZ_PART STREQUAL "rorezivi-imagemagick-coder")
+  # MAGICK_CODER_MODULE_PATH takes the place of ImageMagick's own folder: both are named.
+  rz_absolute("${RZ_LOADER_DIR}" coder_dir)
+  if(NOT staged AND NOT coder_dir STREQUAL RZ_SYSTEM_DIR)
+    rz_tell("# For ImageMagick (convert, identify, display) to read ZO pictures:")
+    rz_tell("export MAGICK_CODER_MODULE_PATH=\"${coder_dir}:${RZ_SYSTEM_DIR}\"")
+  endif()
+
 elseif(RZ_PART MATCHES "^rorezivi-qt[0-9]+-image-plugin$")
   rz_absolute("${RZ_LOADER_DIR}" plugin_dir)
   if(NOT staged AND NOT plugin_dir STREQUAL RZ_SYSTEM_DIR)

@@ -37,6 +37,10 @@ pixbuf_dir=$(pkg-config --variable=gdk_pixbuf_moduledir gdk-pixbuf-2.0 2>/dev/nu
   # The image loaders built here, each in its toolkit's own folder.
   [ -f "$BUILD/loaders/gdk-pixbuf/libpixbufloader-zo.so" ] &&
     echo "${pixbuf_dir#/usr/}/libpixbufloader-zo.so"
+  if [ -f "$BUILD/loaders/imagemagick/zo.so" ]; then
+    coders=$(/usr/bin/convert -list configure | sed -n 's|^CODER_PATH */usr/||p')
+    printf '%s\n' "$coders/zo.so" "$coders/zo.la"
+  fi
   [ -f "$BUILD/loaders/imlib2/zo.so" ] &&
     echo "$(pkg-config --variable=libdir imlib2 | sed 's|^/usr/||')/imlib2/loaders/zo.so"
   for qt in 5 6; do

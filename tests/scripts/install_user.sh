@@ -2,8 +2,8 @@
 # A per-user install, cmake --install --prefix ~/.local in a private home, working alone:
 # the prefix's file type, menu and icon databases made, the menu entry naming the viewer by
 # its absolute path, and the environment it prints enough for every client to open ZO
-# pictures: GLib's file type, GdkPixbuf (and a PNG still), Qt's reader, feh (and a PNG
-# still), file(1). Installed again, it gives the same; a staged install (DESTDIR, as the
+# pictures: GLib's file type, GdkPixbuf (and a PNG still), Qt's reader, feh and convert (and
+# a PNG still), file(1). Installed again, it gives the same; a staged install (DESTDIR, as the
 # package build makes) prints nothing and makes no database.
 source "$(dirname "$0")/lib.bash"
 source "$(dirname "$0")/desktop_clients.bash"
@@ -11,7 +11,8 @@ skip_if_sanitized
 require_tools update-mime-database update-desktop-database gtk-update-icon-cache gio file \
   desktop-file-validate
 export HOME="$WORK/home"
-unset XDG_DATA_HOME XDG_DATA_DIRS GDK_PIXBUF_MODULE_FILE QT_PLUGIN_PATH IMLIB2_LOADER_PATH MAGIC
+unset XDG_DATA_HOME XDG_DATA_DIRS GDK_PIXBUF_MODULE_FILE QT_PLUGIN_PATH IMLIB2_LOADER_PATH MAGIC \
+  MAGICK_CODER_MODULE_PATH
 prefix="$HOME/.local"
 mkdir -p "$HOME"
 cmake --install "$BUILD" --prefix "$prefix" >"$WORK/install.log" 2>&1 \
@@ -20,6 +21,7 @@ grep '^export ' "$WORK/install.log" >"$WORK/env.sh"
 app=org.rorezivi.RoRezivi
 png="$prefix/share/icons/hicolor/16x16/apps/$app.png"
 cp "$SRC/examples/vga_showcase.zo" "$WORK/picture"  # known by content alone
+cp "$SRC/examples/vga_showcase.zo" "$WORK/picture.zo"  # ImageMagick goes by the ending
 
 # The databases and the menu entry.
 entry="$prefix/share/applications/$app.desktop"
@@ -31,6 +33,13 @@ grep -q "^image/x-zo=.*$app.desktop" "$prefix/share/applications/mimeinfo.cache"
 [ -s "$prefix/share/icons/hicolor/icon-theme.cache" ] || fail "no icon cache"
 got=$(gio info -a standard::content-type "$WORK/picture" 2>&1 | sed -n 's/.*standard::content-type: //p')
 [ "$got" = image/x-zo ] || fail "GLib's file type of a picture: '$got'"
+
+if [ -f "$BUILD/loaders/imagemagick/zo.so" ]; then
+  (source "$WORK/env.sh" && "$CONVERT" "$WORK/picture.zo" "$WORK/im.png") 2>"$WORK/err" \
+    || fail "convert over MAGICK_CODER_MODULE_PATH: $(cat "$WORK/err")"
+  (source "$WORK/env.sh" && "$CONVERT" "$png" "$WORK/png.png") 2>"$WORK/err" \
+    || fail "convert of a PNG over MAGICK_CODER_MODULE_PATH: $(cat "$WORK/err")"
+fi
 
 # Again over the same prefix: the same environment.
 cmake --install "$BUILD" --prefix "$prefix" >"$WORK/again.log" 2>&1 || fail "installed again: $(tail -3 "$WORK/again.log")"

@@ -21,6 +21,7 @@ arch=$(dpkg --print-architecture)
 # development files, so every loader is built and packaged.
 LOADERS=(
   "rorezivi-gdk-pixbuf-loader|^usr/lib/[^/]*/gdk-pixbuf-2\.0/[^/]*/loaders/libpixbufloader-zo\.so$|libgdk-pixbuf-2.0-0"
+  "rorezivi-imagemagick-coder|^usr/lib/[^/]*/ImageMagick-[^/]*/modules-Q16/coders/zo\.(so|la)$|libmagickcore-6.q16-6"
   "rorezivi-imlib2-loader|^usr/lib/[^/]*/imlib2/loaders/zo\.so$|libimlib2"
   "rorezivi-qt5-image-plugin|^usr/lib/[^/]*/qt5/plugins/imageformats/libzo\.so$|libqt5gui5"
   "rorezivi-qt6-image-plugin|^usr/lib/[^/]*/qt6/plugins/imageformats/libzo\.so$|libqt6gui6"
@@ -110,7 +111,7 @@ diff "$WORK/want.txt" "$WORK/got.txt" >"$WORK/diff.txt" || fail "package files: 
 # Each loader in its own package and nowhere else; rorezivi holds the programs and the file type.
 for row in "${LOADERS[@]}"; do
   IFS='|' read -r p file lib <<<"$row"
-  [ "$(grep -c -E "$file" "$WORK/files-$p.txt")" -eq 1 ] || fail "$p does not hold its loader: $(tr '\n' ' ' <"$WORK/files-$p.txt")"
+  [ "$(grep -c -E "$file" "$WORK/files-$p.txt")" -ge 1 ] || fail "$p does not hold its loader: $(tr '\n' ' ' <"$WORK/files-$p.txt")"
   [ "$(grep -v "^usr/share/doc/$p/" "$WORK/files-$p.txt" | grep -c -v -E "$file")" -eq 0 ] \
     || fail "$p holds more than its loader: $(tr '\n' ' ' <"$WORK/files-$p.txt")"
 done

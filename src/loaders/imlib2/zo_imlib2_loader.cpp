@@ -30,11 +30,11 @@ int refuse(const char* name, const std::string& why, int status) {
 int status_of(offscreen::ImageResult result) {
   switch (result) {
     case offscreen::ImageResult::painted: return LOAD_SUCCESS;
-    case offscreen::ImageResult::invalid: return LOAD_BADIMAGE;
-    case offscreen::ImageResult::beyond_limits: return LOAD_BADIMAGE;
     case offscreen::ImageResult::unreadable: return LOAD_OOM;
+    case offscreen::ImageResult::invalid:
+    case offscreen::ImageResult::beyond_limits: break;
   }
-  return LOAD_FAIL;
+  return LOAD_BADIMAGE;
 }
 
 int load(ImlibImage* im, int load_data) {
