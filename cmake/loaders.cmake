@@ -93,7 +93,7 @@ if(RZ_MAGICK_CODERS)
   rz_below_usr(${RZ_MAGICK_CODERS} RZ_MAGICK_CODER_DIR)
   file(WRITE ${dir}/zo.la "# The libtool file by which ImageMagick finds its coder zo.so.\n"
        "dlname='zo.so'\nlibrary_names='zo.so'\nold_library=''\ndependency_libs=''\n"
-       "installed=yes\nshouldnotlink=yes\nlibdir='/${RZ_MAGICK_CODER_DIR}'\n")
+       "installed=yes\nshouldnotlink=yes\nlibdir='${CMAKE_INSTALL_PREFIX}/${RZ_MAGICK_CODER_DIR}'\n")
   install(TARGETS rorezivi-magick-zo LIBRARY DESTINATION ${RZ_MAGICK_CODER_DIR}
           COMPONENT rorezivi-imagemagick-coder)
   install(FILES ${dir}/zo.la DESTINATION ${RZ_MAGICK_CODER_DIR} COMPONENT rorezivi-imagemagick-coder)
@@ -101,6 +101,22 @@ if(RZ_MAGICK_CODERS)
                   RZ_SYSTEM_DIR ${RZ_MAGICK_CODERS})
 else()
   message(STATUS "No ImageMagick coder: libmagickcore-6.q16-dev is not installed")
+endif()
+
+# The GIMP 2.10 plug-in: a program of its own, in a folder of its own below GIMP's plug-ins.
+pkg_check_modules(GIMP IMPORTED_TARGET gimp-2.0)
+if(GIMP_FOUND AND GIMP_VERSION VERSION_LESS 2.99)
+  pkg_get_variable(RZ_GIMP_LIBDIR gimp-2.0 gimplibdir)
+  add_executable(file-zo src/loaders/gimp/zo_gimp_plugin.cpp)
+  set_target_properties(file-zo PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/loaders/gimp/file-zo)
+  target_link_libraries(file-zo PRIVATE rz_offscreen PkgConfig::GIMP)
+  add_dependencies(image_loaders file-zo)
+  rz_below_usr(${RZ_GIMP_LIBDIR}/plug-ins/file-zo RZ_GIMP_PLUGIN_DIR)
+  install(TARGETS file-zo RUNTIME DESTINATION ${RZ_GIMP_PLUGIN_DIR} COMPONENT rorezivi-gimp-plugin)
+  rz_setup_prefix(rorezivi-gimp-plugin RZ_LOADER_DIR ${RZ_GIMP_PLUGIN_DIR}
+                  RZ_SYSTEM_DIR ${RZ_GIMP_LIBDIR}/plug-ins/file-zo)
+else()
+  message(STATUS "No GIMP plug-in: libgimp2.0-dev is not installed")
 endif()
 
 # The Qt image plugins, for each Qt here (5 and 6), with a small reader for the tests.

@@ -131,6 +131,16 @@ elseif(RZ_PART STREQUAL "rorezivi-imagemagick-coder")
     rz_tell("export MAGICK_CODER_MODULE_PATH=\"${coder_dir}:${RZ_SYSTEM_DIR}\"")
   endif()
 
+elseif(RZ_PART STREQUAL "rorezivi-gimp-plugin")
+  # GIMP reads a user's plug-ins from the folders its preferences name, ~/.config's first.
+  rz_absolute("${RZ_LOADER_DIR}" plugin_dir)
+  if(NOT staged AND NOT plugin_dir STREQUAL RZ_SYSTEM_DIR)
+    get_filename_component(plugins "${plugin_dir}" DIRECTORY)
+    rz_tell("# For GIMP 2.10 to open ZO pictures, add ${plugins} to its plug-in folders")
+    rz_tell("# (Edit > Preferences > Folders > Plug-ins), or link the plug-in's folder there:")
+    rz_tell("#   ln -s \"${plugin_dir}\" ~/.config/GIMP/2.10/plug-ins/")
+  endif()
+
 elseif(RZ_PART MATCHES "^rorezivi-qt[0-9]+-image-plugin$")
   rz_absolute("${RZ_LOADER_DIR}" plugin_dir)
   if(NOT staged AND NOT plugin_dir STREQUAL RZ_SYSTEM_DIR)

@@ -37,6 +37,8 @@ pixbuf_dir=$(pkg-config --variable=gdk_pixbuf_moduledir gdk-pixbuf-2.0 2>/dev/nu
   # The image loaders built here, each in its toolkit's own folder.
   [ -f "$BUILD/loaders/gdk-pixbuf/libpixbufloader-zo.so" ] &&
     echo "${pixbuf_dir#/usr/}/libpixbufloader-zo.so"
+  [ -x "$BUILD/loaders/gimp/file-zo/file-zo" ] &&
+    echo "$(pkg-config --variable=gimplibdir gimp-2.0 | sed 's|^/usr/||')/plug-ins/file-zo/file-zo"
   if [ -f "$BUILD/loaders/imagemagick/zo.so" ]; then
     coders=$(/usr/bin/convert -list configure | sed -n 's|^CODER_PATH */usr/||p')
     printf '%s\n' "$coders/zo.so" "$coders/zo.la"

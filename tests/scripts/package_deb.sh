@@ -21,7 +21,8 @@ arch=$(dpkg --print-architecture)
 # development files, so every loader is built and packaged.
 LOADERS=(
   "rorezivi-gdk-pixbuf-loader|^usr/lib/[^/]*/gdk-pixbuf-2\.0/[^/]*/loaders/libpixbufloader-zo\.so$|libgdk-pixbuf-2.0-0"
-  "rorezivi-imagemagick-coder|^usr/lib/[^/]*/ImageMagick-[^/]*/modules-Q16/coders/zo\.(so|la)$|libmagickcore-6.q16-6"
+  "rorezivi-gimp-plugin|^usr/lib/gimp/2\.0/plug-ins/file-zo/file-zo$|libgimp2.0"
+  "rorezivi-imagemagick-coder|^usr/lib/[^/]*/ImageMagick-[^/]*/modules-Q16/coders/zo\.[sl][oa]$|libmagickcore-6.q16-6"
   "rorezivi-imlib2-loader|^usr/lib/[^/]*/imlib2/loaders/zo\.so$|libimlib2"
   "rorezivi-qt5-image-plugin|^usr/lib/[^/]*/qt5/plugins/imageformats/libzo\.so$|libqt5gui5"
   "rorezivi-qt6-image-plugin|^usr/lib/[^/]*/qt6/plugins/imageformats/libzo\.so$|libqt6gui6"
