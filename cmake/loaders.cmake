@@ -1,12 +1,14 @@
 # The image loaders that let other programs open ZO pictures: one for gdk-pixbuf (every GTK
-# program, and the file managers that make thumbnails with it), one for imlib2 (feh, nsxiv)
-# and Qt image plugins (KDE's viewers and thumbnailer). Each is a shared library over the
-# offscreen door, built only when its toolkit's development files are here. The program's own libraries are linked in
-# whole and hidden, so only the entry points the toolkit looks for are exported. Each loader
-# is an install component of its own, and so a Debian package of its own named after it:
-# rorezivi-gdk-pixbuf-loader, rorezivi-imlib2-loader, rorezivi-qt5-image-plugin,
+# program, and the file managers that make thumbnails with it), one for imlib2 (feh, nsxiv),
+# an ImageMagick 6 coder, a GIMP 2.10 plug-in and Qt image plugins (KDE's viewers and
+# thumbnailer). Each is a shared library (the GIMP plug-in a program) over the offscreen
+# door, built only when its toolkit's development files are here. The program's own
+# libraries are linked in whole and hidden, so only the entry points the toolkit looks for
+# are exported. Each loader is an install component of its own, and so a Debian package of
+# its own named after it: rorezivi-gdk-pixbuf-loader, rorezivi-gimp-plugin,
+# rorezivi-imagemagick-coder, rorezivi-imlib2-loader, rorezivi-qt5-image-plugin,
 # rorezivi-qt6-image-plugin.
-option(RZ_LOADERS "Build the image loaders for gdk-pixbuf, imlib2 and Qt" ON)
+option(RZ_LOADERS "Build the image loaders for gdk-pixbuf, imlib2, ImageMagick, GIMP and Qt" ON)
 # Every loader built, for the package build to ask for by one name.
 add_custom_target(image_loaders)
 # clang's sanitizer runtimes are not linked into shared objects, and the loaders run inside
