@@ -74,7 +74,7 @@ else()
 endif()
 
 # The ImageMagick 6 coder module, for convert, identify and display: zo.so with the libtool
-# file (zo.la) by which ImageMagick finds a module, in its coder folder.
+# file (zo.la) by which ImageMagick finds a module, in its coder folder, and its magic.
 pkg_check_modules(MAGICKCORE IMPORTED_TARGET MagickCore)
 if(MAGICKCORE_FOUND AND MAGICKCORE_VERSION VERSION_LESS 7)
   pkg_get_variable(RZ_MAGICK_LIBDIR MagickCore libdir)
@@ -99,8 +99,14 @@ if(RZ_MAGICK_CODERS)
   install(TARGETS rorezivi-magick-zo LIBRARY DESTINATION ${RZ_MAGICK_CODER_DIR}
           COMPONENT rorezivi-imagemagick-coder)
   install(FILES ${dir}/zo.la DESTINATION ${RZ_MAGICK_CODER_DIR} COMPONENT rorezivi-imagemagick-coder)
+  # The magic that finds the coder by content, in the folder of ImageMagick's version that it
+  # searches for a magic.xml and that holds none of its own.
+  get_filename_component(RZ_MAGICK_CONFIG "${RZ_MAGICK_CODERS}/../../config-${RZ_MAGICK_QUANTUM}" ABSOLUTE)
+  rz_below_usr(${RZ_MAGICK_CONFIG} RZ_MAGICK_CONFIG_DIR)
+  install(FILES data/imagemagick-magic.xml DESTINATION ${RZ_MAGICK_CONFIG_DIR} RENAME magic.xml
+          COMPONENT rorezivi-imagemagick-coder)
   rz_setup_prefix(rorezivi-imagemagick-coder RZ_LOADER_DIR ${RZ_MAGICK_CODER_DIR}
-                  RZ_SYSTEM_DIR ${RZ_MAGICK_CODERS})
+                  RZ_SYSTEM_DIR ${RZ_MAGICK_CODERS} RZ_CONFIG_DIR ${RZ_MAGICK_CONFIG_DIR})
 else()
   message(STATUS "No ImageMagick coder: libmagickcore-6.q16-dev is not installed")
 endif()

@@ -127,8 +127,10 @@ elseif(RZ_PART STREQUAL "rorezivi-imagemagick-coder")
   # MAGICK_CODER_MODULE_PATH takes the place of ImageMagick's own folder: both are named.
   rz_absolute("${RZ_LOADER_DIR}" coder_dir)
   if(NOT staged AND NOT coder_dir STREQUAL RZ_SYSTEM_DIR)
+    rz_absolute("${RZ_CONFIG_DIR}" config_dir)
     rz_tell("# For ImageMagick (convert, identify, display) to read ZO pictures:")
     rz_tell("export MAGICK_CODER_MODULE_PATH=\"${coder_dir}:${RZ_SYSTEM_DIR}\"")
+    rz_tell("export MAGICK_CONFIGURE_PATH=\"${config_dir}\${MAGICK_CONFIGURE_PATH:+:\$MAGICK_CONFIGURE_PATH}\"")
   endif()
 
 elseif(RZ_PART STREQUAL "rorezivi-gimp-plugin")

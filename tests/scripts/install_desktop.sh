@@ -41,7 +41,7 @@ pixbuf_dir=$(pkg-config --variable=gdk_pixbuf_moduledir gdk-pixbuf-2.0 2>/dev/nu
     echo "$(pkg-config --variable=gimplibdir gimp-2.0 | sed 's|^/usr/||')/plug-ins/file-zo/file-zo"
   if [ -f "$BUILD/loaders/imagemagick/zo.so" ]; then
     coders=$(/usr/bin/convert -list configure | sed -n 's|^CODER_PATH */usr/||p')
-    printf '%s\n' "$coders/zo.so" "$coders/zo.la"
+    printf '%s\n' "$coders/zo.so" "$coders/zo.la" "${coders%/modules-Q16/coders}/config-Q16/magic.xml"
   fi
   [ -f "$BUILD/loaders/imlib2/zo.so" ] &&
     echo "$(pkg-config --variable=libdir imlib2 | sed 's|^/usr/||')/imlib2/loaders/zo.so"

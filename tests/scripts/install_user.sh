@@ -12,7 +12,7 @@ require_tools update-mime-database update-desktop-database gtk-update-icon-cache
   desktop-file-validate
 export HOME="$WORK/home"
 unset XDG_DATA_HOME XDG_DATA_DIRS GDK_PIXBUF_MODULE_FILE QT_PLUGIN_PATH IMLIB2_LOADER_PATH MAGIC \
-  MAGICK_CODER_MODULE_PATH
+  MAGICK_CODER_MODULE_PATH MAGICK_CONFIGURE_PATH
 prefix="$HOME/.local"
 mkdir -p "$HOME"
 cmake --install "$BUILD" --prefix "$prefix" >"$WORK/install.log" 2>&1 \
@@ -21,7 +21,7 @@ grep '^export ' "$WORK/install.log" >"$WORK/env.sh"
 app=org.rorezivi.RoRezivi
 png="$prefix/share/icons/hicolor/16x16/apps/$app.png"
 cp "$SRC/examples/vga_showcase.zo" "$WORK/picture"  # known by content alone
-cp "$SRC/examples/vga_showcase.zo" "$WORK/picture.zo"  # ImageMagick goes by the ending
+cp "$SRC/examples/vga_showcase.zo" "$WORK/picture.zo"
 
 # The databases and the menu entry.
 entry="$prefix/share/applications/$app.desktop"
@@ -35,8 +35,8 @@ got=$(gio info -a standard::content-type "$WORK/picture" 2>&1 | sed -n 's/.*stan
 [ "$got" = image/x-zo ] || fail "GLib's file type of a picture: '$got'"
 
 if [ -f "$BUILD/loaders/imagemagick/zo.so" ]; then
-  (source "$WORK/env.sh" && "$CONVERT" "$WORK/picture.zo" "$WORK/im.png") 2>"$WORK/err" \
-    || fail "convert over MAGICK_CODER_MODULE_PATH: $(cat "$WORK/err")"
+  (source "$WORK/env.sh" && "$CONVERT" "$WORK/picture.zo" "$WORK/im.png" && "$CONVERT" "$WORK/picture" "$WORK/im2.png") \
+    2>"$WORK/err" || fail "convert over MAGICK_CODER_MODULE_PATH: $(cat "$WORK/err")"
   (source "$WORK/env.sh" && "$CONVERT" "$png" "$WORK/png.png") 2>"$WORK/err" \
     || fail "convert of a PNG over MAGICK_CODER_MODULE_PATH: $(cat "$WORK/err")"
 fi

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The ImageMagick 6 coder, as convert and identify use it with the coder's folder before
-# the system's on MAGICK_CODER_MODULE_PATH: pictures read as the format ZO (by the .zo
-# ending, the ZO: prefix, from standard input) have the pixels of the tool's proportional
+# the system's on MAGICK_CODER_MODULE_PATH and its magic on MAGICK_CONFIGURE_PATH: pictures
+# read as the format ZO (by the .zo ending, by content, the ZO: prefix, standard input) have the pixels of the tool's proportional
 # render at -size (640 x 480 without it); identify tells the size; every size of at least
 # 1 x 1 gives an image; damaged and hostile files are refused with our words, in time.
 source "$(dirname "$0")/lib.bash"
@@ -11,6 +11,10 @@ skip_if_sanitized
 require_tools "$CONVERT" identify
 coders=$("$CONVERT" -list configure | sed -n 's/^CODER_PATH *//p')
 export MAGICK_CODER_MODULE_PATH="$BUILD/loaders/imagemagick:$coders"
+# The coder's magic, as installed beside ImageMagick's configuration.
+mkdir -p "$WORK/config"
+cp "$SRC/data/imagemagick-magic.xml" "$WORK/config/magic.xml"
+export MAGICK_CONFIGURE_PATH="$WORK/config"
 
 while read -r sample size want; do
   out="$WORK/im-$sample-$size.png"
@@ -35,6 +39,15 @@ render_expected "$SRC/examples/cga_star.zo" 640x480 "$WORK/expect.png"
 [ "$(pixels_differ "$WORK/stdin.png" "$WORK/expect.png")" = 0 ] || fail "convert zo:-: pixels differ"
 expect 0 "identify" identify "$SRC/examples/vga_showcase.zo"
 contains "$WORK/out" "ZO 640x480" "identify"
+# By content alone, in both header forms; other types keep their own.
+for sample in cga_star cga_frames; do
+  cp "$SRC/examples/$sample.zo" "$WORK/$sample"
+  expect 0 "identify $sample by content" identify "$WORK/$sample"
+  contains "$WORK/out" "$WORK/$sample ZO 640x480" "identify $sample by content"
+done
+"$CONVERT" -size 4x4 xc:red "$WORK/red.png"
+expect 0 "identify a PNG" identify "$WORK/red.png"
+contains "$WORK/out" "PNG 4x4" "identify a PNG"
 # The smallest sizes.
 for size in 1x1 1x2048 3x3; do
   expect 0 "convert at $size" "$CONVERT" -size "$size" "$SRC/examples/cga_star.zo" "$WORK/small.png"
