@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The GIMP 2.10 plug-in, as GIMP runs it: gimp-console in a private home with the plug-in in
-# the user's plug-in folder opens pictures through gimp-file-load (the .zo ending chooses
-# the plug-in, as File > Open does), and the image saved has the pixels of the tool's
+# the user's plug-in folder opens pictures through gimp-file-load (the .zo ending or the
+# content chooses the plug-in, as File > Open does), and the image saved has the pixels of the tool's
 # proportional render at 640 x 480; damaged and hostile files fail with our words.
 source "$(dirname "$0")/lib.bash"
 source "$(dirname "$0")/desktop_clients.bash"
@@ -23,6 +23,13 @@ for sample in $samples; do
                      (d (car (gimp-image-get-active-drawable img))))
                 (file-png-save-defaults RUN-NONINTERACTIVE img d \"$WORK/$sample.png\" \"$WORK/$sample.png\"))")
 done
+# By content alone: a picture named without its ending, in each header form.
+for sample in cga_star cga_frames; do
+  cp "$SRC/examples/$sample.zo" "$WORK/$sample-bare"
+  batch+=(-b "(let* ((img (car (gimp-file-load RUN-NONINTERACTIVE \"$WORK/$sample-bare\" \"$sample-bare\")))
+                     (d (car (gimp-image-get-active-drawable img))))
+                (file-png-save-defaults RUN-NONINTERACTIVE img d \"$WORK/$sample-bare.png\" \"$WORK/$sample-bare.png\"))")
+done
 for file in zero-word many long; do
   batch+=(-b "(gimp-file-load RUN-NONINTERACTIVE \"$WORK/$file.zo\" \"$file.zo\")")
 done
@@ -36,6 +43,11 @@ for sample in $samples; do
   render_expected "$SRC/examples/$sample.zo" 640x480 "$WORK/expect.png"
   d=$(pixels_differ "$WORK/$sample.png" "$WORK/expect.png")
   [ "$d" = 0 ] || fail "GIMP's $sample: $d pixels differ from rorezivi-cli render"
+done
+for sample in cga_star cga_frames; do
+  render_expected "$SRC/examples/$sample.zo" 640x480 "$WORK/expect.png"
+  [ -f "$WORK/$sample-bare.png" ] && [ "$(pixels_differ "$WORK/$sample-bare.png" "$WORK/expect.png")" = 0 ] \
+    || fail "GIMP did not open $sample by its content: $(grep -i -A1 "$sample-bare" "$WORK/gimp.log" | head -3)"
 done
 while read -r words; do
   contains "$WORK/gimp.log" "gimp-file-load failed: $words" "GIMP"

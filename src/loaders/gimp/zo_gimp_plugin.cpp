@@ -64,6 +64,22 @@ gint32 load_picture(const char* name, std::string* why) {
   return image;
 }
 
+// The file type's magic in GIMP's words, any one of them: "0,string,BYTES" for each screen
+// height word (199, 349 or 479, low byte first) with a character-set byte of 0..3 after it,
+// at the start or after a zero word; the bytes in octal.
+std::string magics() {
+  std::string list;
+  for (const int zero_word : {0, 1})
+    for (const int height : {199, 349, 479})
+      for (int charset = 0; charset <= 3; ++charset) {
+        char bytes[40];
+        std::snprintf(bytes, sizeof bytes, "%s\\%03o\\%03o\\%03o", zero_word ? "\\000\\000" : "",
+                      height & 0xFF, height >> 8, charset);
+        list += std::string(list.empty() ? "" : ",") + "0,string," + bytes;
+      }
+  return list;
+}
+
 void query() {
   static const GimpParamDef args[] = {
       {GIMP_PDB_INT32, const_cast<gchar*>("run-mode"),
@@ -82,7 +98,7 @@ void query() {
                          "ZO vector picture", nullptr, GIMP_PLUGIN, G_N_ELEMENTS(args),
                          G_N_ELEMENTS(results), args, results);
   gimp_register_file_handler_mime(kLoadProcedure, "image/x-zo");
-  gimp_register_load_handler(kLoadProcedure, "zo", "");
+  gimp_register_magic_load_handler(kLoadProcedure, "zo", "", magics().c_str());
 }
 
 void run(const gchar* name, gint nparams, const GimpParam* param, gint* nreturn_vals,
