@@ -1,6 +1,7 @@
 // The arguments of a command, read by one reader. The command gives a table of its options,
 // one row each, and the reader fills each row's target from the arguments in their order,
-// keeps the operands, ends the options at "--", answers -h and --help, and tells a fault
+// keeps the operands, ends the options at "--", answers -h and --help given alone (among
+// other arguments they are a fault: the run asked for was not done), and tells a fault
 // in one form for every command:
 //
 //   const Option options[] = {
@@ -100,6 +101,7 @@ enum class Reading { go_on, help, refused };
 // number of processes, 1..1024: '0'", "unknown option '--frobnicate'".
 struct Refusal {
   std::string text;
+  bool one_line = false;  // told without the line that points to the help
 };
 
 // Reads the arguments into the rows' targets and `operands`, up to the first fault (told in

@@ -238,12 +238,42 @@ TEST(Options, DoubleDash) {
 }
 
 TEST(Options, Help) {
-  for (const char* h : {"-h", "--help", "-qh"}) {
+  // The help alone, as the only argument; among other words it is a fault, told in one
+  // line, so that a run asked to write never ends in the help as if it had written.
+  for (const char* h : {"-h", "--help", "-help"}) {
     Reader r;
     EXPECT_EQ(r.read({}, {h}), Reading::help) << h;
-    Reader late;  // after other options and operands, and with none required given
-    EXPECT_EQ(late.read({.fewest = 3}, {"-q", "f", h, "-x"}), Reading::help) << h;
   }
+  struct Case {
+    std::vector<std::string> words;
+    const char* text;
+  };
+  const Case among[] = {
+      {{"-qh"}, "-h shows the help only when given alone (rorezivi-cli demo --help)"},
+      {{"-hq"}, "-h shows the help only when given alone (rorezivi-cli demo --help)"},
+      {{"f", "-h"}, "-h shows the help only when given alone (rorezivi-cli demo --help)"},
+      {{"f", "-help"}, "-h shows the help only when given alone (rorezivi-cli demo --help)"},
+      {{"-q", "f", "--help", "-x"},
+       "--help shows the help only when given alone (rorezivi-cli demo --help)"},
+  };
+  for (const Case& c : among) {
+    Reader r;
+    EXPECT_EQ(r.read({.fewest = 3}, c.words), Reading::refused) << c.words[0];
+    EXPECT_EQ(r.refusal.text, c.text) << c.words[0];
+    EXPECT_TRUE(r.refusal.one_line) << c.words[0];
+  }
+  // Where the command has -H, other tools' height is named.
+  int height = 0;
+  const Option rows[] = {{"-H", "--height", opt::number(&height, 1, 99), "needs a number"}};
+  std::vector<const char*> operands;
+  Refusal refusal;
+  char f[] = "f", dash_h[] = "-h", six[] = "600";
+  char* argv[] = {f, dash_h, six};
+  EXPECT_EQ(read_options({.name = "demo", .options = rows}, 3, argv, operands, refusal),
+            Reading::refused);
+  EXPECT_EQ(refusal.text,
+            "-h shows the help only when given alone (rorezivi-cli demo --help); did you mean "
+            "-H (height)?");
   // A value that is the word of the help is a value.
   Reader v;
   EXPECT_EQ(v.read({}, {"-oh", "f"}), Reading::go_on);
