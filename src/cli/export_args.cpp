@@ -34,7 +34,7 @@ void add_export_rows(std::vector<Option>& rows, ExportArgs* a, WindowSize window
        "needs a number of pixels", "wants a width of 1..8192 pixels"},
       {"-H", "--height", opt::number(&a->image.height, 1, offscreen::kLargestExportSide, kDigits),
        "needs a number of pixels", "wants a height of 1..8192 pixels"},
-      {nullptr, "--background", opt::path(&a->background), "needs none or a colour"},
+      {nullptr, "--background", opt::nonempty(&a->background), "needs none or a colour"},
       {nullptr, "--aspect", opt::pair(&a->view.aspect_x, &a->view.aspect_y, ':', 1, 32767, kDigits),
        "needs X:Y", "wants X:Y, each 1..32767"},
       {nullptr, "--line-width", opt::number(&a->view.t_lin, 1, 200, kDigits), "needs a number",

@@ -8,6 +8,7 @@
 #include "cli/cli.h"
 #include "cli/messages.h"
 #include "cli/suggest.h"
+#include "platform/path_split.h"
 
 namespace {
 
@@ -26,6 +27,13 @@ const Option* find_short(const Command& c, char letter) {
   for (const Option& o : c.options)
     if (o.short_name && o.short_name[1] == letter && o.short_name[2] == 0) return &o;
   return nullptr;
+}
+
+// A path in the one form the tool holds and shows paths in (platform/path_split.h), rewritten
+// in place in the word of the command line it came in.
+char* as_path(char* word) {
+  path_split::to_program_form({word, std::strlen(word)});
+  return word;
 }
 
 bool is_word(const char* v, const char* const* words) {
@@ -141,9 +149,9 @@ Reading read_options(const Command& c, int argc, char** argv, std::vector<const 
   // argument; `written` is the option as the message names it.
   int i = 0;
   auto take_value = [&](const Option& o, const std::string& written,
-                        const char* inline_value) -> Reading {
+                        char* inline_value) -> Reading {
     given[size_t(&o - c.options.data())] = true;
-    const char* v = inline_value;
+    char* v = inline_value;
     if (o.value.kind == OptionKind::flag) {
       if (v) return tell.say(written + " takes no value: '" + v + "'");
       take(o.value, nullptr);
@@ -153,24 +161,25 @@ Reading read_options(const Command& c, int argc, char** argv, std::vector<const 
       if (i + 1 >= argc) return tell.missing(o, written);
       v = argv[++i];
     }
+    if (o.value.file) as_path(v);
     if (o.value.kind == OptionKind::path && !*v) return tell.missing(o, written);
     if (!take(o.value, v)) return tell.refused(o, written, v);
     return Reading::go_on;
   };
   bool options = true;
   for (; i < argc; ++i) {
-    const char* a = argv[i];
+    char* a = argv[i];
     if (options && !std::strcmp(a, "--")) {
       options = false;
       continue;
     }
     if (!options || a[0] != '-' || a[1] == 0) {
       if (operands.size() >= c.most) return tell.extra(a);
-      operands.push_back(a);
+      operands.push_back(as_path(a));
       continue;
     }
     if (a[1] == '-') {  // --name or --name=value
-      const char* eq = std::strchr(a, '=');
+      char* eq = std::strchr(a, '=');
       const std::string name = eq ? std::string(a, size_t(eq - a)) : std::string(a);
       if (name == "--help") {
         if (eq) return tell.say("--help takes no value: '" + std::string(eq + 1) + "'");
@@ -185,7 +194,7 @@ Reading read_options(const Command& c, int argc, char** argv, std::vector<const 
     }
     // One short option or several bundled: each letter a flag, up to one that takes a value,
     // which takes the rest of the word (or the next argument).
-    for (const char* p = a + 1; *p; ++p) {
+    for (char* p = a + 1; *p; ++p) {
       const std::string written = std::string("-") + *p;
       if (*p == 'h') {
         // Alone, "-h" (or "-help", as some type it) is the help.

@@ -44,6 +44,7 @@ struct OptionValue {
   int longest = 0;                     // number, pair: most characters of a number; 0: any
   char separator = 0;                  // pair
   const char* const* words = nullptr;  // word: the words allowed, ended by a null
+  bool file = false;  // text, path: a file name, held in the one form of paths (path_split.h)
 };
 
 // The values, by kind; in a namespace of their own, as their names are everyday words.
@@ -64,8 +65,14 @@ constexpr OptionValue pair(int* a, int* b, char separator, int lo, int hi, int l
 constexpr OptionValue share(int* k, int* n, int hi) {
   return {.kind = OptionKind::share, .first = k, .second = n, .lo = 1, .hi = hi, .separator = '/'};
 }
-constexpr OptionValue text(const char** v) { return {.kind = OptionKind::text, .text = v}; }
-constexpr OptionValue path(const char** v) { return {.kind = OptionKind::path, .text = v}; }
+// A file name (given empty or not), and any other text that may not be empty.
+constexpr OptionValue text(const char** v) {
+  return {.kind = OptionKind::text, .text = v, .file = true};
+}
+constexpr OptionValue path(const char** v) {
+  return {.kind = OptionKind::path, .text = v, .file = true};
+}
+constexpr OptionValue nonempty(const char** v) { return {.kind = OptionKind::path, .text = v}; }
 constexpr OptionValue word(const char** v, const char* const* words) {
   return {.kind = OptionKind::word, .text = v, .words = words};
 }

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "cli/messages.h"
+#include "platform/utf8_path.h"
 
 OutputPlan::~OutputPlan() {
   if (top >= 0) ::close(top);
@@ -42,7 +43,7 @@ bool plan_outputs(const char* command, const char* doing, const std::string& out
   // The output folder itself is the user's to name, links and all; below it nothing is
   // followed.
   std::error_code ec;
-  std::filesystem::create_directories(outdir, ec);
+  std::filesystem::create_directories(utf8_path::to_path(outdir), ec);
   if (ec) {
     complain(command, "cannot make the folder %s: %s", outdir.c_str(), ec.message().c_str());
     return false;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/cli.h"
@@ -20,15 +21,17 @@ struct Reader {
   const char* out = nullptr;
   const char* note = nullptr;
   const char* format = nullptr;
+  const char* colour = nullptr;
   std::vector<const char*> operands;
   Refusal refusal;
-  Option options[6] = {
+  Option options[7] = {
       {"-q", "--quiet", opt::flag(&quiet)},
       {"-j", "--jobs", opt::number(&jobs, 1, 64), "wants a number, 1..64"},
       {nullptr, "--size", opt::pair(&w, &h, 'x', 1, 999, 4), "needs WxH", "wants WxH, 1..999"},
       {"-o", nullptr, opt::path(&out), "needs a file name"},
       {"-n", "--note", opt::text(&note), "needs a note"},
       {nullptr, "--format", opt::word(&format, kFormats), "needs png or svg", "wants png or svg"},
+      {nullptr, "--colour", opt::nonempty(&colour), "needs a colour"},
   };
 
   std::vector<std::string> words;  // the arguments, kept as long as what points into them
@@ -117,6 +120,22 @@ TEST(Options, FormsPeopleType) {
     ASSERT_EQ(r.operands.size(), 1u) << c.words[0];
     EXPECT_STREQ(r.operands[0], "f");
   }
+}
+
+// File names, operands and options alike, come in the one form of paths (on Windows '/' for
+// each backslash); a text that is no file name stays as it was given.
+TEST(Options, FileNamesInTheOneFormOfPaths) {
+  constexpr bool kWindows = std::string_view(RZ_SYSTEM) == "win32";
+  Reader r;
+  ASSERT_EQ(r.read({}, {"C:\\pics\\a.zo", "-o", "out\\x.png", "--note=n\\1", "--colour", "c\\2",
+                        "-oy\\z.png"}),
+            Reading::go_on)
+      << r.refusal.text;
+  ASSERT_EQ(r.operands.size(), 1u);
+  EXPECT_STREQ(r.operands[0], kWindows ? "C:/pics/a.zo" : "C:\\pics\\a.zo");
+  EXPECT_STREQ(r.out, kWindows ? "y/z.png" : "y\\z.png");  // the last -o, bundled
+  EXPECT_STREQ(r.note, kWindows ? "n/1" : "n\\1");
+  EXPECT_STREQ(r.colour, "c\\2");
 }
 
 TEST(Options, Refusals) {
