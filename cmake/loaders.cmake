@@ -24,6 +24,7 @@ set(RZ_LOADER_LINK_OPTIONS -Wl,--exclude-libs,ALL -Wl,-z,defs)
 # loader's own, so that an install under any prefix finds its own library.
 function(rz_loader_uses_library target dir)
   file(RELATIVE_PATH to_lib /${dir} /${CMAKE_INSTALL_LIBDIR})
+  string(REGEX REPLACE "/$" "" to_lib "${to_lib}")
   target_link_libraries(${target} PRIVATE librorezivi)
   set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN/${to_lib}")
 endfunction()

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -409,7 +410,9 @@ rorezivi_status rorezivi_render_image(const rorezivi_picture* p, int width, int 
                                       size_t size, rorezivi_error* error) {
   if (p == nullptr) return fail(error, ROREZIVI_BAD_ARGUMENT, "no picture");
   if (!p->valid) return fail(error, ROREZIVI_INVALID, p->message);
-  const offscreen::Limits l = limits_of(limits);
+  offscreen::Limits l = limits_of(limits);
+  // The loaders' paint always runs against a deadline: none is the longest one.
+  if (l.paint_ms == 0) l.paint_ms = INT32_MAX;
   int w = width, h = height;
   if (!offscreen::image_size(&w, &h, l))
     return fail(

@@ -92,6 +92,9 @@ for row in "${LOADERS[@]}"; do
   depends=$(dpkg-deb -f "${DEB[$p]}" Depends)
   grep -q "\(^\|, \)rorezivi (= $version)\(,\|$\)" <<<"$depends" || fail "$p: Depends lacks rorezivi (= $version): $depends"
   grep -q "\(^\|, \)$lib (>= " <<<"$depends" || fail "$p: Depends lacks $lib: $depends"
+  # A loader is a door over the library of its own version.
+  grep -q "\(^\|, \)librorezivi1 (= $version)\(,\|$\)" <<<"$depends" ||
+    fail "$p: Depends lacks librorezivi1 (= $version): $depends"
   [ -z "$(dpkg-deb -f "${DEB[$p]}" Recommends Suggests)" ] || fail "$p: recommends or suggests: $(dpkg-deb -f "${DEB[$p]}" Recommends Suggests)"
 done
 # Each loader depends on its own toolkit only.
