@@ -161,8 +161,8 @@ rorezivi_status rorezivi_render(const rorezivi_picture* picture, const rorezivi_
 #define ROREZIVI_IMAGE_HEIGHT 480
 int rorezivi_image_fit(int* width, int* height, const rorezivi_limits* limits);
 rorezivi_status rorezivi_render_image(const rorezivi_picture* picture, int width, int height,
-                                      const rorezivi_limits* limits, void* buffer,
-                                      size_t stride, size_t size, rorezivi_error* error);
+                                      const rorezivi_limits* limits, void* buffer, size_t stride,
+                                      size_t size, rorezivi_error* error);
 
 typedef enum rorezivi_format {
   ROREZIVI_PNG = 0,
