@@ -177,7 +177,8 @@
         e.preventDefault();
         if (openBar === i) closePopup(); else openPopup(i, false);
       });
-      b.addEventListener('mouseenter', () => { if (openBar >= 0 && openBar !== i) openPopup(i, false); });
+      // Hovering moves along an open bar; a finger's tap is a press alone.
+      b.addEventListener('pointerenter', (e) => { if (e.pointerType === 'mouse' && openBar >= 0 && openBar !== i) openPopup(i, false); });
       bar.append(b);
       b.dataset.index = i;
     });
@@ -269,7 +270,7 @@
     });
     $('popups').append(node);
     // Within the page, also on a narrow one.
-    node.style.left = Math.max(0, Math.min(x, window.innerWidth - node.offsetWidth)) + 'px';
+    node.style.left = Math.max(0, Math.min(x, document.documentElement.clientWidth - node.offsetWidth)) + 'px';
     node.style.top = y + 'px';
     levels.push(level);
     popup = levels[0].node;
@@ -448,6 +449,7 @@
     if (delta) push(KIND.wheel, [win.hwnd, ...clientPoint(e), delta, modifiers(e)]);
   }, { passive: false });
   canvas.addEventListener('pointerdown', (e) => {
+    if (e.pointerType === 'touch') { touchDown(e); return; }
     if (e.button !== 0 || pressed !== null || !win.shown || modalStack.length || popup) return;
     e.preventDefault();
     canvas.focus();
@@ -456,15 +458,73 @@
     push(KIND.button, [win.hwnd, ...clientPoint(e), 1, modifiers(e)]);
   });
   canvas.addEventListener('pointermove', (e) => {
-    if (e.pointerId === pressed) push(KIND.move, [win.hwnd, ...clientPoint(e), 1, modifiers(e)]);
+    if (touches.has(e.pointerId)) touchMove(e);
+    else if (e.pointerId === pressed) push(KIND.move, [win.hwnd, ...clientPoint(e), 1, modifiers(e)]);
   });
   const release = (e) => {
+    if (touches.has(e.pointerId)) { touchUp(e); return; }
     if (e.pointerId !== pressed) return;
     pressed = null;
     if (canvas.hasPointerCapture(e.pointerId)) canvas.releasePointerCapture(e.pointerId);
     push(KIND.button, [win.hwnd, ...clientPoint(e), 0, modifiers(e)]);
   };
-  canvas.addEventListener('pointerup', (e) => { if (e.button === 0) release(e); });
+  canvas.addEventListener('pointerup', (e) => { if (e.button === 0 || touches.has(e.pointerId)) release(e); });
+
+  // Touch: one finger drags as the left button does (it pans a zoomed picture); two fingers
+  // pinch, and every step of 1.25 in their distance is a notch of Ctrl+wheel at their
+  // centre, the zoom steps of the wheel; a double tap is Ctrl+0, the normal view.
+  const ZOOM_STEP = 1.25, TAP_MS = 300, TAP_MOVE = 10, DOUBLE_TAP_MS = 400, DOUBLE_TAP_NEAR = 30;
+  const touches = new Map();  // pointer id -> {x, y, x0, y0, t0, moved}
+  let pinch = null, lastTap = null;
+  const centre = () => {
+    const [a, b] = [...touches.values()];
+    return { clientX: (a.x + b.x) / 2, clientY: (a.y + b.y) / 2, d: Math.hypot(a.x - b.x, a.y - b.y) };
+  };
+  function touchDown(e) {
+    if (!win.shown || modalStack.length || popup || touches.size >= 2) return;
+    e.preventDefault();
+    touches.set(e.pointerId, { x: e.clientX, y: e.clientY, x0: e.clientX, y0: e.clientY, t0: performance.now(), moved: false });
+    if (touches.size === 1) {
+      pressed = e.pointerId;
+      push(KIND.button, [win.hwnd, ...clientPoint(e), 1, 0]);
+    } else {
+      // A second finger: the drag ends where the first finger is, the pinch begins.
+      const [first] = touches.keys();
+      const f = touches.get(first);
+      if (pressed === first) { pressed = null; push(KIND.button, [win.hwnd, ...clientPoint({ clientX: f.x, clientY: f.y }), 0, 0]); }
+      // The zoom goes about the centre where the pinch began: the fingers' events come one
+      // by one, and between them the centre is where neither finger is.
+      const c = centre();
+      pinch = { base: Math.max(1, c.d), at: clientPoint(c) };
+      for (const t of touches.values()) t.moved = true;
+    }
+  }
+  function touchMove(e) {
+    const t = touches.get(e.pointerId);
+    t.x = e.clientX; t.y = e.clientY;
+    if (Math.hypot(t.x - t.x0, t.y - t.y0) > TAP_MOVE) t.moved = true;
+    if (pinch && touches.size === 2) {
+      const d = centre().d;
+      while (d >= pinch.base * ZOOM_STEP) { pinch.base *= ZOOM_STEP; push(KIND.wheel, [win.hwnd, ...pinch.at, WHEEL_DELTA, KEY_CTRL]); }
+      while (d <= pinch.base / ZOOM_STEP) { pinch.base /= ZOOM_STEP; push(KIND.wheel, [win.hwnd, ...pinch.at, -WHEEL_DELTA, KEY_CTRL]); }
+    } else if (e.pointerId === pressed) {
+      push(KIND.move, [win.hwnd, ...clientPoint(e), 1, 0]);
+    }
+  }
+  function touchUp(e) {
+    const t = touches.get(e.pointerId);
+    touches.delete(e.pointerId);
+    if (e.pointerId === pressed) { pressed = null; push(KIND.button, [win.hwnd, ...clientPoint(e), 0, 0]); }
+    if (touches.size === 0) pinch = null;
+    const now = performance.now();
+    if (t.moved || now - t.t0 > TAP_MS || e.type !== 'pointerup') { lastTap = null; return; }
+    if (lastTap && now - lastTap.t < DOUBLE_TAP_MS && Math.hypot(t.x - lastTap.x, t.y - lastTap.y) < DOUBLE_TAP_NEAR) {
+      lastTap = null;
+      push(KIND.key, [win.hwnd, 0x30, KEY_CTRL]);
+    } else {
+      lastTap = { t: now, x: t.x, y: t.y };
+    }
+  }
   canvas.addEventListener('pointercancel', release);
   canvas.addEventListener('lostpointercapture', release);
 
@@ -560,10 +620,10 @@
 
   function place(node, x, y, centre) {
     const [ox, oy, ow, oh] = clientOrigin();
-    const w = node.offsetWidth, h = node.offsetHeight;
+    const { width: w, height: h } = node.getBoundingClientRect();
     let px = centre ? ox + (ow - w) / 2 : ox + x, py = centre ? oy + (oh - h) / 2 : oy + y;
-    px = Math.max(0, Math.min(px, window.innerWidth - w));
-    py = Math.max(0, Math.min(py, window.innerHeight - h));
+    px = Math.max(0, Math.min(px, document.documentElement.clientWidth - w));
+    py = Math.max(0, Math.min(py, document.documentElement.clientHeight - h));
     node.style.left = px + 'px'; node.style.top = py + 'px';
   }
 
@@ -1065,6 +1125,10 @@
     loader.onerror = () => reject(new Error('rorezivi.js did not load'));
   });
   document.head.append(loader);
+  // Kept for use without a network (sw.js); a page opened from files has no worker.
+  if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
+    navigator.serviceWorker.register('sw.js').catch(() => { /* not allowed here */ });
+  }
   // After F10: the program once more, as at the page's start without a file.
   $('restart').addEventListener('click', () => {
     $('ended').hidden = true;
