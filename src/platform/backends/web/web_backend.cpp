@@ -261,7 +261,8 @@ class WebBackend final : public Backend {
       case kOpenCancelled: input::open_dialog_done(n[0], OpenFileResult{}); break;
       case kDrop: {
         std::vector<std::string> paths;
-        for (int i = 0, count = page_file_count(); i < count; ++i) paths.push_back(by_name(store_file(i)));
+        for (int i = 0, count = page_file_count(); i < count; ++i)
+          paths.push_back(by_name(store_file(i)));
         if (!paths.empty()) input::files_dropped(h, paths);
         break;
       }
