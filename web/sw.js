@@ -5,7 +5,7 @@
 'use strict';
 const VERSION = 'dev';
 const CACHE = 'rorezivi-' + VERSION;
-const PAGE = ['./', 'index.html', 'page.js', 'page.css', 'rorezivi.js', 'rorezivi.wasm',
+const PAGE = ['index.html', 'page.js', 'page.css', 'rorezivi.js', 'rorezivi.wasm',
   'manifest.webmanifest', 'icons/rorezivi.svg', 'icons/rorezivi-32.png', 'icons/rorezivi-256.png',
   'examples/index.json'];
 

@@ -645,7 +645,7 @@ const geometry = () => inPage(() => { const c = document.getElementById('canvas'
 // ---- nothing from elsewhere ----------------------------------------------------------------
 const own = new Set(['/index.html', '/page.js', '/page.css', '/rorezivi.js', '/rorezivi.wasm', '/examples/index.json',
   '/examples/missing.zo', '/sw.js', '/manifest.webmanifest', '/icons/rorezivi.svg', '/icons/rorezivi-32.png',
-  '/icons/rorezivi-256.png', '/', `/examples/${notZo}`, ...samples.map((s) => `/examples/${s}`)]);
+  '/icons/rorezivi-256.png', `/examples/${notZo}`, ...samples.map((s) => `/examples/${s}`)]);
 const unknown = [...new Set(server.requests.filter((r) => !own.has(r)))];
 check(foreign.length === 0, `no request to another site (${foreign.join(' ')})`);
 check(unknown.length === 0, `only the page's own files were asked for (${unknown.join(' ')})`);
