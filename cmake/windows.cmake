@@ -1,13 +1,12 @@
 # What the Windows build does differently (cmake/mingw-w64.cmake cross-builds it on Debian):
-# 64-bit file offsets, the POSIX names Windows lacks, files opened in binary mode, programs
-# linked statically, and a manifest in every program that makes UTF-8 its code page, so
-# that file names given in UTF-8 reach the system whole.
+# 64-bit file offsets, files opened in binary mode, programs linked statically, and a
+# manifest in every program that makes UTF-8 its code page, so that file names given in
+# UTF-8 reach the system whole.
 enable_language(RC)
 add_compile_definitions(_FILE_OFFSET_BITS=64 __USE_MINGW_ANSI_STDIO=1 WIN32_LEAN_AND_MEAN
   NOMINMAX _WIN32_WINNT=0x0A00)
 # GCC 12 warns falsely of overlapping copies inside std::string at -O3 (GCC bug 105329).
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-restrict>)
-string(APPEND CMAKE_CXX_FLAGS " -include ${CMAKE_SOURCE_DIR}/src/platform/win32/posix_gaps.h")
 add_link_options(-static -static-libgcc -static-libstdc++)
 # Static libraries only, so that the programs need no DLL beside them: the platform's own
 # settings put import libraries (.dll.a) first again after the toolchain file, and a build
@@ -34,7 +33,7 @@ function(rz_windows_resources)
     get_target_property(type ${t} TYPE)
     if(type STREQUAL "EXECUTABLE")
       target_sources(${t} PRIVATE ${RZ_WINDOWS_RC}
-        ${CMAKE_SOURCE_DIR}/src/platform/win32/startup/binary_mode.cpp)
+        ${CMAKE_SOURCE_DIR}/src/platform/startup/binary_mode_win32.cpp)
       set_property(SOURCE ${RZ_WINDOWS_RC} APPEND PROPERTY OBJECT_DEPENDS
         ${CMAKE_BINARY_DIR}/windows/utf8.manifest)
     endif()

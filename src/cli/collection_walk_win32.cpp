@@ -5,7 +5,7 @@
 
 #include "cli/collection_walk.h"
 #include "cli/collection_walk_system.h"
-#include "platform/win32/held_folder.h"
+#include "platform/held_folder_win32.h"
 
 namespace fs = std::filesystem;
 

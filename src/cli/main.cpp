@@ -1,7 +1,6 @@
 // rorezivi-cli: check, describe, render, dump, build and salvage ZO picture files from the
 // command line.
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -78,11 +77,6 @@ static int run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   stdout_begin();
-  // A file-size limit makes a write fail with EFBIG, told like any other write error,
-  // rather than ending the tool with a signal in mid-write.
-#ifdef SIGXFSZ  // none on Windows
-  std::signal(SIGXFSZ, SIG_IGN);
-#endif
   int status;
   try {
     status = run(argc, argv);

@@ -2,16 +2,12 @@
 #include "cli/output_format.h"
 
 #include <strings.h>
-#include <sys/stat.h>
-#ifdef _WIN32
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 #include <algorithm>
 #include <cstring>
 
 #include "cli/standard_output.h"
+#include "platform/file_facts.h"
 
 namespace {
 
@@ -40,18 +36,7 @@ bool ends_in(const char* path, const char* ending) {
 
 // Standard output, or a name that exists and is no regular file or folder: such an output
 // has no extension to go by.
-bool is_stream(const char* out) {
-  if (!std::strcmp(out, "-")) return true;
-  struct stat st {};
-#ifdef _WIN32  // stat knows no devices (NUL, CON) there; a device opened tells its kind
-  const int fd = ::open(out, O_RDONLY);
-  const bool known = fd >= 0 && ::fstat(fd, &st) == 0;
-  if (fd >= 0) ::close(fd);
-  return known && S_ISCHR(st.st_mode);
-#endif
-  return ::stat(out, &st) == 0 && (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ||
-                                   S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode));
-}
+bool is_stream(const char* out) { return !std::strcmp(out, "-") || file_facts::is_device(out); }
 
 }  // namespace
 

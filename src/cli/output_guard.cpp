@@ -6,19 +6,13 @@
 #include <cstring>
 
 #include "cli/messages.h"
+#include "platform/file_facts.h"
 
 namespace {
 
 bool same_file(const char* input, const char* output) {
   if (!std::strcmp(output, "-")) return false;  // standard output is never an input file
-#ifdef _WIN32                                   // no inode numbers there: the file index
-  return same_file_identity(input, output);
-#endif
-  struct stat in {
-  }, out{};
-  bool in_ok = !std::strcmp(input, "-") ? ::fstat(0, &in) == 0 : ::stat(input, &in) == 0;
-  if (!in_ok || ::stat(output, &out) != 0) return false;
-  return in.st_dev == out.st_dev && in.st_ino == out.st_ino;
+  return file_facts::same_file(input, output);
 }
 
 }  // namespace

@@ -7,8 +7,8 @@ enum class Over {
   regular_file,  // only a regular file: a device named twice, say /dev/null, loses nothing
 };
 
-// Whether writing `output` would write over the file `input` names (the same device and
-// inode, however either is named; "-" as input is standard input, "-" as output never an
-// input). If so, says "rorezivi-cli COMMAND: OUTPUT WHY" on standard error.
+// Whether writing `output` would write over the file `input` names (the same file, however
+// either is named, as file_facts::same_file knows it; "-" as input is standard input, "-" as
+// output never an input). If so, says "rorezivi-cli COMMAND: OUTPUT WHY" on standard error.
 bool refuse_overwrite(const char* command, const char* input, const char* output, const char* why,
                       Over over = Over::any_file);

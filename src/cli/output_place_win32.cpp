@@ -6,7 +6,7 @@
 
 #include "cli/output_place.h"
 #include "cli/output_place_system.h"
-#include "platform/win32/held_folder.h"
+#include "platform/held_folder_win32.h"
 
 namespace {
 

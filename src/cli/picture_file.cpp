@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -16,6 +17,7 @@
 
 #include "offscreen/offscreen.h"
 #include "picture/picture.h"
+#include "platform/file_facts.h"
 #include "platform/kernel.h"
 #include "zotext/zo_faults.h"
 
@@ -47,7 +49,7 @@ bool open_source(const char* name, Descriptor& d, struct stat& st, std::string& 
     error = std::strerror(EISDIR);
     return false;
   }
-  if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode) && !S_ISSOCK(st.st_mode)) {
+  if (!S_ISREG(st.st_mode) && !file_facts::is_pipe(st.st_mode)) {
     error = "not a regular file or a pipe";
     return false;
   }
@@ -207,7 +209,7 @@ bool open_regular(const char* name, size_t first_part, RegularFile& file) {
   file.size = uint64_t(st.st_size);
   if (file.size > first_part) {
     file.start.resize(first_part);
-    if (::pread(file.d.fd, file.start.data(), first_part, 0) != ssize_t(first_part)) return false;
+    if (file_facts::read_at(file.d.fd, file.start, 0) != std::ptrdiff_t(first_part)) return false;
     file.verdict = offscreen::check(file.start);
     if (!file.verdict.valid && decided_by_first_part(file.verdict.fault)) return true;
     file.start.clear();

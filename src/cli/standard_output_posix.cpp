@@ -1,5 +1,5 @@
-// Standard output on Linux: SIGPIPE ignored, a pipe without a reader told by poll, the same
-// file known by device and inode.
+// Standard output on Linux: SIGPIPE and SIGXFSZ ignored, a pipe without a reader told by
+// poll, the same file known by device and inode.
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,7 +10,10 @@
 #include "cli/standard_output.h"
 #include "cli/standard_output_system.h"
 
-void stdout_set_up() { std::signal(SIGPIPE, SIG_IGN); }
+void stdout_set_up() {
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
+}
 
 int stdout_write_cause() { return errno != 0 ? errno : EIO; }
 

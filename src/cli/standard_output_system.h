@@ -3,8 +3,9 @@
 // is another name of its file. Plain types only.
 #pragma once
 
-// Sets standard output up before anything is written: a closed pipe must fail a write rather
-// than end the tool, and bytes must go out as they are.
+// Sets standard output up before anything is written: a closed pipe or a file-size limit
+// must fail a write (EPIPE, EFBIG, told like any other write error) rather than end the tool
+// with a signal in mid-write, and bytes must go out as they are.
 void stdout_set_up();
 
 // The cause of a failed write to standard output through the C library, read at once: its

@@ -12,6 +12,7 @@
 #include "platform/codepage.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel.h"
+#include "platform/path_split.h"
 #include "platform/user/commdlg.h"
 #include "platform/user/user.h"
 #include "shell/radez.h"
@@ -248,8 +249,7 @@ void refuse_long_path() {
 
 // Filepath_ holds the path: its title goes to File_, and the file is opened.
 void open_filepath() {
-  const char* slash = std::strrchr(Filepath_, '/');
-  format_cut(File_, "%s", slash ? slash + 1 : Filepath_);
+  format_cut(File_, "%s", Filepath_ + path_split::folder_length(Filepath_));
   open_chosen_file();
 }
 

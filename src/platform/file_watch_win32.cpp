@@ -9,7 +9,7 @@
 #include <windows.h>
 
 #include "platform/file_watch.h"
-#include "platform/win32/held_folder.h"
+#include "platform/held_folder_win32.h"
 
 namespace kernel {
 namespace {

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "platform/codepage.h"
+#include "platform/file_facts.h"
 #include "platform/kernel_system.h"
 
 namespace {
@@ -184,7 +185,7 @@ HGLOBAL read_file_block(int fd, DWORD bytes) {
   if (p == nullptr) return 0;
   size_t done = 0;
   while (done < bytes) {
-    const int64_t n = kernel::system::read_at(fd, p + done, size_t(bytes) - done, done);
+    const std::ptrdiff_t n = file_facts::read_at(fd, {p + done, size_t(bytes) - done}, done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       // The file was cut short or failed while it was read: no block of bytes it never gave.

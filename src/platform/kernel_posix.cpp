@@ -1,5 +1,5 @@
-// The system's part of the file and memory services on POSIX: huge pages for large blocks,
-// pread, and a FIFO opened without waiting, then put in blocking mode again.
+// The system's part of the file and memory services on POSIX: huge pages for large blocks
+// and a FIFO opened without waiting, then put in blocking mode again.
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -17,10 +17,6 @@ uint8_t* allocate_for_reading(size_t bytes) {
   auto* p = static_cast<uint8_t*>(std::aligned_alloc(kHuge, rounded));
   if (p != nullptr) ::madvise(p, rounded, MADV_HUGEPAGE);
   return p;
-}
-
-int64_t read_at(int fd, void* buffer, size_t count, uint64_t offset) {
-  return ::pread(fd, buffer, count, off_t(offset));
 }
 
 int open_to_read(const char* path, bool wait_for_writer) {

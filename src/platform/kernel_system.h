@@ -1,5 +1,5 @@
 // The system's part of the file and memory services (kernel.h): the room a file is read
-// into, reading at an offset, and opening a file without waiting for a writer.
+// into and opening a file without waiting for a writer.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -10,10 +10,6 @@ namespace kernel::system {
 // std::free, null when none can be had. A large block comes in huge pages where the system
 // has them, since touching it page by page costs more than reading into it.
 uint8_t* allocate_for_reading(size_t bytes);
-
-// Reads up to `count` bytes of the open file `fd` at `offset`: how many were read (0 at the
-// end), or -1 with errno set. The file's position is the system's to leave as it will.
-int64_t read_at(int fd, void* buffer, size_t count, uint64_t offset);
 
 // Opens `path` for reading, waiting for a writer when it is a FIFO only if `wait_for_writer`,
 // and in blocking mode once open: the descriptor, or -1 with errno set.

@@ -131,6 +131,47 @@ void fit_picture_area(int32_t* width, int32_t* height, int16_t* left, int16_t* t
 int16_t map_x(int16_t px) { return low16(x0 + low16((int64_t(dx) * px) / 32000)); }
 int16_t map_y(int16_t py) { return low16(y0 + low16((int64_t(dy) * py) / 24000)); }
 
+namespace {
+
+// The run of draw commands from ind on, the bulk of every picture: the steps that the walk
+// in DrawLines takes for each, with the walk's state held in locals and written back at the
+// end of the run. Product is the type of dx * x and dy * y: int32_t where the picture area
+// lets them fit (the quotients are then the same as in 64 bits), int64_t otherwise.
+template <typename Product>
+[[gnu::always_inline]] inline void draw_run(HDC hdc) {
+  const uint8_t* p = ind;
+  uint32_t       left = count;
+  int16_t        last_x = xx_o, last_y = yy_o;
+  const Product  width = Product(dx), height = Product(dy);
+  const int16_t  left_x = x0, top_y = y0;
+  bool           drew = false;
+  while (left >= 4) {
+    const int16_t a = low16(int32_t(p[0]) | (int32_t(p[1]) << 8));
+    if (a <= 0 || a >= 32001) break;
+    const int16_t b = low16(int32_t(p[2]) | (int32_t(p[3]) << 8));
+    p += 4;
+    left -= 4;
+    const int16_t px = coordinate(a), py = coordinate(b);
+    const int16_t dev_x = low16(left_x + low16((width * px) / 32000));
+    const int16_t dev_y = low16(top_y + low16((height * py) / 24000));
+    if (dev_x == last_x && dev_y == last_y) continue;  // lands where the last line ended
+    last_x = dev_x;
+    last_y = dev_y;
+    LineTo(hdc, dev_x, dev_y);
+    drew = true;
+  }
+  ind = p;
+  count = left;
+  xx_o = last_x;
+  yy_o = last_y;
+  if (drew) col_o = curr_col;
+}
+
+// Whether dx * x and dy * y of every picture point fit 32 bits (|x|, |y| < 32768).
+bool narrow_area() { return dx > -65536 && dx < 65536 && dy > -65536 && dy < 65536; }
+
+}  // namespace
+
 void DrawLines(HDC hdc) {
   if (FileSize == 0 || f_ymax == 0) return;
 
@@ -171,7 +212,11 @@ void DrawLines(HDC hdc) {
 
   ind = Buffer_firstcmd;
   count = f_firstcmd;
+  const bool narrow = narrow_area();
   while (count != 0) {
+    if (narrow) draw_run<int32_t>(hdc);
+    else draw_run<int64_t>(hdc);
+    if (count == 0) break;
     aa = read_word();
     if (aa >= 32001) {
       // A colour command ends the run without painting its end pixel.

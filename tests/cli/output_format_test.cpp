@@ -2,9 +2,10 @@
 #include "cli/output_format.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
+
+#include "support/test_files.h"
 
 namespace {
 
@@ -27,13 +28,8 @@ TEST(OutputFormat, Table) {
   EXPECT_EQ(output_format_named("PNG"), nullptr);  // the words are lower case, as typed
 }
 
-#ifdef _WIN32
-#define NULL_DEVICE "NUL"
-#else
-#define NULL_DEVICE "/dev/null"
-#endif
-
 TEST(OutputFormat, ChosenByName) {
+  const char* const null_device = test_files::null_device();
   const ImageFormat png_only[] = {ImageFormat::png};
   struct Case {
     const char* out;
@@ -55,8 +51,8 @@ TEST(OutputFormat, ChosenByName) {
       {"-", "pdf", false, true, ImageFormat::pdf},
       {"-", nullptr, false, true, ImageFormat::png},  // standard output: PNG
       {"-", "svg", false, true, ImageFormat::svg},
-      {NULL_DEVICE, nullptr, false, true, ImageFormat::png},  // a device: PNG
-      {NULL_DEVICE, nullptr, true, true, ImageFormat::png},
+      {null_device, nullptr, false, true, ImageFormat::png},  // a device: PNG
+      {null_device, nullptr, true, true, ImageFormat::png},
       // Refused: a name that says no format, or one this command does not write.
       {"a.jpg", nullptr, false, false, ImageFormat::png},
       {"a.bmp", nullptr, false, false, ImageFormat::png},
@@ -90,21 +86,16 @@ TEST(OutputFormat, ChosenByName) {
   }
 }
 
-#ifndef _WIN32  // no FIFOs in the file tree there
 TEST(OutputFormat, Fifo) {
+  if (!test_files::fifos_in_file_tree()) GTEST_SKIP() << "no FIFOs in this system's file tree";
   // A FIFO has no extension to go by, whatever its name: PNG.
-  const std::string dir = testing::TempDir() + "rz_format_fifo";
-  ::mkdir(dir.c_str(), 0700);
-  const std::string fifo = dir + "/out.jpg";
-  ::unlink(fifo.c_str());
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const test_files::Scratch scratch("rz_format_fifo");
+  const std::string fifo = scratch.path("out.jpg");
+  ASSERT_TRUE(test_files::make_fifo(fifo));
   ImageFormat got = ImageFormat::svg;
   std::string error;
   EXPECT_TRUE(choose_output_format(fifo.c_str(), nullptr, {}, &got, &error)) << error;
   EXPECT_EQ(got, ImageFormat::png);
-  ::unlink(fifo.c_str());
-  ::rmdir(dir.c_str());
 }
-#endif
 
 }  // namespace

@@ -179,4 +179,30 @@ TEST(FastLines, FramebufferJointsSurviveOnlyWhatKeepsThem) {
   }
 }
 
+// The framebuffer paints one-pixel lines of up to 16 pixels each way from a table of their
+// steps made for its row length: every such line, from starts at the corners, edges and
+// middle of surfaces of several widths, against the general routine.
+TEST(FastLines, FramebufferShortLinesPaintAsTheGeneralRoutines) {
+  const std::pair<int, int> sizes[] = {{35, 35}, {36, 40}, {640, 37}, {1, 40}, {3, 35}};
+  for (auto [w, h] : sizes) {
+    gdi::Framebuffer fb(w, h);
+    Surfaces s(w, h);
+    int n = 0;
+    for (int x0 : {0, w / 2, w - 1})
+      for (int y0 : {0, h / 2, h - 1})
+        for (int dy = -17; dy <= 17; ++dy)
+          for (int dx = -17; dx <= 17; ++dx) {
+            const int x1 = x0 + dx, y1 = y0 + dy;
+            if (x1 < 0 || x1 >= w || y1 < 0 || y1 >= h) continue;
+            ++n;
+            const COLORREF colour = RGB(n % 251, n % 241, 7);
+            fb.line_to(x0, y0, x1, y1, gdi::Pen{PS_SOLID, n % 2, colour});
+            gdi::raster::paint_line_general(s.general_view(), x0, y0, x1, y1, 1, colour);
+            const auto got = fb.pixels();
+            ASSERT_TRUE(std::equal(got.begin(), got.end(), s.general.begin(), s.general.end()))
+                << w << "x" << h << " " << describe(x0, y0, x1, y1, n % 2);
+          }
+  }
+}
+
 }  // namespace

@@ -72,37 +72,6 @@ TEST(KernelSystem, RoomForReadingHoldsEveryByteAskedFor) {
   }
 }
 
-TEST(KernelSystem, ReadsAtAnOffsetGiveTheBytesThere) {
-  const std::vector<uint8_t> bytes = pattern(100000);
-  const ScratchFile file(bytes);
-  struct Case {
-    const char* what;
-    uint64_t offset;
-    size_t count;
-    size_t got;  // how many bytes come back
-  };
-  const Case cases[] = {
-      {"from the start", 0, 1000, 1000},
-      {"in the middle, after a read further on", 54321, 777, 777},
-      {"across the end", 99990, 100, 10},
-      {"at the end", 100000, 10, 0},
-      {"beyond the end", 1u << 20, 10, 0},
-      {"beyond 4 GiB", uint64_t(1) << 33, 10, 0},
-      {"nothing asked", 500, 0, 0},
-  };
-  const int fd = ::open(file.path.c_str(), O_RDONLY);
-  ASSERT_GE(fd, 0);
-  for (const Case& c : cases) {
-    std::vector<uint8_t> got(c.count + 1, 0xEE);
-    const int64_t n = kernel::system::read_at(fd, got.data(), c.count, c.offset);
-    ASSERT_EQ(n, int64_t(c.got)) << c.what;
-    for (size_t i = 0; i < c.got; ++i)
-      ASSERT_EQ(got[i], bytes[size_t(c.offset) + i]) << c.what << ", byte " << i;
-    EXPECT_EQ(got[c.got], 0xEE) << c.what << ": nothing written past what was read";
-  }
-  ::close(fd);
-}
-
 TEST(KernelSystem, FilesOpenedToReadGiveTheirBytes) {
   const std::vector<uint8_t> bytes = pattern(3000);
   const ScratchFile file(bytes);

@@ -8,31 +8,21 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/codepage.h"
 #include "platform/kernel.h"
+#include "support/test_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// This build's system, as CMake names it (posix, win32 or web).
-constexpr std::string_view kSystem = RZ_SYSTEM;
-
 // A scratch folder removed at the end of each test.
-struct Scratch {
-  fs::path dir;
-  Scratch() {
-    dir = fs::temp_directory_path() / ("rz_kernel_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  ~Scratch() { fs::remove_all(dir); }
+struct Scratch : test_files::Scratch {
+  Scratch() : test_files::Scratch("rz_kernel_") {}
   std::string write(const std::string& name, const std::vector<uint8_t>& bytes) {
-    // Joined as text: the name is UTF-8, which the system takes as it is.
-    const std::string p = dir.string() + "/" + name;
+    const std::string p = path(name);
     std::FILE* f = std::fopen(p.c_str(), "wb");
     if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
@@ -85,13 +75,17 @@ TEST(Files, EmptyFileHasLengthZero) {
 
 TEST(Files, RefusesWhatIsNotARegularFile) {
   Scratch s;
-  // A FIFO, which only POSIX has in its file tree, is refused in kernel_test_posix.cpp.
-  const std::string refused[] = {
-      s.dir.string(),                            // a directory
-      (s.dir / "missing").string(),              // nothing there
-      kSystem == "win32" ? "NUL" : "/dev/null",  // a device
+  std::vector<std::string> refused = {
+      s.dir.string(),                // a directory
+      (s.dir / "missing").string(),  // nothing there
+      test_files::null_device(),     // a device
       "",
   };
+  if (test_files::fifos_in_file_tree()) {
+    std::string fifo = (s.dir / "pipe").string();
+    ASSERT_TRUE(test_files::make_fifo(fifo));
+    refused.push_back(fifo);  // a FIFO: refused at once, no wait for a writer
+  }
   for (const auto& name : refused) {
     SCOPED_TRACE(name);
     EXPECT_EQ(_lopen(name.c_str(), OF_READ), HFILE_ERROR);

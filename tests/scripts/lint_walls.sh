@@ -105,8 +105,8 @@ done <<'CASES'
 0 src/offscreen/offscreen.cpp "platform/output/svg.h"
 0 src/zotext/zo_validate.h "offscreen/offscreen.h"
 1 src/zotext/zo_validate.h "shell/radez.h"
-1 src/cli/main.cpp "platform/win32/held_folder.h"
-0 src/cli/output_place_win32.cpp "platform/win32/held_folder.h"
+1 src/cli/main.cpp "platform/held_folder_win32.h"
+0 src/cli/output_place_win32.cpp "platform/held_folder_win32.h"
 1 src/cli/commands/render.cpp "render/drawlines.h"
 0 src/cli/commands/render.cpp "cli/options.h"
 1 src/loaders/qt/zo_image_plugin.cpp "picture/picture.h"
@@ -191,7 +191,7 @@ contains "$WORK/err" "HACKING.md:$row: cannot read 'whatever it likes'" "the unr
 # check-seam, on a small tree of one base (with its header and its test) and its three
 # system files, and a folder of one system. Clean, it passes.
 seam_tree() {
-  mkdir -p "$1/src/part" "$1/src/platform/win32" "$1/tests/part"
+  mkdir -p "$1/src/part" "$1/src/platform/backends/win32" "$1/tests/part"
   cat >"$1/src/part/thing.h" <<'EOF'
 // The thing: shared by every system, with one call of each system.
 int shared_helper(int x);
@@ -255,7 +255,7 @@ int system_part(int x) {
 }
 EOF
   printf '// A helper of Windows alone.\n#include <windows.h>\n#ifdef _WIN32\n#endif\n' \
-    >"$1/src/platform/win32/helper.cpp"
+    >"$1/src/platform/backends/win32/helper.cpp"
   printf '// The thing on every system.\n#include <gtest/gtest.h>\n#include "part/thing.h"\n' \
     >"$1/tests/part/thing_test.cpp"
   git -C "$1" init -q && git -C "$1" add -A

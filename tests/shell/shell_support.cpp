@@ -9,6 +9,7 @@
 
 #include "platform/kernel.h"
 #include "shell/radez.h"
+#include "support/test_files.h"
 
 void reset_program_state() {
   reset_program();
@@ -65,12 +66,8 @@ void ShellTest::SetUp() {
   std::string name = std::string(info->test_suite_name()) + "." + info->name();
   for (char& c : name)
     if (c == '/') c = '_';
-#ifdef _WIN32
   // As short a folder as /tmp: the program's buffers for names are of fixed size.
-  const std::filesystem::path scratch = std::filesystem::temp_directory_path().root_path() / "t";
-#else
-  const std::filesystem::path scratch = std::filesystem::temp_directory_path();
-#endif
+  const std::filesystem::path scratch = test_files::short_temp_folder();
   dir_ = scratch / ("rz_shell_" + std::to_string(::getpid()) + "_" + name);
   std::filesystem::remove_all(dir_);
   std::filesystem::create_directories(dir_);

@@ -3,12 +3,12 @@
 #include "platform/user/desktop_names.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/codepage.h"
+#include "platform/host_name.h"
 
 namespace {
 
@@ -70,17 +70,12 @@ TEST(DroppedFiles, TakeTheLocalFilesOfAUriList) {
 }
 
 TEST(DroppedFiles, TakeFileUrisWithThisMachinesName) {
-#ifdef _WIN32
-  GTEST_SKIP() << "files are dropped on Windows as paths, never as URIs with a host name";
-#else
-  char name[256] = {};
-  ASSERT_EQ(gethostname(name, sizeof name - 1), 0);
-  const std::string host = name;
-  if (host.empty() || host.find('/') != std::string::npos) GTEST_SKIP() << "no usable host name";
+  const std::string host = machine::host_name_in_uris();
+  if (host.empty()) GTEST_SKIP() << "no host name in this system's file: URIs";
+  if (host.find('/') != std::string::npos) GTEST_SKIP() << "no usable host name";
   EXPECT_EQ(win::dropped_files("file://" + host + "/tmp/a%20b.zo"), Names{"/tmp/a b.zo"});
   // A longer name that starts with this one is another machine.
   EXPECT_EQ(win::dropped_files("file://" + host + "x/tmp/a.zo"), Names{});
-#endif
 }
 
 struct NameCase {

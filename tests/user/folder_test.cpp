@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/codepage.h"
@@ -13,6 +14,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// Whether a test may make symbolic links: not on Windows, where they need a privilege.
+constexpr bool kLinksMadeFreely = std::string_view(RZ_SYSTEM) != "win32";
 
 struct OrderCase {
   const char* before;
@@ -95,15 +99,13 @@ TEST_F(FolderFiles, OnlyRegularFilesEndingInZoInAnyCaseCount) {
   for (const char* n : {"b1.ZO", "a2.zo", "A10.zo", "c.Zo", "d.txt", "zo", ".zo", "e.zoo"})
     touch(n);
   fs::create_directory(dir_ / "f.zo");  // a folder
-#ifdef _WIN32                           // links need a privilege there
-  EXPECT_EQ(folder::matching_names(dir_.generic_string(), ".zo"),
-            (std::vector<std::string>{"a2.zo", "A10.zo", "b1.ZO", "c.Zo"}));
-#else
-  fs::create_symlink(dir_ / "a2.zo", dir_ / "g.zo");    // a link to a picture counts
-  fs::create_symlink(dir_ / "missing", dir_ / "h.zo");  // a dangling one does not
-  EXPECT_EQ(folder::matching_names(dir_.string(), ".zo"),
-            (std::vector<std::string>{"a2.zo", "A10.zo", "b1.ZO", "c.Zo", "g.zo"}));
-#endif
+  std::vector<std::string> counted = {"a2.zo", "A10.zo", "b1.ZO", "c.Zo"};
+  if (kLinksMadeFreely) {
+    fs::create_symlink(dir_ / "a2.zo", dir_ / "g.zo");    // a link to a picture counts
+    fs::create_symlink(dir_ / "missing", dir_ / "h.zo");  // a dangling one does not
+    counted.push_back("g.zo");
+  }
+  EXPECT_EQ(folder::matching_names(dir_.generic_string(), ".zo"), counted);
   EXPECT_EQ(folder::matching_names(dir_.string(), ".zo", 2).size(), 2u);
   EXPECT_TRUE(folder::matching_names((dir_ / "none").string(), ".zo").empty());
 }

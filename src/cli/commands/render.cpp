@@ -1,6 +1,5 @@
 // rorezivi-cli render: paints a picture as the viewer shows it and writes it in a format;
 // with -d, every picture of a list of files and folders into an output folder.
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -22,6 +21,7 @@
 #include "cli/render_args.h"
 #include "cli/standard_output.h"
 #include "offscreen/export.h"
+#include "platform/file_facts.h"
 #include "platform/output/output_file.h"
 
 namespace {
@@ -106,19 +106,6 @@ std::string output_name(const std::string& outdir, const std::string& relative,
   return outdir.empty() || outdir.back() == '/' ? outdir + name : outdir + "/" + name;
 }
 
-// Whether the output exists and is not older than the picture, as make judges a target.
-bool not_older(const std::string& output, const std::string& picture) {
-  struct stat out {
-  }, in{};
-  if (::stat(output.c_str(), &out) != 0 || ::stat(picture.c_str(), &in) != 0) return false;
-#ifdef _WIN32  // whole seconds there
-  return out.st_mtime >= in.st_mtime;
-#else
-  if (out.st_mtim.tv_sec != in.st_mtim.tv_sec) return out.st_mtim.tv_sec > in.st_mtim.tv_sec;
-  return out.st_mtim.tv_nsec >= in.st_mtim.tv_nsec;
-#endif
-}
-
 // Renders every picture of the list into outdir.
 int render_collection(const RenderArgs& args, int workers) {
   const std::string outdir = args.outdir;
@@ -135,7 +122,7 @@ int render_collection(const RenderArgs& args, int workers) {
   how.done_word = "rendered";
   if (args.update)
     how.up_to_date = [&](const CollectionEntry& e) {
-      return not_older(outputs[size_t(&e - entries.data())], e.path);
+      return file_facts::not_older(outputs[size_t(&e - entries.data())].c_str(), e.path.c_str());
     };
   return run_batch(
       entries, workers,

@@ -313,6 +313,25 @@ struct Pattern {
   }
 };
 
+// Where the short one-pixel lines step along their minor axis: bit i of bits[na][nb] is set
+// when off(i + 1) > off(i) (thin_line's off, for na major and nb minor steps, nb <= na), so
+// that the step after pixel i is diagonal; bit na is set to mark the end.
+struct MinorSteps {
+  static constexpr int kLongest = 16;
+  uint32_t bits[kLongest + 1][kLongest + 1] = {};
+  constexpr MinorSteps() {
+    for (int na = 0; na <= kLongest; ++na)
+      for (int nb = 0; nb <= na; ++nb) {
+        uint32_t m = uint32_t(1) << na;
+        for (int i = 0; i < na; ++i)
+          if ((2 * (i + 1) * nb + na) / (2 * na) > (2 * i * nb + na) / (2 * na))
+            m |= uint32_t(1) << i;
+        bits[na][nb] = m;
+      }
+  }
+};
+constexpr MinorSteps kMinorSteps;
+
 // A one-pixel line with both ends on the surface: no step leaves it, so there is nothing to
 // clip, and the steps of thin_line are taken as pointer moves.
 [[gnu::always_inline]] inline void thin_line_inside(const Surface& s, int64_t x0, int64_t y0,
@@ -321,28 +340,27 @@ struct Pattern {
   const int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
   const ptrdiff_t step_x = dx < 0 ? -3 : 3;
   const ptrdiff_t step_y = (dy < 0 ? -3 : 3) * ptrdiff_t(s.w);
-  const bool x_major = adx >= ady;
-  const int64_t na = x_major ? adx : ady, nb = x_major ? ady : adx;
-  const ptrdiff_t major = x_major ? step_x : step_y, minor = x_major ? step_y : step_x;
+  // The major axis is chosen with masks: as a branch, half the short lines would mispredict it.
+  const int64_t x_major = -int64_t(adx >= ady);  // all ones when x is the major axis
+  const int64_t na = (adx & x_major) | (ady & ~x_major), nb = adx ^ ady ^ na;
+  const ptrdiff_t major = (step_x & x_major) | (step_y & ~x_major), minor = step_x ^ step_y ^ major;
   uint8_t* q = s.p + (size_t(y0) * size_t(s.w) + size_t(x0)) * 3;
-  const int64_t two_na = 2 * na, two_nb = 2 * nb;
-  int64_t rem = na;
-  if (na <= 16) {
-    // Short lines: the minor steps follow no pattern a branch predictor could learn.
+  if (na <= MinorSteps::kLongest) {
+    // Short lines: the minor steps follow no pattern a branch predictor could learn, so they
+    // come from the table, one bit a pixel, and choose the step without a branch.
     const uint8_t red_green[2] = {c.r, c.g};
     uint16_t rg;
     std::memcpy(&rg, red_green, 2);
-    for (int64_t i = 0; i < na; ++i) {
+    const ptrdiff_t straight = major, diagonal = major + minor;
+    for (uint32_t m = kMinorSteps.bits[na][nb]; m != 1; m >>= 1) {
       std::memcpy(q, &rg, 2);
       q[2] = c.b;
-      q += major;
-      rem += two_nb;
-      const ptrdiff_t carry = rem >= two_na ? -1 : 0;  // all ones when the minor axis steps
-      q += minor & carry;
-      rem -= two_na & carry;
+      q += (m & 1) ? diagonal : straight;
     }
     return;
   }
+  const int64_t two_na = 2 * na, two_nb = 2 * nb;
+  int64_t rem = na;
   for (int64_t i = 0; i < na; ++i) {
     q[0] = c.r;
     q[1] = c.g;
@@ -581,6 +599,19 @@ Framebuffer::Framebuffer(int width, int height, COLORREF fill_colour)
       height_(std::max(height, 0)),
       pixels_(size_t(width_) * size_t(height_) * 3) {
   fill(fill_colour);
+  // The steps of every short line, as thin_line_inside chooses them, for this row stride.
+  static_assert(kShortReach <= MinorSteps::kLongest);
+  if (width_ >= kFastCoordinate) return;
+  short_lines_.resize(size_t(2 * kShortReach + 1) * size_t(2 * kShortReach + 1));
+  for (int dy = -kShortReach; dy <= kShortReach; ++dy)
+    for (int dx = -kShortReach; dx <= kShortReach; ++dx) {
+      const int adx = std::abs(dx), ady = std::abs(dy);
+      const int step_x = dx < 0 ? -3 : 3, step_y = (dy < 0 ? -3 : 3) * width_;
+      const bool x_major = adx >= ady;
+      const int major = x_major ? step_x : step_y, minor = x_major ? step_y : step_x;
+      short_lines_[short_line_index(dx, dy)] = {
+          kMinorSteps.bits[x_major ? adx : ady][x_major ? ady : adx], major, major + minor};
+    }
 }
 
 COLORREF Framebuffer::pixel(int x, int y) const {
@@ -610,13 +641,36 @@ void Framebuffer::rectangle(int left, int top, int right, int bottom, const Pen&
   s.fill(l + k, t + k, r - k, b - k, rgb_of(brush.colour));
 }
 
+// A short one-pixel line with both ends on the surface, the most common line of all, is
+// painted here with the steps looked up whole; every other line goes out of line.
 void Framebuffer::line_to(int x0, int y0, int x1, int y1, const Pen& pen) {
   if (pen.width <= 1 && unsigned(x0) < unsigned(width_) && unsigned(x1) < unsigned(width_) &&
       unsigned(y0) < unsigned(height_) && unsigned(y1) < unsigned(height_)) {
-    joint_.live = false;
-    thin_line_inside(Surface{pixels_.data(), width_, height_}, x0, y0, x1, y1, rgb_of(pen.colour));
-    return;
+    const int dx = x1 - x0, dy = y1 - y0;
+    if (unsigned(dx + kShortReach) <= 2 * kShortReach &&
+        unsigned(dy + kShortReach) <= 2 * kShortReach && !short_lines_.empty()) {
+      joint_.live = false;
+      const ShortLine& line = short_lines_[short_line_index(dx, dy)];
+      const Rgb c = rgb_of(pen.colour);
+      const uint8_t red_green[2] = {c.r, c.g};
+      uint16_t rg;
+      std::memcpy(&rg, red_green, 2);
+      uint8_t* q = pixels_.data() + (size_t(y0) * size_t(width_) + size_t(x0)) * 3;
+      const ptrdiff_t straight = line.straight, diagonal = line.diagonal;
+      for (uint32_t m = line.minor_steps; m != 1; m >>= 1) {
+        std::memcpy(q, &rg, 2);
+        q[2] = c.b;
+        q += (m & 1) ? diagonal : straight;
+      }
+      return;
+    }
   }
+  line_to_any(x0, y0, x1, y1, pen);
+}
+
+// Out of line, so that the short one-pixel path above saves no registers for it. A one-pixel
+// line leaves no joint: paint_run_line gives false for it.
+void Framebuffer::line_to_any(int x0, int y0, int x1, int y1, const Pen& pen) {
   if (x0 == x1 && y0 == y1) return;  // paints nothing, so any joint stays as it is
   const bool joined = joint_.live && joint_.x == x0 && joint_.y == y0 &&
                       joint_.width == pen.width && joint_.colour == pen.colour;

@@ -27,6 +27,21 @@ class Framebuffer final : public Device {
   void set_pixel(int x, int y, COLORREF colour) override;
 
  private:
+  [[gnu::noinline]] void line_to_any(int x0, int y0, int x1, int y1, const Pen& pen);
+
+  // The one-pixel lines that reach at most kShortReach pixels each way, by their extent
+  // (dx, dy): where each step goes for this row stride, and which steps are diagonal (a bit
+  // a pixel, then an end bit). Most lines of a picture are such short ones.
+  static constexpr int kShortReach = 16;
+  struct ShortLine {
+    uint32_t minor_steps;
+    int32_t straight, diagonal;  // byte offsets
+  };
+  static size_t short_line_index(int dx, int dy) {
+    return size_t(dy + kShortReach) * (2 * kShortReach + 1) + size_t(dx + kShortReach);
+  }
+  std::vector<ShortLine> short_lines_;  // empty for rows too long for 32-bit offsets
+
   int width_, height_;
   std::vector<uint8_t> pixels_;
   // Where the last wide line ended, and with what pen, while its end disc is painted whole

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/gdi/device.h"
+#include "platform/gdi/framebuffer.h"
 
 namespace gdi {
 namespace {
@@ -30,6 +31,8 @@ struct Context {
   bool live = false;
   bool display = false;  // made by CreateDC("DISPLAY"): no drawing devices
   std::vector<Device*> devices;
+  Device* sole = nullptr;              // the one device, when there is one: a paint's usual case
+  Framebuffer* framebuffer = nullptr;  // the one device, when it is a framebuffer
   HGDIOBJ pen = 0;
   HGDIOBJ brush = 0;
   // The selected objects themselves: an object stays as it was made, and one that is selected
@@ -66,8 +69,13 @@ struct Tables {
   }
 };
 
-[[gnu::always_inline]] inline Tables& tables() {
+// Made on first use. A context exists only once the tables do, so the lookup of a context,
+// which every drawing call starts with, reads them through made_tables and never makes them.
+Tables* made_tables = nullptr;
+
+Tables& tables() {
   static Tables t;
+  made_tables = &t;
   return t;
 }
 
@@ -81,12 +89,28 @@ Object* find_object(HGDIOBJ h) {
   return &t.objects[index];
 }
 
-[[gnu::always_inline]] inline Context* find_context(HDC h) {
-  Tables& t = tables();
-  if ((h & ~kIndexMask) != kContextTag || (h & kIndexMask) == 0) return nullptr;
+// The context found last, by its handle: a paint makes all its calls on one context. Whatever
+// moves or ends a context forgets it (forget_lookup).
+HDC looked_up = 0;  // names no context
+Context* looked_up_context = nullptr;
+
+void forget_lookup() {
+  looked_up = 0;
+  looked_up_context = nullptr;
+}
+
+[[gnu::noinline]] Context* look_up_context(HDC h) {
+  Tables* t = made_tables;
+  if (!t || (h & ~kIndexMask) != kContextTag || (h & kIndexMask) == 0) return nullptr;
   uint32_t index = (h & kIndexMask) - 1;
-  if (index >= t.contexts.size() || !t.contexts[index].live) return nullptr;
-  return &t.contexts[index];
+  if (index >= t->contexts.size() || !t->contexts[index].live) return nullptr;
+  looked_up = h;
+  looked_up_context = &t->contexts[index];
+  return looked_up_context;
+}
+
+[[gnu::always_inline]] inline Context* find_context(HDC h) {
+  return h == looked_up ? looked_up_context : look_up_context(h);
 }
 
 [[gnu::cold, gnu::noinline]] void count_bad_handle() { ++tables().stats.bad_handles; }
@@ -99,16 +123,25 @@ Object* find_object(HGDIOBJ h) {
   return dc;
 }
 
+// A line on every device of a context of several; out of line, so that LineTo's usual case
+// of one device keeps nothing in registers across its call.
+[[gnu::noinline]] void line_to_each(const Context& dc, int x0, int y0, int x1, int y1) {
+  for (Device* d : dc.devices) d->line_to(x0, y0, x1, y1, dc.pen_value);
+}
+
 HDC new_context(std::vector<Device*> devices, bool display) {
   Tables& t = tables();
   size_t index = 0;
   while (index < t.contexts.size() && t.contexts[index].live) ++index;
+  forget_lookup();  // the contexts may move
   if (index == t.contexts.size()) t.contexts.emplace_back();
   Context& dc = t.contexts[index];
   dc = Context{};
   dc.live = true;
   dc.display = display;
   dc.devices = std::move(devices);
+  if (dc.devices.size() == 1) dc.sole = dc.devices[0];
+  dc.framebuffer = dynamic_cast<Framebuffer*>(dc.sole);
   dc.pen = object_handle(kBlackPen);
   dc.brush = object_handle(kWhiteBrush);
   dc.pen_value = t.objects[kBlackPen].pen;
@@ -135,7 +168,10 @@ bool equal_ignoring_case(const char* a, const char* b) {
 HDC create_dc(std::vector<Device*> devices) { return new_context(std::move(devices), false); }
 
 void release_dc(HDC hdc) {
-  if (Context* dc = context_for_call(hdc)) *dc = Context{};
+  if (Context* dc = context_for_call(hdc)) {
+    *dc = Context{};
+    forget_lookup();
+  }
 }
 
 ObjectStats object_stats() { return tables().stats; }
@@ -270,14 +306,18 @@ DWORD MoveTo(HDC hdc, int x, int y) {
   return previous;
 }
 
+// The current position moves before the devices draw, so that the call to them is the last
+// thing done.
 BOOL LineTo(HDC hdc, int x, int y) {
   Context* dc = gdi::context_for_call(hdc);
   if (!dc) return 0;
-  const gdi::Pen& pen = dc->pen_value;
   const int ox = dc->org_x, oy = dc->org_y;
-  for (gdi::Device* d : dc->devices) d->line_to(dc->x + ox, dc->y + oy, x + ox, y + oy, pen);
+  const int from_x = dc->x + ox, from_y = dc->y + oy;
   dc->x = x;
   dc->y = y;
+  if (dc->framebuffer) dc->framebuffer->line_to(from_x, from_y, x + ox, y + oy, dc->pen_value);
+  else if (dc->sole) dc->sole->line_to(from_x, from_y, x + ox, y + oy, dc->pen_value);
+  else gdi::line_to_each(*dc, from_x, from_y, x + ox, y + oy);
   return 1;
 }
 
@@ -308,5 +348,6 @@ BOOL DeleteDC(HDC hdc) {
   Context* dc = gdi::context_for_call(hdc);
   if (!dc) return 0;
   *dc = Context{};
+  gdi::forget_lookup();
   return 1;
 }

@@ -17,9 +17,9 @@
 #include <cstring>
 #include <string>
 
+#include "platform/closed_pipe_win32.h"
+#include "platform/held_folder_win32.h"
 #include "platform/output/output_file_system.h"
-#include "platform/win32/closed_pipe.h"
-#include "platform/win32/held_folder.h"
 
 namespace out::system {
 namespace {
@@ -76,27 +76,6 @@ class TempGuard {
   TempGuard& operator=(const TempGuard&) = delete;
 };
 
-// The errno that best says why a Win32 call failed.
-int code_of(DWORD last) {
-  switch (last) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_NAME:
-    case ERROR_BAD_PATHNAME: return ENOENT;
-    case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-    case ERROR_WRITE_PROTECT: return EACCES;
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL: return ENOSPC;
-    case ERROR_FILENAME_EXCED_RANGE: return ENAMETOOLONG;
-    case ERROR_NO_DATA:
-    case ERROR_BROKEN_PIPE:
-    case ERROR_PIPE_NOT_CONNECTED: return EPIPE;
-    default: return EIO;
-  }
-}
-
 // Writes every byte; on failure sets errno and, when `last` is given, the system's error.
 bool write_all(HANDLE h, std::span<const uint8_t> bytes, DWORD* last = nullptr) {
   size_t done = 0;
@@ -106,7 +85,7 @@ bool write_all(HANDLE h, std::span<const uint8_t> bytes, DWORD* last = nullptr) 
     DWORD wrote = 0;
     if (!WriteFile(h, bytes.data() + done, want, &wrote, nullptr)) {
       if (last) *last = GetLastError();
-      errno = code_of(GetLastError());
+      errno = win32::last_error_code();
       return false;
     }
     if (wrote == 0) {
@@ -144,7 +123,7 @@ int write_and_move(HANDLE h, const std::wstring& temp, const std::wstring& targe
   int code = errno;
   if (ok && !FlushFileBuffers(h)) {
     ok = false;
-    code = code_of(GetLastError());
+    code = win32::last_error_code();
   }
   CloseHandle(h);
   // The move replaces whatever stands at the name by then, a link planted there since it was
@@ -152,7 +131,7 @@ int write_and_move(HANDLE h, const std::wstring& temp, const std::wstring& targe
   if (ok && !MoveFileExW(temp.c_str(), target.c_str(),
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     ok = false;
-    code = code_of(GetLastError());
+    code = win32::last_error_code();
   }
   if (!ok) {
     DeleteFileW(temp.c_str());
@@ -221,13 +200,13 @@ int write_in_place(const Target& target, std::span<const uint8_t> bytes) {
     code = errno;
     if (ok && !FlushFileBuffers(h)) {
       ok = false;
-      code = code_of(GetLastError());
+      code = win32::last_error_code();
     }
     if (!ok) truncate_to_nothing(h);
   }
   if (!CloseHandle(h) && ok) {
     ok = false;
-    code = code_of(GetLastError());
+    code = win32::last_error_code();
   }
   return ok ? 0 : code;
 }
@@ -236,7 +215,7 @@ int replace(const Target& target, const std::string& folder, const std::string& 
             std::span<const uint8_t> bytes) {
   std::wstring temp;
   const HANDLE h = make_temp(wide(folder), wide(base), 0, &temp);
-  if (h == INVALID_HANDLE_VALUE) return code_of(GetLastError());
+  if (h == INVALID_HANDLE_VALUE) return win32::last_error_code();
   return write_and_move(h, temp, wide(target.name), bytes);
 }
 
@@ -276,7 +255,7 @@ int replace_at(const FolderEntry& at, const std::string& base, bool, unsigned,
   const std::wstring folder = win32::held_path(at.folder) + L"\\";
   std::wstring temp;
   const HANDLE h = make_temp(folder, win32::wide(base), FILE_FLAG_OPEN_REPARSE_POINT, &temp);
-  if (h == INVALID_HANDLE_VALUE) return code_of(GetLastError());
+  if (h == INVALID_HANDLE_VALUE) return win32::last_error_code();
   return write_and_move(h, temp, folder + win32::wide(at.name), bytes);
 }
 

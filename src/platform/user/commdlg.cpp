@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/path_split.h"
 #include "platform/user/commdlg.h"
 #include "platform/user/user_internal.h"
 
@@ -127,12 +128,7 @@ BOOL GetOpenFileName(OPENFILENAME* ofn) {
   // A path cut to fit would name another file, so a path or title that does not fit is an
   // error, as the dialog itself reports it.
   const std::string& path = result.path;
-#ifdef _WIN32  // the folders of a Windows path end in either slash, or a drive's colon
-  size_t slash = path.find_last_of("/\\:");
-#else
-  size_t slash = path.find_last_of('/');
-#endif
-  size_t title_at = slash == std::string::npos ? 0 : slash + 1;
+  const size_t title_at = path_split::folder_length(path);
   std::string title = path.substr(title_at);
   if (!ofn->lpstrFile || path.size() + 1 > ofn->nMaxFile) return fail(FNERR_BUFFERTOOSMALL);
   if (ofn->lpstrFileTitle && title.size() + 1 > ofn->nMaxFileTitle)

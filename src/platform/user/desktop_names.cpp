@@ -1,11 +1,8 @@
 // Dropped URI lists and chosen paths turned into the file names the program holds.
 #include "platform/user/desktop_names.h"
 
-#ifndef _WIN32
-#include <unistd.h>
-#endif
-
 #include "platform/codepage.h"
+#include "platform/host_name.h"
 
 namespace win {
 
@@ -40,17 +37,6 @@ bool percent_decoded(std::string_view in, std::string* out) {
   return true;
 }
 
-// This machine's name, as some file managers write it into their file: URIs.
-std::string this_host() {
-#ifdef _WIN32  // its drops are paths, never URIs
-  return {};
-#else
-  char name[256] = {};
-  if (gethostname(name, sizeof name - 1) != 0) return {};
-  return name;
-#endif
-}
-
 }  // namespace
 
 std::vector<std::string> dropped_files(std::string_view text) {
@@ -67,7 +53,7 @@ std::vector<std::string> dropped_files(std::string_view text) {
       size_t slash = rest.find('/');
       if (slash == std::string_view::npos) continue;
       std::string_view host = rest.substr(0, slash);
-      if (!host.empty() && host != "localhost" && host != this_host())
+      if (!host.empty() && host != "localhost" && host != machine::host_name_in_uris())
         continue;  // another machine's
       if (!percent_decoded(rest.substr(slash), &path)) continue;
     } else if (line[0] == '/') {

@@ -101,7 +101,9 @@ std::string current_text() {
 }
 
 // A name the person's file had on their machine, made safe to keep in the file folder: its
-// last part only, without control characters, at most 200 bytes of whole characters.
+// last part only, without control characters, at most 200 bytes of whole characters. The
+// machine may be any system, so either slash ends a folder here, whatever this page's own
+// paths allow: a name with a backslash is cut there on purpose.
 std::string safe_name(const std::string& utf8) {
   std::string name = utf8.substr(std::min(utf8.size(), utf8.find_last_of("/\\") + 1));
   std::erase_if(name, [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });

@@ -5,7 +5,7 @@
 #include <atomic>
 #include <cstdio>
 
-#include "platform/win32/closed_pipe.h"
+#include "platform/closed_pipe_win32.h"
 
 namespace win32 {
 namespace {
