@@ -52,8 +52,7 @@
     $('window').style.width = w + 'px';
   }
 
-  // The canvas's size in device pixels, from the browser where it tells it (exact at any
-  // ratio and zoom), else from the ratio.
+  // The program's client area, in device pixels.
   function requestSize(w, h) {
     w = Math.max(1, Math.min(8192, Math.floor(w)));
     h = Math.max(1, Math.min(8192, Math.floor(h)));
@@ -61,6 +60,8 @@
     win.width = w; win.height = h;
     push(KIND.resize, [win.hwnd, w, h]);
   }
+  // The canvas's size in device pixels, from the browser where it tells it (exact at any
+  // ratio and zoom), else from the ratio.
   new ResizeObserver((entries) => {
     const e = entries[entries.length - 1];
     const d = e.devicePixelContentBoxSize && e.devicePixelContentBoxSize[0];
@@ -137,10 +138,11 @@
     const taken = new Set(texts.map((t) => mnemonic(t).key).filter(Boolean));
     return texts.map((t) => {
       if (mnemonic(t).key) return t;
-      const at = [...t].findIndex((c) => /\p{L}/u.test(c) && !taken.has(c.toLowerCase()));
+      const chars = [...t];
+      const at = chars.findIndex((c) => /\p{L}/u.test(c) && !taken.has(c.toLowerCase()));
       if (at < 0) return t;
-      taken.add(t[at].toLowerCase());
-      return t.slice(0, at) + '&' + t.slice(at);
+      taken.add(chars[at].toLowerCase());
+      return chars.slice(0, at).join('') + '&' + chars.slice(at).join('');
     });
   }
   // The letter that a key gives in the Russian layout, by its place: Alt and the place of a
@@ -471,8 +473,8 @@
   canvas.addEventListener('pointerup', (e) => { if (e.button === 0 || touches.has(e.pointerId)) release(e); });
 
   // Touch: one finger drags as the left button does (it pans a zoomed picture); two fingers
-  // pinch, and every step of 1.25 in their distance is a notch of Ctrl+wheel at their
-  // centre, the zoom steps of the wheel; a double tap is Ctrl+0, the normal view.
+  // pinch, and every step of 1.25 in their distance is a notch of Ctrl+wheel at the centre
+  // where they began, the zoom steps of the wheel; a double tap is Ctrl+0, the normal view.
   const ZOOM_STEP = 1.25, TAP_MS = 300, TAP_MOVE = 10, DOUBLE_TAP_MS = 400, DOUBLE_TAP_NEAR = 30;
   const touches = new Map();  // pointer id -> {x, y, x0, y0, t0, moved}
   let pinch = null, lastTap = null;
