@@ -796,31 +796,6 @@
     log.push({ what: 'box', icon: b.icon, caption: b.caption, text: b.text });
   }
 
-  // A box of the page's own, in the program's style: what the page did not do for the
-  // program, such as a file of another site named in the address.
-  function pageBox(caption, text) {
-    const m = { kind: 'box', id: 0 };
-    const done = () => { if (m.closed) return; m.closed = true; removeModal(m); log.push({ what: 'boxClosed' }); };
-    const f = frame('box', caption, done);
-    m.node = f.node;
-    f.body.append(signIcon('information'));
-    const t = el('div', 'text', text);
-    t.id = f.node.id + '-text';
-    f.node.setAttribute('aria-describedby', t.id);
-    f.body.append(t);
-    const buttons = el('div', 'buttons');
-    const ok = el('button', 'default', 'OK');
-    ok.type = 'button';
-    ok.addEventListener('click', done);
-    buttons.append(ok);
-    f.node.append(buttons);
-    m.onKey = (e) => { if (e.key === 'Enter' || e.key === 'Escape') { done(); return true; } return false; };
-    place(f.node, 0, 0, true);
-    pushModal(m);
-    if (mayFocus()) ok.focus();
-    log.push({ what: 'box', icon: 'information', caption, text, page: true });
-  }
-
   // ---- the open dialog ---------------------------------------------------------------------
   // A browser shows no folders of the person's machine: the dialog offers the page's sample
   // pictures, filtered by the file type chosen, and the browser's own file chooser, which
@@ -957,10 +932,6 @@
       if (startFiles) { push(KIND.drop, [win.hwnd], '', startFiles); startFiles = null; }
       if (startPreset) push(KIND.key, [win.hwnd, 0x7A, 0]);
       startPreset = false;
-      if (refused) {
-        pageBox('RoRezivi', `Файл с другого сайта не открыт:\n${refused}\n\nСтраница открывает только файлы своего сайта.`);
-        refused = null;
-      }
     },
     destroyWindow() {
       $('window').hidden = true;
@@ -1084,27 +1055,54 @@
   window.rorezivi = rorezivi;
 
   // ---- start: a picture named in the address, then the program ------------------------------
-  let startFiles = null, startPreset = params.has('preset'), refused = null;
+  let startFiles = null, startPreset = params.has('preset');
   if (embedded) document.body.classList.add('embed');
   const size = params.get('size');
   if (size && [...$('size').options].some((o) => o.value === size)) $('size').value = size;
   else if (size && /^\d+x\d+$/.test(size)) { $('size').append(new Option(size.replace('x', ' × '), size)); $('size').value = size; }
 
-  async function fileFromAddress() {
-    const name = params.get('file');
-    if (!name) return;
+  // What ?file= names: the value as the query gives it, decoded once (a blank as %20 or +,
+  // '+' itself as %2B), is a path of this site whose every character is its own ('#', '%',
+  // '?' too), or a whole address beginning with a scheme. The address to fetch and the name
+  // the file is shown by; url null when it is refused (another site, no address at all).
+  function addressedFile(value) {
+    const scheme = /^[a-z][a-z0-9+.-]*:/i.test(value);
+    const lastPart = (p) => p.split('/').pop() || 'picture';
+    let url = null;
+    try {
+      url = new URL(scheme ? value : value.split('/').map(encodeURIComponent).join('/'), location.href);
+    } catch (e) {
+      return { url: null, name: lastPart(value) };
+    }
+    let name = lastPart(value);
+    if (scheme) {
+      name = lastPart(url.pathname);
+      try { name = decodeURIComponent(name); } catch (e) { /* kept as the address spells it */ }
+    }
     // Only this site's files: an address elsewhere is refused, so the page fetches nothing
     // from other hosts.
-    let url;
-    try { url = new URL(name, location.href); } catch (e) { return; }
-    if (url.origin !== location.origin) { refused = name; return; }
-    try {
-      const r = await fetch(url);
-      if (!r.ok) throw new Error(r.status);
-      startFiles = [{ name: decodeURIComponent(url.pathname.split('/').pop() || 'picture'), bytes: new Uint8Array(await r.arrayBuffer()) }];
-    } catch (e) {
-      startFiles = [{ name: decodeURIComponent(url.pathname.split('/').pop() || 'picture'), bytes: null }];
+    if (url.origin !== location.origin) {
+      console.warn('RoRezivi: not this site\'s file:', value);
+      url = null;
     }
+    return { url, name };
+  }
+
+  // The file named in the address, fetched; one that cannot be (refused, missing) reaches
+  // the program as a name without a file, which it reports as unreadable. Never throws.
+  async function fileFromAddress() {
+    const value = params.get('file');
+    if (!value) return;
+    const { url, name } = addressedFile(value);
+    let bytes = null;
+    try {
+      if (url) {
+        const r = await fetch(url);
+        if (!r.ok) throw new Error(r.status);
+        bytes = new Uint8Array(await r.arrayBuffer());
+      }
+    } catch (e) { /* reported by the program */ }
+    startFiles = [{ name, bytes }];
   }
 
   const addressFetched = fileFromAddress();
@@ -1120,8 +1118,6 @@
     loader.onload = async () => {
       await addressFetched;
       if (startFiles) addressFile.name = startFiles[0].name;
-      // A file from the address that could not be fetched reaches the program as a name
-      // without a file, which it reports as unreadable.
       start().then(resolve, reject);
     };
     loader.onerror = () => reject(new Error('rorezivi.js did not load'));

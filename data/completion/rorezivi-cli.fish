@@ -16,10 +16,13 @@ complete -c rorezivi-cli -n "not __fish_seen_subcommand_from $commands" -a glyph
 complete -c rorezivi-cli -n "not __fish_seen_subcommand_from $commands" -a help -d 'Tell all about a command'
 complete -c rorezivi-cli -n "__fish_seen_subcommand_from help" -a "check info render dump build salvage thumbnail glyphs"
 
-# Pictures (.zo in any case) and folders, where a picture is expected.
+# Pictures (.zo in any case) and folders, where a picture is expected, beginning with the
+# typed word as fish takes it, quotes and escapes removed. Candidates are lines, so a name
+# holding a newline cannot be offered whole: it is not offered.
 function __rorezivi_cli_pictures
-    set -l token (commandline -ct)
-    for f in $token*
+    set -l token (commandline -ct | string unescape | string collect)
+    for f in "$token"*
+        string match -q -- "*"\n"*" $f; and continue
         if test -d $f
             echo $f/
         else if string match -qir '\.zo$' -- $f

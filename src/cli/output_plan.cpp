@@ -85,6 +85,10 @@ bool plan_outputs(const char* command, const char* doing, const std::string& out
   return true;
 }
 
+bool planned_up_to_date(const OutputPlan& plan, size_t i, const std::string& input) {
+  return plan.refusals[i].empty() && placed_not_older(plan.places[i], input);
+}
+
 out::FolderEntry open_planned(const OutputPlan& plan, size_t i, const std::string& output,
                               const std::string& input, std::string* why) {
   if (!plan.refusals[i].empty()) {

@@ -99,7 +99,11 @@ same() {
   mkdir -p "$WORK/lin" "$WORK/win"
   cp -r "$WORK/in" "$WORK/lin/in"
   cp -r "$WORK/in" "$WORK/win/in"
-  (cd "$WORK/lin" && timeout 60 "$CLI" "$@" >../lin.out 2>../lin.err <"${STDIN:-/dev/null}"; echo $? >../lin.rc)
+  # With SLASHED set, the Windows run's backslashes are the Linux run's slashes, in the
+  # arguments and in what it prints.
+  local lin_args=("$@")
+  [ -n "${SLASHED:-}" ] && lin_args=("${@//\\//}")
+  (cd "$WORK/lin" && timeout 60 "$CLI" "${lin_args[@]}" >../lin.out 2>../lin.err <"${STDIN:-/dev/null}"; echo $? >../lin.rc)
   (cd "$WORK/win" && timeout 120 wine "$WCLI" "$@" >../win.out 2>../win.err <"${STDIN:-/dev/null}"; echo $? >../win.rc)
   # On a loaded machine wine has now and then ended a start with status 1 and not a byte of
   # output (its own messages are off): that start alone is tried once more, with a note; a
@@ -110,6 +114,9 @@ same() {
     mkdir -p "$WORK/win"
     cp -r "$WORK/in" "$WORK/win/in"
     (cd "$WORK/win" && timeout 120 wine "$WCLI" "$@" >../win.out 2>../win.err <"${STDIN:-/dev/null}"; echo $? >../win.rc)
+  fi
+  if [ -n "${SLASHED:-}" ]; then
+    for stream in out err; do tr '\\' / <"$WORK/win.$stream" >"$WORK/slashed" && mv "$WORK/slashed" "$WORK/win.$stream"; done
   fi
   local bad=""
   cmp -s "$WORK/lin.rc" "$WORK/win.rc" || bad="$bad exit($(cat "$WORK/lin.rc") vs $(cat "$WORK/win.rc"))"
@@ -274,7 +281,26 @@ ln -s "$SRC/examples" "$WORK/in/a/outside"
 ln -s b/star.zo "$WORK/in/a/linked.zo"
 same "check with planted links" check in
 same "render -d with planted links" render in -d out --size 64x48
+# An output folder within the input, holding outputs of an earlier run and a folder at an
+# output's name: not searched, and the folder refused with --update too. (Wine shows a link
+# to a file as the file itself, so the links at outputs' names are Linux's cli_hostile.sh's.)
+mkdir -p "$WORK/in/good/a/b/star.png"
+cp "$SRC/examples/cga_star.zo" "$WORK/in/good/star.zo"
+same "salvage -d into a folder within its input" salvage in -d in/good
+same "render -d --update with a folder at an output" render in -d in/good --update --size 64x48
+rm -rf "$WORK/in/good"
 ok "links: $((COMPARED - before)) comparisons in $((SECONDS - t)) s"
+
+# Folders named with trailing separators of either kind, as a shell's Tab leaves them: walked
+# as on Linux, where the same name has slashes (the C library's stat refuses them).
+t=$SECONDS
+before=$COMPARED
+for form in 'in/' 'in\' 'in//' 'in\\' 'in\/' 'in/a\'; do
+  SLASHED=1 same "check '$form'" check "$form"
+done
+SLASHED=1 same "info 'in\\'" info 'in\'
+SLASHED=1 same "render -d of 'in\\' into 'out\\'" render 'in\' -d 'out\' --size 64x48
+ok "trailing separators: $((COMPARED - before)) comparisons in $((SECONDS - t)) s"
 
 # The zip holds the two programs, stripped, and the README and the licence with CR LF.
 if [ "${RZ_WINDOWS_VIEWER:-1}" != 0 ]; then

@@ -497,6 +497,76 @@ await load();
   check(s.canvas[0] === room[0] - 20 && s.canvas[1] === room[1] - 65, `"по странице" fills the page: ${s.canvas} in ${room}`);
 }
 
+const addressed = [];  // what the cases below ask the site for
+// ---- odd and malformed addresses: every one opens its file or says why in the error box --
+{
+  // Files whose names hold what an address must escape.
+  const bytes = fs.readFileSync(path.join(pageDir, 'examples', samples[0]));
+  for (const n of ['a#b.zo', '100%.zo', 'c++.zo', 'My drawing.zo', 'a%20b.zo', 'что?.zo']) fs.writeFileSync(path.join(site, 'examples', n), bytes);
+  //     the query                       the request it makes      the file opened, or the name the box tells of
+  const cases = [
+    ['?file=examples/a%23b.zo', '/examples/a%23b.zo', 'a#b.zo'],
+    ['?file=examples/100%25.zo', '/examples/100%25.zo', '100%.zo'],
+    ['?file=examples/c%2B%2B.zo', '/examples/c%2B%2B.zo', 'c++.zo'],
+    ['?file=examples/My+drawing.zo', '/examples/My%20drawing.zo', 'My drawing.zo'],
+    ['?file=examples/My%20drawing.zo', '/examples/My%20drawing.zo', 'My drawing.zo'],
+    ['?file=examples/a%2520b.zo', '/examples/a%2520b.zo', 'a%20b.zo'],
+    [`?file=examples/${encodeURIComponent('что?.zo')}`, `/examples/${encodeURIComponent('что?.zo')}`, 'что?.zo'],
+    ['?file=x%25', '/x%25', null, 'x%'],
+    ['?file=%25', '/%25', null, '%'],
+    ['?file=%25E0', '/%25E0', null, '%E0'],
+    ['?file=examples/a%23', '/examples/a%23', null, 'a#'],
+    ['?file=%E0', '/%EF%BF%BD', null, '\ufffd'],
+    ['?file=http://[', null, null, '['],
+    [`?file=${encodeURIComponent(`${server.origin}/examples/x%E0.zo`)}`, '/examples/x%E0.zo', null, 'x%E0.zo'],
+  ];
+  for (const [query, asked, opened, told] of cases) {
+    const from = server.requests.length;
+    await load(query);  // never settles when the page dies on the address
+    const s = await state();
+    const files = server.requests.slice(from).filter((r) => !/^\/(index\.html|page\.(js|css)|rorezivi\.(js|wasm)|favicon\.ico|examples\/index\.json|sw\.js|manifest\.webmanifest|icons\/[^/]+)$/.test(r));
+    check(files.join(' ') === (asked || ''), `${query} asks for ${asked}: ${files.join(' ')}`);
+    if (asked) addressed.push(asked);
+    if (opened) {
+      check(s.caption === `RoRezivi - ${opened}` && s.modal === null, `${query} opens ${opened}: '${s.caption}', ${s.modal}`);
+      continue;
+    }
+    const box = await inPage(() => rorezivi.log.filter((e) => e.what === 'box').pop());
+    // The box names the file by its name alone, not where the page keeps it.
+    check(s.modal === 'box' && box && box.text.startsWith('Не могу прочитать файл\n') && !box.text.includes('/files/') &&
+      (told === '\ufffd' || box.text === `Не могу прочитать файл\n${told}`), `${query} is told of in the error box: ${JSON.stringify(box)}`);
+  }
+}
+
+// ---- dropped files keep their names, in every script ---------------------------------------
+{
+  await load();
+  const bytes = [...fs.readFileSync(path.join(pageDir, 'examples', samples[0]))];
+  await dropFile(samples[0], bytes);
+  await until('the plain name opened', async () => (await state()).caption === `RoRezivi - ${samples[0]}`);
+  const want = await inPage(() => rorezivi.digest());
+  //     the name                 whether code page 1251 holds it (then the caption shows it)
+  const names = [['Рисунок.zo', true], ['Ёлка №1.zo', true], ['«Дом» – эскиз.zo', true], ['café.zo', false],
+    ['Εικόνα.zo', false], ['图画.zo', false], ['Рђ.zo', true]];
+  const other = [...fs.readFileSync(path.join(pageDir, 'examples', samples[1]))];
+  for (const [name, held] of names) {
+    // Another picture first, so that what is shown after the drop is the dropped file's.
+    await dropFile(samples[1], other);
+    await until(`${samples[1]} opened`, async () => (await state()).caption === `RoRezivi - ${samples[1]}`);
+    await dropFile(name, bytes);
+    await until(`${name} dropped is settled`, async () => { const s = await state(); return s.modal === 'box' || s.caption !== `RoRezivi - ${samples[1]}`; });
+    await idle();
+    const s = await state();
+    const box = s.modal === 'box' ? await inPage(() => rorezivi.log.filter((e) => e.what === 'box').pop()) : null;
+    check(!box, `${name} dropped opens: ${JSON.stringify(box)}`);
+    if (box) { await page.keyboard.press('Enter'); await idle(); continue; }
+    const got = await inPage(() => rorezivi.digest());
+    check(got.sha256 === want.sha256, `${name} dropped shows the picture`);
+    // 'Рђ' is in code page 1251 but its bytes there are UTF-8 too: the program keeps it in UTF-8.
+    if (held && name !== 'Рђ.zo') check(s.caption === `RoRezivi - ${name}`, `${name} in the caption: '${s.caption}'`);
+  }
+}
+
 // ---- the hourglass while a file loads ------------------------------------------------------
 {
   await load();
@@ -644,8 +714,8 @@ const geometry = () => inPage(() => { const c = document.getElementById('canvas'
 
 // ---- nothing from elsewhere ----------------------------------------------------------------
 const own = new Set(['/index.html', '/page.js', '/page.css', '/rorezivi.js', '/rorezivi.wasm', '/examples/index.json',
-  '/examples/missing.zo', '/sw.js', '/manifest.webmanifest', '/icons/rorezivi.svg', '/icons/rorezivi-32.png',
-  '/icons/rorezivi-256.png', `/examples/${notZo}`, ...samples.map((s) => `/examples/${s}`)]);
+  '/examples/missing.zo', '/favicon.ico', '/sw.js', '/manifest.webmanifest', '/icons/rorezivi.svg', '/icons/rorezivi-32.png',
+  '/icons/rorezivi-256.png', `/examples/${notZo}`, ...addressed, ...samples.map((s) => `/examples/${s}`)]);
 const unknown = [...new Set(server.requests.filter((r) => !own.has(r)))];
 check(foreign.length === 0, `no request to another site (${foreign.join(' ')})`);
 check(unknown.length === 0, `only the page's own files were asked for (${unknown.join(' ')})`);

@@ -219,13 +219,13 @@ await page.setViewport({ width: 1200, height: 900 });
   check((await state()).modal === 'box', 'the program started again answers F2');
   await press('Enter'); await idle();
 
-  // A file of another site is refused with a box that names it; nothing is fetched.
+  // A file of another site is refused and told of in the error box; nothing is fetched.
   const asked = [];
   page.on('request', (r) => asked.push(r.url()));
   await load('?file=https://example.invalid/x.zo');
   const refused = await inPage(() => rorezivi.log.filter((e) => e.what === 'box').pop());
-  check((await state()).modal === 'box' && refused?.text.includes('https://example.invalid/x.zo') && refused.page,
-    `another site's file: the page says so (${JSON.stringify(refused?.text)})`);
+  check((await state()).modal === 'box' && refused?.text === 'Не могу прочитать файл\nx.zo',
+    `another site's file: the error box tells of it (${JSON.stringify(refused?.text)})`);
   check(!asked.some((u) => new URL(u).hostname === 'example.invalid'), 'another site\'s file is not fetched');
   await axe('the box for another site\'s file');
   await press('Enter');

@@ -21,7 +21,6 @@
 #include "cli/render_args.h"
 #include "cli/standard_output.h"
 #include "offscreen/export.h"
-#include "platform/file_facts.h"
 #include "platform/output/output_file.h"
 
 namespace {
@@ -110,7 +109,7 @@ std::string output_name(const std::string& outdir, const std::string& relative,
 int render_collection(const RenderArgs& args, int workers) {
   const std::string outdir = args.outdir;
   const std::vector<CollectionEntry> entries =
-      take_shard(collect_pictures(args.inputs), args.shard);
+      take_shard(collect_pictures(args.inputs, args.outdir), args.shard);
   std::vector<std::string> outputs(entries.size());
   for (size_t i = 0; i < entries.size(); ++i)
     if (entries[i].fault.empty())
@@ -122,7 +121,7 @@ int render_collection(const RenderArgs& args, int workers) {
   how.done_word = "rendered";
   if (args.update)
     how.up_to_date = [&](const CollectionEntry& e) {
-      return file_facts::not_older(outputs[size_t(&e - entries.data())].c_str(), e.path.c_str());
+      return planned_up_to_date(plan, size_t(&e - entries.data()), e.path);
     };
   return run_batch(
       entries, workers,

@@ -167,7 +167,7 @@ std::string output_name(const std::string& outdir, const std::string& relative) 
 
 int salvage_collection(const std::vector<const char*>& inputs, const std::string& outdir,
                        int workers) {
-  const std::vector<CollectionEntry> entries = collect_pictures(inputs);
+  const std::vector<CollectionEntry> entries = collect_pictures(inputs, outdir);
   std::vector<std::string> outputs(entries.size());
   for (size_t i = 0; i < entries.size(); ++i) {
     if (!entries[i].fault.empty()) continue;
