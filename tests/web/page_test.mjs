@@ -3,8 +3,9 @@
 // the information box, the pen-width dialog, the About dialog and the open dialog by keys
 // alone, the browser's file chooser, a damaged file dropped on the window, the downloads,
 // zooming and panning by the mouse and the keys, a picture named in the address, the
-// hourglass, the screen at a device pixel ratio of 2, F10, the page served by python3 -m
-// http.server, and no request beyond the page's own files.
+// hourglass, the canvas and the screen at device pixel ratios of 1 to 3 and at 200 % zoom,
+// F10, the page served by python3 -m http.server, and no request beyond the page's own
+// files.
 //   node page_test.mjs PAGE_DIR RORZIVI_CLI WORK_DIR
 import fs from 'node:fs';
 import path from 'node:path';
