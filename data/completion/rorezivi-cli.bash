@@ -68,7 +68,7 @@ _rorezivi_cli() {
   local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]}
   local commands="check info render dump build salvage thumbnail glyphs help"
   if [ "$COMP_CWORD" -eq 1 ]; then
-    mapfile -t COMPREPLY < <(compgen -W "$commands --help --version" -- "$cur")
+    mapfile -t COMPREPLY < <(compgen -W "$commands version --help --version -V" -- "$cur")
     return
   fi
   local command=${COMP_WORDS[1]} options=""
@@ -77,13 +77,14 @@ _rorezivi_cli() {
                 --line-width --raster --preset"
   case $command in
     check) options="-q --quiet --json -j --jobs --shard" ;;
-    info) options="--json -j --jobs --shard" ;;
-    render) options="-o --output -d -j --jobs --update --shard --size --trace $export" ;;
-    dump) options="--no-offsets" ;;
-    build) options="-o --output" ;;
-    salvage) options="-o --output -d -j --jobs --render --size $export" ;;
-    thumbnail) options="-s --size -o --output $export" ;;
-    glyphs) options="-o --output" ;;
+    info) options="-q --quiet --json -j --jobs --shard" ;;
+    render) options="-o --output -d -j --jobs --update --shard --json -q --quiet --size --trace
+                     $export" ;;
+    dump) options="-q --quiet --no-offsets" ;;
+    build) options="-q --quiet -o --output" ;;
+    salvage) options="-q --quiet -o --output -d -j --jobs --json --render --size $export" ;;
+    thumbnail) options="-q --quiet -s --size -o --output $export" ;;
+    glyphs) options="-q --quiet -o --output" ;;
     help)
       [ "$COMP_CWORD" -eq 2 ] && mapfile -t COMPREPLY < <(compgen -W "$commands" -- "$cur")
       return ;;
@@ -92,7 +93,7 @@ _rorezivi_cli() {
   # The value of an option.
   case $prev in
     --format) mapfile -t COMPREPLY < <(compgen -W "png svg pdf" -- "$cur"); return ;;
-    --background) mapfile -t COMPREPLY < <(compgen -W "none black white" -- "$cur"); return ;;
+    --background) mapfile -t COMPREPLY < <(compgen -W "none transparent black white" -- "$cur"); return ;;
     -d) _rorezivi_cli_names folders; return ;;
     -o | --output | --render) _rorezivi_cli_names files; return ;;
     -j | --jobs | --shard | --size | --aspect | -W | --width | -H | --height | --line-width | -s)

@@ -6,19 +6,12 @@
 #include "cli/collection_walk.h"
 #include "cli/collection_walk_system.h"
 #include "platform/held_folder_win32.h"
+#include "platform/utf16_win32.h"
+#include "platform/utf8_path.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// The tool's names are UTF-8; Windows names are wide, converted both ways.
-fs::path as_path(const std::string& name) {
-  return fs::path(std::u8string(name.begin(), name.end()));
-}
-std::string name_of(const fs::path& path) {
-  const std::u8string name = path.u8string();
-  return std::string(name.begin(), name.end());
-}
 
 std::string cannot_read(const std::error_code& ec) { return "cannot read: " + ec.message(); }
 
@@ -36,13 +29,13 @@ struct LeftOut {
 void walk(const std::string& root, const std::string& below, const LeftOut& leave_out,
           std::vector<CollectionEntry>& out) {
   std::error_code ec;
-  fs::directory_iterator it(as_path(shown_in_walk(root, below)), ec);
+  fs::directory_iterator it(utf8_path::to_path(shown_in_walk(root, below)), ec);
   if (ec) {
     out.push_back(walk_entry(root, below, cannot_read(ec)));
     return;
   }
   for (; it != fs::directory_iterator(); it.increment(ec)) {
-    const std::string name = name_of(it->path().filename());
+    const std::string name = utf8_path::to_utf8(it->path().filename());
     const std::string rel = below.empty() ? name : below + "/" + name;
     // The C library's status follows links and junctions alike, and sees no link at all:
     // what stands at the name comes from its own attributes, where a reparse point (a

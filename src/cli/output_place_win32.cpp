@@ -9,6 +9,7 @@
 #include "cli/output_place.h"
 #include "cli/output_place_system.h"
 #include "platform/held_folder_win32.h"
+#include "platform/utf16_win32.h"
 
 namespace {
 

@@ -235,7 +235,7 @@ done
 
 # The installed programs run and tell the project's version.
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$BUILD/CMakeCache.txt")
-[ "$("$usr/bin/rorezivi-cli" --version)" = "rorezivi-cli $version" ] || fail "installed rorezivi-cli --version"
+[ "$("$usr/bin/rorezivi-cli" --version | head -1)" = "rorezivi-cli $version" ] || fail "installed rorezivi-cli --version"
 [ "$(env -u DISPLAY "$usr/bin/rorezivi" --version)" = "rorezivi $version" ] || fail "installed rorezivi --version"
 
 # --prefix without DESTDIR puts everything under the prefix.

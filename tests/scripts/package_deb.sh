@@ -147,7 +147,7 @@ empty_root "$r"
 dpkg --root="$r" --force-depends --force-not-root -i "${DEB[rorezivi]}" >"$WORK/dpkg.log" 2>&1 \
   || fail "dpkg -i rorezivi: $(tail -3 "$WORK/dpkg.log")"
 installed "$r" rorezivi || fail "dpkg: rorezivi not installed"
-[ "$("$r/usr/bin/rorezivi-cli" --version)" = "rorezivi-cli $version" ] || fail "packaged rorezivi-cli --version"
+[ "$("$r/usr/bin/rorezivi-cli" --version | head -1)" = "rorezivi-cli $version" ] || fail "packaged rorezivi-cli --version"
 "$r/usr/bin/rorezivi-cli" thumbnail "$SRC/examples/cga_star.zo" "$WORK/t.png" || fail "packaged thumbnail"
 for row in "${LOADERS[@]}"; do
   p=${row%%|*}
