@@ -926,8 +926,9 @@
       $('window').hidden = false;
       win.shown = true;
       canvas.tabIndex = 0;
-      // In a frame the page takes the focus only when the person gives it.
-      if (mayFocus()) canvas.focus();
+      // In a frame the page takes the focus only when the person gives it. The ring shows
+      // once the keyboard moves the focus, not around the picture at the start.
+      if (mayFocus()) canvas.focus({ focusVisible: false });
       applySizeChoice();
       if (startFiles) { push(KIND.drop, [win.hwnd], '', startFiles); startFiles = null; }
       if (startPreset) push(KIND.key, [win.hwnd, 0x7A, 0]);
