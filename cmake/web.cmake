@@ -16,7 +16,7 @@ target_link_options(rorezivi-web PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=131072
   -sMODULARIZE -sEXPORT_NAME=createRorezivi -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH -sINITIAL_MEMORY=33554432 -sTOTAL_STACK=1048576
-  -sEXPORTED_RUNTIME_METHODS=[FS])
+  -sEXPORTED_RUNTIME_METHODS=[FS,ENV])
 
 # The page's icons (favicon, the manifest's icons) from the program's icon resource, by
 # the desktop's icon tool compiled for node, which writes them into the folder it is given.

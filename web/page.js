@@ -1106,13 +1106,26 @@
     startFiles = [{ name, bytes }];
   }
 
+  // The program reads the user's language as it reads it everywhere, from its environment:
+  // the address's ?lang= first, then the browser's languages ("en-US" as "en_US"); none
+  // leaves the plain locale, where the program's own texts show.
+  function speakTheUsersLanguage(env) {
+    const wanted = [params.get('lang'), ...(navigator.languages || [navigator.language])]
+      .filter((l) => l && /^[A-Za-z]{2,3}([-_][A-Za-z0-9]{2,8})*$/.test(l))
+      .map((l) => l.replace(/-/g, '_'));
+    for (const name of ['LANGUAGE', 'LC_ALL', 'LC_MESSAGES']) delete env[name];
+    env.LANG = wanted.length ? `${wanted[0]}.UTF-8` : 'C.UTF-8';
+    if (wanted.length) env.LANGUAGE = wanted.join(':');
+  }
+
   const addressFetched = fileFromAddress();
   const loader = document.createElement('script');
   loader.src = 'rorezivi.js';
   // Starts the program; resolves once it has shown its window and waits for input.
   function start() {
     const first = new Promise((r) => idleWaiters.push(r));
-    return window.createRorezivi({ page, print: (t) => console.log(t), printErr: (t) => console.warn(t) })
+    return window.createRorezivi({ page, print: (t) => console.log(t), printErr: (t) => console.warn(t),
+      preRun: [(m) => speakTheUsersLanguage(m.ENV)] })
       .then(() => first);
   }
   rorezivi.ready = new Promise((resolve, reject) => {

@@ -11,6 +11,8 @@
 #include "cli/output_format.h"
 #include "cli/standard_output.h"
 #include "cli/suggest.h"
+#include "platform/catalogue.h"
+#include "platform/language.h"
 
 namespace {
 
@@ -114,6 +116,9 @@ static int run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   stdout_begin();
+  // The tool's messages and the information text in the user's language, where a catalogue
+  // has it.
+  catalogue::choose(language::user_languages());
   int status;
   try {
     status = run(argc, argv);

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "platform/backends/desktop.h"
+#include "platform/catalogue.h"
 #include "platform/codepage.h"
+#include "platform/language.h"
 #include "platform/path_split.h"
 #include "platform/user/user.h"
 #include "platform/utf8_path.h"
@@ -79,6 +81,8 @@ int main(int argc, char** argv) {
     }
   }
 
+  // The menus, dialogs and boxes speak the user's language where a catalogue has it.
+  catalogue::choose(language::user_languages());
   if (!install_desktop_backend(std::move(open_at_start))) {
     std::fprintf(stderr, "rorezivi: no display to show the window on\n");
     return 1;

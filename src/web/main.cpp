@@ -6,6 +6,8 @@
 #include "offscreen/export.h"
 #include "offscreen/offscreen.h"
 #include "platform/backends/web/web.h"
+#include "platform/catalogue.h"
+#include "platform/language.h"
 #include "platform/output/png.h"
 #include "platform/output/svg.h"
 #include "platform/user/backend.h"
@@ -45,6 +47,8 @@ std::string picture_name() { return offscreen::picture_texts().name; }
 }  // namespace
 
 int main() {
+  // The page gives the user's language as the environment (page.js).
+  catalogue::choose(language::user_languages());
   install_web_backend({view_as_png, view_as_svg, picture_name});
   return WinMain(1, 0, "", SW_SHOWNORMAL);
 }

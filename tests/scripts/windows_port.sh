@@ -219,6 +219,10 @@ same "info --json of the folder" info --json in
 same "no arguments" check
 same "an unknown command" frobnicate
 same "a missing file" info in/missing.zo
+# The user's language from the environment, as on Linux: the faults in Russian, the
+# information text in English.
+LANG=ru_RU.UTF-8 same "check in Russian" check in/cut.zo
+LANG=en_US.UTF-8 same "info in English" info in/vga_showcase.zo
 # A reader that left: both tools end with the same status and say nothing, while writing a
 # trace longer than a pipe holds, and with a picture written to "-" when the reader had
 # already gone (the tool starts only after it closed its end).

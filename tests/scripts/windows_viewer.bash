@@ -218,4 +218,30 @@ for i in $(seq 100); do
 done
 VIEWER_PID=""
 [ "$status" = 0 ] && ok "viewer: F10 ends it with status 0" || fail "viewer: F10: exit status $status"
+
+# The user's language: LANG names it; without any of the variables the user's interface
+# language does (wine's is English), so both show the English menus and box.
+for how in "LANG=en_US.UTF-8" "no locale variables"; do
+  : >"$RECORD"
+  if [ "$how" = "no locale variables" ]; then environment=(env -u LANG -u LC_ALL -u LC_MESSAGES -u LANGUAGE)
+  else environment=(env "$how"); fi
+  (cd "$WORK/view" && RZ_RECORD="$RECORD" exec "${environment[@]}" wine "$VIEWER" vga_showcase.zo \
+    >"$WORK/viewer.out" 2>"$WORK/viewer.err") &
+  VIEWER_PID=$!
+  wait_for '^present 640 480$' 1 90
+  expect_line "viewer, $how: the menu in English" '^menuitem     Open\.\.\. \\tCtrl\+O #306$'
+  xdotool mousemove $((CX + 20)) $((CY + 20)) click 1
+  sleep 0.5
+  press F2
+  wait_for '^box information ' 1 20
+  expect_line "viewer, $how: the information box in English" \
+    '^box information About the file vga_showcase\.zo \| +SCREEN PROPERTIES'
+  press Return
+  wait_for '^box_closed$' 1 20
+  press F10
+  wait_for '^destroy$' 1 20
+  for i in $(seq 100); do kill -0 "$VIEWER_PID" 2>/dev/null || break; sleep 0.1; done
+  wait "$VIEWER_PID" 2>/dev/null
+  VIEWER_PID=""
+done
 ok "viewer under wine in $((SECONDS - t)) s"

@@ -33,7 +33,12 @@ fs.writeFileSync(path.join(site, 'examples', 'index.json'), JSON.stringify(index
 
 const server = await serve(site);
 const { browser, close } = await launch();
+// A browser in the given languages: the page speaks the first it has a catalogue for.
+const speak = (p, languages) =>
+  p.evaluateOnNewDocument((l) => { Object.defineProperty(navigator, 'languages', { get: () => l }); }, languages);
 const page = await browser.newPage();
+// The checks below read the program's own (Russian) texts: the browser speaks Russian.
+await speak(page, ['ru-RU', 'ru']);
 await page.setViewport({ width: 2000, height: 1300 });
 const foreign = [], allowed = [server.origin + '/', 'blob:', 'data:'];
 page.on('request', (r) => { if (!allowed.some((a) => r.url().startsWith(a))) foreign.push(r.url()); });
@@ -710,6 +715,46 @@ const geometry = () => inPage(() => { const c = document.getElementById('canvas'
     fail(`python3 -m http.server: ${e.message}`);
   } finally {
     stop();
+  }
+}
+
+// ---- the user's language: ?lang= and the browser's ------------------------------------------
+{
+  const bar = async () => (await state()).menu.map((m) => m.text);
+  await load('?lang=en');
+  check(JSON.stringify(await bar()) === JSON.stringify(['File', 'Options', '&?']), `?lang=en: menu bar ${JSON.stringify(await bar())}`);
+  await page.keyboard.press('F2'); await idle();
+  const box = await inPage(() => rorezivi.log.filter((e) => e.what === 'box').pop());
+  check(box && box.caption === 'About the file' && box.text.startsWith('   SCREEN PROPERTIES\n') &&
+    box.text.endsWith('\n   NO FILE OPEN'), `?lang=en: F2 in English: ${JSON.stringify(box)}`);
+  await page.keyboard.press('Enter'); await idle();
+  const sample = 'vga_showcase.zo';
+  await inPage((b, n) => rorezivi.open(b, n), [...fs.readFileSync(path.join(pageDir, 'examples', sample))], sample);
+  await idle();
+  await compareWithCli(`?lang=en, ${sample}`, path.join(pageDir, 'examples', sample), []);
+  await load('?lang=ru');
+  check(JSON.stringify(await bar()) === JSON.stringify(['Файл', 'Параметры', '&?']), `?lang=ru: menu bar ${JSON.stringify(await bar())}`);
+
+  // An English browser: English without ?lang=, Russian with ?lang=ru; a browser without a
+  // language the page has a catalogue for shows the program's own texts.
+  const cases = [
+    { languages: ['en-US', 'en'], query: '', want: ['File', 'Options', '&?'] },
+    { languages: ['en-GB'], query: '?lang=ru', want: ['Файл', 'Параметры', '&?'] },
+    { languages: ['de-DE', 'fr'], query: '', want: ['Файл', 'Параметры', '&?'] },
+    { languages: ['de-DE', 'en'], query: '', want: ['File', 'Options', '&?'] },
+  ];
+  for (const c of cases) {
+    const other = await browser.newPage();
+    try {
+      await speak(other, c.languages);
+      await within(T, 'loading the page', other.goto(`${server.origin}/index.html${c.query}`));
+      await within(T, 'the page', other.evaluate(() => rorezivi.ready));
+      await within(T, 'the page', other.evaluate(() => rorezivi.idle()));
+      const got = (await within(T, 'the page', other.evaluate(() => rorezivi.state()))).menu.map((m) => m.text);
+      check(JSON.stringify(got) === JSON.stringify(c.want), `a browser in ${c.languages.join(', ')}${c.query}: menu bar ${JSON.stringify(got)}`);
+    } finally {
+      await other.close();
+    }
   }
 }
 

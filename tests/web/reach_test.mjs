@@ -30,7 +30,10 @@ const T = 20000;
 
 const server = await serve(pageDir);
 const { browser, close } = await launch();
-let page = await browser.newPage();
+const page = await browser.newPage();
+// The checks below read the program's own (Russian) texts: the browser speaks Russian, in
+// the page and in the frames.
+await page.evaluateOnNewDocument(() => { Object.defineProperty(navigator, 'languages', { get: () => ['ru-RU', 'ru'] }); });
 const errors = (p) => p.on('pageerror', (e) => fail(`error in the page: ${e.message}`));
 errors(page);
 const inPage = (fn, ...args) => within(T, 'the page', page.evaluate(fn, ...args));
