@@ -3,9 +3,9 @@
 #include "offscreen/image.h"
 
 #include <algorithm>
-#include <chrono>
 #include <mutex>
 
+#include "offscreen/deadline.h"
 #include "offscreen/export.h"
 #include "offscreen/offscreen.h"
 #include "picture/picture.h"
@@ -20,48 +20,6 @@ namespace {
 // The one picture and the paint's state are the program's; one image at a time.
 std::mutex image_lock;
 
-// Hands each drawing call on to the framebuffer until the deadline passes, and drops them
-// after it, so that what is left of the paint costs only the command walk. The clock is
-// read once every so many calls, which keeps it out of the cost of short lines.
-class DeadlineDevice final : public gdi::Device {
- public:
-  DeadlineDevice(gdi::Framebuffer* target, int ms)
-      : target_(target), end_(std::chrono::steady_clock::now() + std::chrono::milliseconds(ms)) {}
-  bool expired() const { return expired_; }
-
-  void select_pen(const gdi::Pen& pen) override {
-    if (live()) target_->select_pen(pen);
-  }
-  void select_brush(const gdi::Brush& brush) override {
-    if (live()) target_->select_brush(brush);
-  }
-  void rectangle(int left, int top, int right, int bottom, const gdi::Pen& pen,
-                 const gdi::Brush& brush) override {
-    if (live()) target_->rectangle(left, top, right, bottom, pen, brush);
-  }
-  void move_to(int x, int y) override {
-    if (live()) target_->move_to(x, y);
-  }
-  void line_to(int x0, int y0, int x1, int y1, const gdi::Pen& pen) override {
-    if (live()) target_->line_to(x0, y0, x1, y1, pen);
-  }
-  void set_pixel(int x, int y, COLORREF colour) override {
-    if (live()) target_->set_pixel(x, y, colour);
-  }
-
- private:
-  static constexpr unsigned kCallsPerLook = 256;
-  bool live() {
-    if (expired_) return false;
-    if (++calls_ % kCallsPerLook == 0 && std::chrono::steady_clock::now() >= end_) expired_ = true;
-    return !expired_;
-  }
-  gdi::Framebuffer* target_;
-  std::chrono::steady_clock::time_point end_;
-  unsigned calls_ = 0;
-  bool expired_ = false;
-};
-
 // Frees the picture however the image ends.
 struct Unloader {
   ~Unloader() { unload(); }
@@ -72,18 +30,10 @@ ImageResult refuse(std::string* why, const std::string& text) {
   return ImageResult::beyond_limits;
 }
 
-}  // namespace
-
-ImageResult picture_image(std::span<const uint8_t> bytes, int width, int height,
-                          const Limits& limits, Image* out, std::string* why) {
+// Loads the bytes as the picture, the image lock held, and judges them against the limits.
+ImageResult load_within(std::span<const uint8_t> bytes, const Limits& limits, std::string* why) {
   if (bytes.size() > limits.bytes)
     return refuse(why, bound_text(Bound::bytes, limits, bytes.size()));
-  if (!fit_side(&width, &height, limits)) {
-    *why = "no image of " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
-    return ImageResult::unreadable;
-  }
-  const std::lock_guard<std::mutex> hold(image_lock);
-  const Unloader unloader;
   switch (load(bytes)) {
     case Load::loaded: break;
     case Load::invalid:
@@ -93,6 +43,59 @@ ImageResult picture_image(std::span<const uint8_t> bytes, int width, int height,
   }
   if (bound_of_picture(bytes.size(), f_numcom, limits) != Bound::within)
     return refuse(why, bound_text(Bound::commands, limits, uint64_t(f_numcom)));
+  return ImageResult::painted;
+}
+
+// The mean of every pixel of an image, as its one pixel.
+void average_into_one(Image* image) {
+  const size_t pixels = size_t(image->width) * size_t(image->height);
+  uint64_t sum[3] = {0, 0, 0};
+  for (size_t i = 0; i < pixels; ++i)
+    for (size_t c = 0; c < 3; ++c) sum[c] += image->rgb[i * 3 + c];
+  image->width = image->height = 1;
+  image->rgb.resize(3);
+  for (size_t c = 0; c < 3; ++c) image->rgb[c] = uint8_t((sum[c] + pixels / 2) / pixels);
+}
+
+}  // namespace
+
+bool image_size(int* width, int* height, const Limits& limits) {
+  int w = *width, h = *height;
+  if (!fit_side(&w, &h, limits)) return false;
+  // As fit_picture_area fits the picture area for square pixels: the whole width when three
+  // quarters of it fit the height, else the whole height and four thirds of it across.
+  int64_t area_width = w, area_height = int64_t(w) * 3 / 4;
+  if (area_height > h) {
+    area_height = h;
+    area_width = int64_t(h) * 4 / 3;
+  }
+  *width = int(std::max<int64_t>(1, area_width));
+  *height = int(std::max<int64_t>(1, area_height));
+  return true;
+}
+
+ImageResult check_image(std::span<const uint8_t> bytes, const Limits& limits, std::string* why) {
+  const std::lock_guard<std::mutex> hold(image_lock);
+  const Unloader unloader;
+  return load_within(bytes, limits, why);
+}
+
+ImageResult picture_image(std::span<const uint8_t> bytes, int width, int height,
+                          const Limits& limits, Image* out, std::string* why) {
+  if (bytes.size() > limits.bytes)
+    return refuse(why, bound_text(Bound::bytes, limits, bytes.size()));
+  if (!fit_side(&width, &height, limits)) {
+    *why = "no image of " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
+    return ImageResult::unreadable;
+  }
+  // A client one pixel wide has a picture area of no rows: the picture is painted at 4 x 3
+  // then, and its pixels averaged into the image's one.
+  const bool one_pixel = width * 3 / 4 == 0;
+  if (one_pixel) width = 4, height = 3;
+  const std::lock_guard<std::mutex> hold(image_lock);
+  const Unloader unloader;
+  const ImageResult loaded = load_within(bytes, limits, why);
+  if (loaded != ImageResult::painted) return loaded;
 
   ViewOptions view;
   view.width = width;
@@ -102,7 +105,7 @@ ImageResult picture_image(std::span<const uint8_t> bytes, int width, int height,
   gdi::Brush erase;
   gdi::get_brush(class_background(), &erase);
   client.fill(erase.colour);
-  DeadlineDevice guard(&client, limits.paint_ms);
+  DeadlineDevice guard({&client}, limits.paint_ms);
   const Area used = paint(view, Targets{nullptr, {}, {&guard}});
   if (guard.expired()) return refuse(why, bound_text(Bound::deadline, limits));
 
@@ -121,6 +124,7 @@ ImageResult picture_image(std::span<const uint8_t> bytes, int width, int height,
     std::copy_n(pixels.begin() + ptrdiff_t(from), size_t(area_width) * 3,
                 out->rgb.begin() + ptrdiff_t(size_t(y) * size_t(area_width) * 3));
   }
+  if (one_pixel) average_into_one(out);
   return ImageResult::painted;
 }
 

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# The Debian packages from scripts/package: rorezivi (the programs and the desktop's files)
-# and one package per image loader. Each has its name, version and section, its dependencies
-# worked out from the libraries (rorezivi's without any toolkit of the loaders, each loader's
-# with its toolkit and rorezivi of the same version), Debian's copyright and changelog of its
-# own and no lintian error; together they hold exactly the files of the install, none twice.
+# The Debian packages from scripts/package: rorezivi (the programs and the desktop's files),
+# one package per image loader, and the library's two. Each has its name, version and section,
+# its dependencies worked out from the libraries (rorezivi's without any toolkit of the
+# loaders, each loader's with its toolkit and rorezivi of the same version, the library's
+# without rorezivi, its development files' with the library of the same version), Debian's
+# copyright and changelog of its own and no lintian error; together they hold exactly the files of the install, none twice.
 # rorezivi alone installs with dpkg into an empty temporary root without any loader's file,
 # all of them together install there too, and apt's simulation installs them all here. The
 # packages are a build of their own, the same for every variant of the tests, so they are
@@ -16,16 +17,32 @@ done
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$BUILD/CMakeCache.txt")
 arch=$(dpkg --print-architecture)
 
-# The loaders' packages: the file each holds (a pattern of its path) and the library of its
-# toolkit that dpkg-shlibdeps must name. scripts/package installs every toolkit's
-# development files, so every loader is built and packaged.
+# The loaders' packages: the library of its toolkit that dpkg-shlibdeps must name and the
+# files it holds (a pattern of their paths, last, since it may hold a "|"). scripts/package
+# installs every toolkit's development files, so every loader is built and packaged.
 LOADERS=(
-  "rorezivi-gdk-pixbuf-loader|^usr/lib/[^/]*/gdk-pixbuf-2\.0/[^/]*/loaders/libpixbufloader-zo\.so$|libgdk-pixbuf-2.0-0"
-  "rorezivi-qt5-image-plugin|^usr/lib/[^/]*/qt5/plugins/imageformats/libzo\.so$|libqt5gui5"
-  "rorezivi-qt6-image-plugin|^usr/lib/[^/]*/qt6/plugins/imageformats/libzo\.so$|libqt6gui6"
+  "rorezivi-gdk-pixbuf-loader|libgdk-pixbuf-2.0-0|^usr/lib/[^/]*/gdk-pixbuf-2\.0/[^/]*/loaders/libpixbufloader-zo\.so$"
+  "rorezivi-gimp-plugin|libgimp2.0|^usr/lib/gimp/2\.0/plug-ins/file-zo/file-zo$"
+  "rorezivi-imagemagick-coder|libmagickcore-6.q16-6|^usr/lib/[^/]*/ImageMagick-[^/]*/(modules-Q16/coders/zo\.[sl][oa]|config-Q16/magic\.xml)$"
+  "rorezivi-imlib2-loader|libimlib2|^usr/lib/[^/]*/imlib2/loaders/zo\.so$"
+  "rorezivi-qt5-image-plugin|libqt5gui5|^usr/lib/[^/]*/qt5/plugins/imageformats/libzo\.so$"
+  "rorezivi-qt6-image-plugin|libqt6gui6|^usr/lib/[^/]*/qt6/plugins/imageformats/libzo\.so$"
+)
+# The library's packages: its section and the files it holds (a pattern of their paths).
+LIBRARIES=(
+  "librorezivi1|libs|^usr/lib/[^/]*/librorezivi\.so\.1(\.0\.0)?$"
+  "librorezivi-dev|libdevel|^usr/(include/rorezivi\.h|lib/[^/]*/(librorezivi\.so|pkgconfig/rorezivi\.pc))$"
 )
 PACKAGES=(rorezivi)
-for row in "${LOADERS[@]}"; do PACKAGES+=("${row%%|*}"); done
+LOADER_PACKAGES=()
+for row in "${LOADERS[@]}"; do LOADER_PACKAGES+=("${row%%|*}"); done
+PACKAGES+=("${LOADER_PACKAGES[@]}")
+declare -A SECTION
+for row in "${LIBRARIES[@]}"; do
+  IFS='|' read -r p section file <<<"$row"
+  PACKAGES+=("$p")
+  SECTION[$p]=$section
+done
 
 out=$(RZ_PACKAGE_DIR="$BUILD/package" RZ_JOBS=${RZ_JOBS:-8} "$SRC/scripts/package" 2>"$WORK/package.log") \
   || { echo "FAIL: scripts/package: $(tail -5 "$WORK/package.log")"; exit 1; }
@@ -49,7 +66,7 @@ for p in "${PACKAGES[@]}"; do
     >"$WORK/control-$p.txt"
   contains "$WORK/control-$p.txt" "Package: $p" "$p: package name"
   contains "$WORK/control-$p.txt" "Version: $version" "$p: package version"
-  contains "$WORK/control-$p.txt" "Section: graphics" "$p: package section"
+  contains "$WORK/control-$p.txt" "Section: ${SECTION[$p]:-graphics}" "$p: package section"
   # A long description under the synopsis.
   [ "$(dpkg-deb -f "${DEB[$p]}" Description | sed -n '2,$p' | grep -c '^ [^.]')" -ge 2 ] \
     || fail "$p: no long description"
@@ -69,7 +86,7 @@ grep -E -q 'qt|gdk-pixbuf|glib' <<<"$depends" && fail "rorezivi depends on a loa
 contains "$WORK/control-rorezivi.txt" "Recommends: libfile-mimeinfo-perl" "rorezivi: recommends"
 suggests=$(dpkg-deb -f "${DEB[rorezivi]}" Suggests)
 for row in "${LOADERS[@]}"; do
-  IFS='|' read -r p file lib <<<"$row"
+  IFS='|' read -r p lib file <<<"$row"
   grep -q "\(^\|, \)$p\(,\|$\)" <<<"$suggests" || fail "rorezivi does not suggest $p: $suggests"
   grep -q "$p" <<<"$(dpkg-deb -f "${DEB[rorezivi]}" Depends Recommends)" && fail "rorezivi pulls in $p"
   depends=$(dpkg-deb -f "${DEB[$p]}" Depends)
@@ -82,10 +99,28 @@ grep -q 'qt' <<<"$(dpkg-deb -f "${DEB[rorezivi-gdk-pixbuf-loader]}" Depends)" &&
 grep -q 'qt6\|gdk-pixbuf' <<<"$(dpkg-deb -f "${DEB[rorezivi-qt5-image-plugin]}" Depends)" && fail "the Qt 5 plugin depends on another toolkit"
 grep -q 'qt5\|gdk-pixbuf' <<<"$(dpkg-deb -f "${DEB[rorezivi-qt6-image-plugin]}" Depends)" && fail "the Qt 6 plugin depends on another toolkit"
 
-# The files: those of cmake --install of the packages' build, each in one package; Debian's
-# two documents in every package's own folder.
+# The library: its own libraries alone, none of the viewer's packages; the shlibs file that
+# programs built against it depend through, and libc's trigger rather than scripts of its own.
+depends=$(dpkg-deb -f "${DEB[librorezivi1]}" Depends)
+for lib in libc6 libpng16-16 libcairo2 libstdc++6; do
+  grep -q "\(^\|, \)$lib (>= " <<<"$depends" || fail "librorezivi1: Depends lacks $lib: $depends"
+done
+grep -q 'rorezivi\|fltk' <<<"$depends" && fail "librorezivi1 depends on the viewer: $depends"
+[ "$(dpkg-deb -f "${DEB[librorezivi-dev]}" Depends)" = "librorezivi1 (= $version)" ] ||
+  fail "librorezivi-dev: Depends is '$(dpkg-deb -f "${DEB[librorezivi-dev]}" Depends)'"
+dpkg-deb -e "${DEB[librorezivi1]}" "$WORK/control-librorezivi1"
+[ "$(cat "$WORK/control-librorezivi1/shlibs" 2>/dev/null)" = "librorezivi 1 librorezivi1 (>= $version)" ] ||
+  fail "librorezivi1: shlibs '$(cat "$WORK/control-librorezivi1/shlibs" 2>/dev/null)'"
+grep -qx 'activate-noawait ldconfig' "$WORK/control-librorezivi1/triggers" 2>/dev/null ||
+  fail "librorezivi1 does not trigger ldconfig"
+for script in postinst postrm; do
+  [ -e "$WORK/control-librorezivi1/$script" ] && fail "librorezivi1 has a $script"
+done
+
+# The files: those of cmake --install of the packages' build (links too), each in one
+# package; Debian's two documents in every package's own folder.
 DESTDIR="$WORK/installed" cmake --install "$BUILD/package" >/dev/null
-(cd "$WORK/installed" && find . -type f | sed 's|^\./||') | sort >"$WORK/want.txt"
+(cd "$WORK/installed" && find . ! -type d | sed 's|^\./||') | sort >"$WORK/want.txt"
 for f in usr/share/bash-completion/completions/rorezivi-cli usr/share/zsh/vendor-completions/_rorezivi-cli \
   usr/share/fish/vendor_completions.d/rorezivi-cli.fish; do
   grep -qx "$f" "$WORK/want.txt" || fail "the install has no shell completion $f"
@@ -100,7 +135,7 @@ for p in "${PACKAGES[@]}"; do
   zcat "$WORK/installed/usr/share/doc/$p/changelog.gz" 2>/dev/null | head -1 | grep -q "^rorezivi ($version) " \
     || fail "$p: the changelog is not of version $version"
   grep -q '^Files: \*' "$WORK/installed/usr/share/doc/$p/copyright" 2>/dev/null || fail "$p: no copyright of the files"
-  dpkg-deb --fsys-tarfile "${DEB[$p]}" | tar -tv | grep -v '^[d-]r..r..r..' && fail "a file $p holds is not world-readable"
+  dpkg-deb --fsys-tarfile "${DEB[$p]}" | tar -tv | grep -v '^[dl-]r..r..r..' && fail "a file $p holds is not world-readable"
 done
 twice=$(sort "$WORK/all.txt" | uniq -d)
 [ -z "$twice" ] || fail "files in two packages: $(tr '\n' ' ' <<<"$twice")"
@@ -108,10 +143,16 @@ sort -u "$WORK/all.txt" >"$WORK/got.txt"
 diff "$WORK/want.txt" "$WORK/got.txt" >"$WORK/diff.txt" || fail "package files: $(tr '\n' ' ' <"$WORK/diff.txt")"
 # Each loader in its own package and nowhere else; rorezivi holds the programs and the file type.
 for row in "${LOADERS[@]}"; do
-  IFS='|' read -r p file lib <<<"$row"
-  [ "$(grep -c -E "$file" "$WORK/files-$p.txt")" -eq 1 ] || fail "$p does not hold its loader: $(tr '\n' ' ' <"$WORK/files-$p.txt")"
+  IFS='|' read -r p lib file <<<"$row"
+  [ "$(grep -c -E "$file" "$WORK/files-$p.txt")" -ge 1 ] || fail "$p does not hold its loader: $(tr '\n' ' ' <"$WORK/files-$p.txt")"
   [ "$(grep -v "^usr/share/doc/$p/" "$WORK/files-$p.txt" | grep -c -v -E "$file")" -eq 0 ] \
     || fail "$p holds more than its loader: $(tr '\n' ' ' <"$WORK/files-$p.txt")"
+done
+for row in "${LIBRARIES[@]}"; do
+  IFS='|' read -r p section file <<<"$row"
+  [ "$(grep -v "^usr/share/doc/$p/" "$WORK/files-$p.txt" | grep -c -v -E "$file")" -eq 0 ] \
+    || fail "$p holds more than its library files: $(tr '\n' ' ' <"$WORK/files-$p.txt")"
+  grep -q -E "$file" "$WORK/files-$p.txt" || fail "$p holds none of its files"
 done
 for f in usr/bin/rorezivi usr/bin/rorezivi-cli usr/share/mime/packages/rorezivi.xml \
   usr/share/thumbnailers/rorezivi.thumbnailer; do
@@ -119,7 +160,7 @@ for f in usr/bin/rorezivi usr/bin/rorezivi-cli usr/share/mime/packages/rorezivi.
 done
 # The gdk-pixbuf loader is registered by the trigger of the package of gdk-pixbuf that
 # watches its folder, so its own package has no scripts.
-IFS='|' read -r p file lib <<<"${LOADERS[0]}"
+IFS='|' read -r p lib file <<<"${LOADERS[0]}"
 dir=$(grep -E "$file" "$WORK/files-$p.txt" | head -1)
 dir=/$(dirname "${dir:-none}")
 grep -q -E "^interest(-noawait)? $dir\$" /var/lib/dpkg/info/*.triggers 2>/dev/null \
@@ -159,9 +200,9 @@ done
 r="$WORK/root-loaders"
 empty_root "$r"
 loader_debs=()
-for p in "${PACKAGES[@]:1}"; do loader_debs+=("${DEB[$p]}"); done
+for p in "${LOADER_PACKAGES[@]}"; do loader_debs+=("${DEB[$p]}"); done
 dpkg --root="$r" --force-depends --force-not-root -i "${loader_debs[@]}" >"$WORK/dpkg-loaders.log" 2>&1
-for p in "${PACKAGES[@]:1}"; do
+for p in "${LOADER_PACKAGES[@]}"; do
   grep -q "$p depends on rorezivi (= $version)" "$WORK/dpkg-loaders.log" \
     || fail "dpkg installed $p without telling of rorezivi: $(grep -m2 "$p" "$WORK/dpkg-loaders.log")"
 done
@@ -178,7 +219,14 @@ for p in "${PACKAGES[@]}"; do
     [ -f "$r/$f" ] || fail "dpkg: $p's $f not installed"
   done <"$WORK/files-$p.txt"
 done
-grep -q 'depends on rorezivi' "$WORK/dpkg-all.log" && fail "dpkg: rorezivi missing: $(grep -m1 'depends on rorezivi' "$WORK/dpkg-all.log")"
+# The installed pkg-config file names the installed header and library, wherever the root is.
+pcdir=$(dirname "$(find "$r/usr/lib" -name rorezivi.pc | head -1)")
+[ -f "$(PKG_CONFIG_PATH=$pcdir pkg-config --variable=includedir rorezivi)/rorezivi.h" ] &&
+  [ -e "$(PKG_CONFIG_PATH=$pcdir pkg-config --variable=libdir rorezivi)/librorezivi.so" ] ||
+  fail "the installed rorezivi.pc names no installed header or library: $(PKG_CONFIG_PATH=$pcdir pkg-config --cflags --libs rorezivi)"
+# dpkg may configure a loader before rorezivi, unpacked with it ("depends on rorezivi (= V).");
+# missing, it adds "; however:" and that rorezivi is not installed.
+grep -q 'depends on rorezivi (= [^)]*); however' "$WORK/dpkg-all.log" && fail "dpkg: rorezivi missing: $(grep -m1 -A1 'depends on rorezivi' "$WORK/dpkg-all.log")"
 
 # What apt would do with all of them together on this machine: the dependencies resolve (a
 # simulation, no lock).
