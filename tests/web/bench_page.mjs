@@ -1,7 +1,9 @@
 // The web page's figures in headless Chromium, from one run: the compressed size of the
-// module and its script, the time from the page's start to the first picture shown, and a
-// repaint of a 1920 x 1080 view of the largest sample (the clock of headless Chromium is
-// coarse, so many paints are timed together).
+// module and its script, the time from the page's start to the first picture shown (on a
+// desktop's screen, and on a phone's of 390 x 844 at a device pixel ratio of 3, where the
+// page fits the picture to the screen at its device resolution), and a repaint of a
+// 1920 x 1080 view of the largest sample (the clock of headless Chromium is coarse, so many
+// paints are timed together).
 //   node bench_page.mjs PAGE_DIR
 import fs from 'node:fs';
 import path from 'node:path';
@@ -35,6 +37,27 @@ firsts.sort((a, b) => a - b);
 const first = firsts[Math.floor(firsts.length / 2)];
 console.log(`first picture (${largest}) after ${first.toFixed(1)} ms from the page's start ` +
   `(median of ${firsts.length} loads; ${(first / 300 * 100).toFixed(0)}% of 300 ms)`);
+
+// A phone: the fitted client area is the screen's width in CSS pixels, three device pixels
+// to each.
+const phone = await browser.newPage();
+await phone.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+const phoneFirsts = [];
+let phoneCanvas = '';
+for (let run = 0; run < 5; ++run) {
+  await within(20000, 'loading on a phone', phone.goto(`${server.origin}/index.html?file=examples/${largest}`));
+  await within(20000, 'the first picture on a phone', phone.evaluate(() => rorezivi.ready));
+  phoneFirsts.push(await phone.evaluate(() => rorezivi.presentTimes[rorezivi.presentTimes.length - 1]));
+  phoneCanvas = await phone.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return `${c.width}x${c.height}`;
+  });
+}
+phoneFirsts.sort((a, b) => a - b);
+const phoneFirst = phoneFirsts[Math.floor(phoneFirsts.length / 2)];
+console.log(`first picture (${largest}) on a 390x844 phone at ratio 3 (a ${phoneCanvas} canvas) after ` +
+  `${phoneFirst.toFixed(1)} ms from the page's start (median of ${phoneFirsts.length} loads)`);
+await phone.close();
 
 await page.goto(`${server.origin}/index.html?file=examples/${largest}&size=1920x1080`);
 await page.evaluate(() => rorezivi.ready);
