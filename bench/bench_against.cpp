@@ -97,7 +97,9 @@ void BM_Against_Paint(benchmark::State& state) {
   view.height = int(state.range(2));
   view.t_lin = int(state.range(3));
   gdi::Framebuffer fb(view.width, view.height);
-  const offscreen::Targets targets{&fb, nullptr, {}};
+  // Named by field, so that the case builds whatever else the trees' Targets hold.
+  offscreen::Targets targets;
+  targets.framebuffer = &fb;
   offscreen::paint(view, targets);
   for (auto _ : state) {
     offscreen::paint_again(targets);
@@ -143,7 +145,9 @@ void BM_Against_Png(benchmark::State& state) {
   view.width = 1920;
   view.height = 1080;
   gdi::Framebuffer fb(view.width, view.height);
-  offscreen::paint(view, {&fb, nullptr, {}});
+  offscreen::Targets targets;
+  targets.framebuffer = &fb;
+  offscreen::paint(view, targets);
   offscreen::unload();
   std::vector<uint8_t> png;
   std::string error;
