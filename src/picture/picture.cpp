@@ -122,7 +122,7 @@ int check_commands(const uint8_t* p, uint32_t left) {
   while (p < end) {
     if (walk_first > 0) {
       --walk_first;
-    } else if (end - p > 64) {
+    } else {
       const command_scan::Stretch s = command_scan::clean_stretch(p, size_t(end - p));
       p += s.bytes;
       count += s.commands;

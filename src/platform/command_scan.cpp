@@ -27,8 +27,7 @@ Chosen& chosen() {
 
 Stretch clean_stretch(const uint8_t* stream, size_t left) {
   const Chosen& c = chosen();
-  // A kernel examines 64 bytes at a time and always leaves at least one byte to the walk.
-  if (c.kernel == nullptr || left <= 64) return {};
+  if (c.kernel == nullptr) return {};
   return c.kernel(stream, left);
 }
 

@@ -1,4 +1,4 @@
-// The stretch finder's vector kernels: 32 words at a time, each word classified by its
+// The stretch finder's vector kernels: 64 words at a time, each word classified by its
 // range with SSE2 or AVX2, the commands of the block then told apart with bit arithmetic.
 #include "platform/command_scan_system.h"
 
@@ -17,15 +17,17 @@ namespace command_scan::system {
 
 namespace {
 
-// What the ranges of the 32 words of a block say, bit i for word i: a colour command
+// What the ranges of the 64 words of a block say, bit i for word i: a colour command
 // (32001..32016); no first word of a command (0, a colour above 15, below -32001); no
 // second word of a coordinate pair (0, outside -24001..24001); negative.
 struct Masks {
-  uint32_t colour;
-  uint32_t bad_first;
-  uint32_t bad_second;
-  uint32_t negative;
+  uint64_t colour;
+  uint64_t bad_first;
+  uint64_t bad_second;
+  uint64_t negative;
 };
+
+constexpr size_t kBlock = 128;  // bytes: 64 words
 
 int16_t word_at(const uint8_t* p) {
   uint16_t w;
@@ -34,41 +36,44 @@ int16_t word_at(const uint8_t* p) {
 }
 
 // Which words are the second words of coordinate pairs, when word 0 begins a command: in a
-// run of words that are no colour commands, the run's words pair up from its start; bit 32
-// tells whether the word after the block would be the second of a pair. Each run, with the
-// word after it, is found by adding its first bit (the carry clears the run and sets the bit
-// after it); its second words are those of the other parity than its start.
-uint64_t second_words(uint32_t colour) {
+// run of words that are no colour commands, the run's words pair up from its start. Each
+// run, with the word after it, is found by adding its first bit (the carry clears the run
+// and sets the bit after it); its second words are those of the other parity than its
+// start. `cut`: the word after the block would be the second of a pair (a run of odd start
+// reaches the end with a carry out).
+uint64_t second_words(uint64_t colour, bool& cut) {
   constexpr uint64_t even = 0x5555555555555555u, odd = ~even;
-  const uint64_t pairs = uint64_t(~colour);
+  const uint64_t pairs = ~colour;
   const uint64_t starts = pairs & ~(pairs << 1);
-  const uint64_t from_even = pairs ^ (pairs + (starts & even));
-  const uint64_t from_odd = pairs ^ (pairs + (starts & odd));
-  return (from_even & odd) | (from_odd & even);
+  uint64_t after_even, after_odd;
+  __builtin_add_overflow(pairs, starts & even, &after_even);
+  cut = __builtin_add_overflow(pairs, starts & odd, &after_odd);
+  return ((pairs ^ after_even) & odd) | ((pairs ^ after_odd) & even);
 }
 
-// The block of 32 words at p, which begins at a command: adds its first whole valid commands
-// to `s` and gives how many words they are: 32 for the whole block; fewer where the block
+// The block of 64 words at p, which begins at a command: adds its first whole valid commands
+// to `s` and gives how many words they are: 64 for the whole block; fewer where the block
 // holds a fault, a character command (five bytes: the words after it pair otherwise) or a
 // pair that runs past its end. Every word before the one given was checked as the walk
 // would check it.
 inline int block(const Masks& k, const uint8_t* p, Stretch& s) {
-  const uint64_t second = second_words(k.colour);
-  const uint32_t seconds = uint32_t(second);
-  const uint32_t firsts = ~seconds;
-  const uint32_t pair_firsts = firsts & ~k.colour;
-  uint32_t stop = (firsts & k.bad_first) | (seconds & k.bad_second) |
+  bool cut = false;
+  const uint64_t seconds = second_words(k.colour, cut);
+  const uint64_t firsts = ~seconds;
+  const uint64_t pair_firsts = firsts & ~k.colour;
+  uint64_t stop = (firsts & k.bad_first) | (seconds & k.bad_second) |
                   (pair_firsts & k.negative & (k.negative >> 1));
-  if (second >> 32) stop |= 1u << 31;  // word 31 begins a pair that the block cuts
-  int words = 32;
+  if (cut) stop |= uint64_t(1) << 63;  // word 63 begins a pair that the block cuts
+  int words = 64;
+  uint64_t taken = ~uint64_t(0);
   if (stop != 0) {
-    const int at = __builtin_ctz(stop);
+    const int at = __builtin_ctzll(stop);
     words = at - int((seconds >> at) & 1);  // back to the first word of its command
+    taken = (uint64_t(1) << words) - 1;
   }
-  const uint32_t taken = words == 32 ? ~0u : (1u << words) - 1;
-  s.commands += __builtin_popcount(firsts & taken);
-  for (uint32_t c = k.colour & taken; c != 0; c &= c - 1)
-    s.colours |= 1u << (word_at(p + 2 * __builtin_ctz(c)) - 32001);
+  s.commands += __builtin_popcountll(firsts & taken);
+  for (uint64_t c = k.colour & taken; c != 0; c &= c - 1)
+    s.colours |= 1u << (word_at(p + 2 * __builtin_ctzll(c)) - 32001);
   return words;
 }
 
@@ -78,69 +83,81 @@ template <Masks (*classify)(const uint8_t*)>
 __attribute__((always_inline)) inline Stretch walk(const uint8_t* stream, size_t left) {
   Stretch s;
   const uint8_t* p = stream;
-  const uint8_t* const last = stream + left - 64;  // a block from here ends on the last byte
-  while (p < last) {
+  const uint8_t* const end = stream + left;
+  while (size_t(end - p) > kBlock) {
     const int words = block(classify(p), p, s);
     p += 2 * words;
-    if (words < 31) break;
+    if (words < 63) break;
   }
   s.bytes = size_t(p - stream);
   return s;
 }
 
-// One mask bit per word from two vectors of 16-bit lanes that are 0 or all ones (or, for
-// the sign, any words): 16 bits.
-int bits16(__m128i a, __m128i b) { return _mm_movemask_epi8(_mm_packs_epi16(a, b)); }
+// The three masks of eight words, as 16-bit lanes of 0 or all ones.
+struct Lanes128 {
+  __m128i colour, bad_first, bad_second, w;
+};
+
+Lanes128 lanes_sse2(const uint8_t* p) {
+  const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i is_zero = _mm_cmpeq_epi16(w, _mm_setzero_si128());
+  const __m128i high = _mm_cmpgt_epi16(w, _mm_set1_epi16(32016));
+  return {_mm_andnot_si128(high, _mm_cmpgt_epi16(w, _mm_set1_epi16(32000))),
+          _mm_or_si128(_mm_or_si128(is_zero, high), _mm_cmplt_epi16(w, _mm_set1_epi16(-32001))),
+          _mm_or_si128(_mm_or_si128(is_zero, _mm_cmpgt_epi16(w, _mm_set1_epi16(24001))),
+                       _mm_cmplt_epi16(w, _mm_set1_epi16(-24001))),
+          w};
+}
+
+// One bit per word of 16 words (for the sign, of any words).
+uint64_t bits16(__m128i a, __m128i b) {
+  return uint64_t(unsigned(_mm_movemask_epi8(_mm_packs_epi16(a, b))));
+}
 
 Masks classify_sse2(const uint8_t* p) {
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i above_colours = _mm_set1_epi16(32016), below_firsts = _mm_set1_epi16(-32001);
-  const __m128i above_seconds = _mm_set1_epi16(24001), below_seconds = _mm_set1_epi16(-24001);
-  const __m128i pairs_top = _mm_set1_epi16(32000);
-  __m128i colour[4], bad_first[4], bad_second[4], w[4];
+  Masks k{0, 0, 0, 0};
   for (int i = 0; i < 4; ++i) {
-    w[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
-    const __m128i is_zero = _mm_cmpeq_epi16(w[i], zero);
-    const __m128i high = _mm_cmpgt_epi16(w[i], above_colours);
-    colour[i] = _mm_andnot_si128(high, _mm_cmpgt_epi16(w[i], pairs_top));
-    bad_first[i] = _mm_or_si128(_mm_or_si128(is_zero, high), _mm_cmplt_epi16(w[i], below_firsts));
-    bad_second[i] = _mm_or_si128(_mm_or_si128(is_zero, _mm_cmpgt_epi16(w[i], above_seconds)),
-                                 _mm_cmplt_epi16(w[i], below_seconds));
+    const Lanes128 a = lanes_sse2(p + 32 * i), b = lanes_sse2(p + 32 * i + 16);
+    k.colour |= bits16(a.colour, b.colour) << (16 * i);
+    k.bad_first |= bits16(a.bad_first, b.bad_first) << (16 * i);
+    k.bad_second |= bits16(a.bad_second, b.bad_second) << (16 * i);
+    k.negative |= bits16(a.w, b.w) << (16 * i);
   }
-  auto bits32 = [](const __m128i* v) {
-    return uint32_t(bits16(v[0], v[1])) | uint32_t(bits16(v[2], v[3])) << 16;
-  };
-  return {bits32(colour), bits32(bad_first), bits32(bad_second), bits32(w)};
+  return k;
 }
 
-// One mask bit per word from two vectors of 16-bit lanes: 32 bits (packing interleaves the
-// halves of the two vectors, the permutation puts them back in order).
-__attribute__((target("avx2"))) uint32_t bits32_avx2(__m256i a, __m256i b) {
+#define RZ_AVX2 __attribute__((target("avx2"), always_inline)) inline
+
+struct Lanes256 {
+  __m256i colour, bad_first, bad_second, w;
+};
+
+RZ_AVX2 Lanes256 lanes_avx2(const uint8_t* p) {
+  const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  const __m256i is_zero = _mm256_cmpeq_epi16(w, _mm256_setzero_si256());
+  const __m256i high = _mm256_cmpgt_epi16(w, _mm256_set1_epi16(32016));
+  return {_mm256_andnot_si256(high, _mm256_cmpgt_epi16(w, _mm256_set1_epi16(32000))),
+          _mm256_or_si256(_mm256_or_si256(is_zero, high),
+                          _mm256_cmpgt_epi16(_mm256_set1_epi16(-32001), w)),
+          _mm256_or_si256(_mm256_or_si256(is_zero, _mm256_cmpgt_epi16(w, _mm256_set1_epi16(24001))),
+                          _mm256_cmpgt_epi16(_mm256_set1_epi16(-24001), w)),
+          w};
+}
+
+// One bit per word of 32 words (packing interleaves the halves of the two vectors, the
+// permutation puts them back in order).
+RZ_AVX2 uint64_t bits32(__m256i a, __m256i b) {
   const __m256i packed = _mm256_permute4x64_epi64(_mm256_packs_epi16(a, b), 0xD8);
-  return uint32_t(_mm256_movemask_epi8(packed));
+  return uint64_t(unsigned(_mm256_movemask_epi8(packed)));
 }
 
-__attribute__((target("avx2"))) Masks classify_avx2(const uint8_t* p) {
-  const __m256i zero = _mm256_setzero_si256();
-  const __m256i above_colours = _mm256_set1_epi16(32016);
-  const __m256i below_firsts = _mm256_set1_epi16(-32001);
-  const __m256i above_seconds = _mm256_set1_epi16(24001);
-  const __m256i below_seconds = _mm256_set1_epi16(-24001);
-  const __m256i pairs_top = _mm256_set1_epi16(32000);
-  __m256i colour[2], bad_first[2], bad_second[2], w[2];
-  for (int i = 0; i < 2; ++i) {
-    w[i] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * i));
-    const __m256i is_zero = _mm256_cmpeq_epi16(w[i], zero);
-    const __m256i high = _mm256_cmpgt_epi16(w[i], above_colours);
-    colour[i] = _mm256_andnot_si256(high, _mm256_cmpgt_epi16(w[i], pairs_top));
-    bad_first[i] =
-        _mm256_or_si256(_mm256_or_si256(is_zero, high), _mm256_cmpgt_epi16(below_firsts, w[i]));
-    bad_second[i] =
-        _mm256_or_si256(_mm256_or_si256(is_zero, _mm256_cmpgt_epi16(w[i], above_seconds)),
-                        _mm256_cmpgt_epi16(below_seconds, w[i]));
-  }
-  return {bits32_avx2(colour[0], colour[1]), bits32_avx2(bad_first[0], bad_first[1]),
-          bits32_avx2(bad_second[0], bad_second[1]), bits32_avx2(w[0], w[1])};
+__attribute__((target("avx2"))) inline Masks classify_avx2(const uint8_t* p) {
+  const Lanes256 a = lanes_avx2(p), b = lanes_avx2(p + 32);
+  const Lanes256 c = lanes_avx2(p + 64), d = lanes_avx2(p + 96);
+  return {bits32(a.colour, b.colour) | bits32(c.colour, d.colour) << 32,
+          bits32(a.bad_first, b.bad_first) | bits32(c.bad_first, d.bad_first) << 32,
+          bits32(a.bad_second, b.bad_second) | bits32(c.bad_second, d.bad_second) << 32,
+          bits32(a.w, b.w) | bits32(c.w, d.w) << 32};
 }
 
 Stretch walk_sse2(const uint8_t* stream, size_t left) { return walk<classify_sse2>(stream, left); }

@@ -6,8 +6,8 @@
 
 namespace command_scan::system {
 
-// A kernel: clean_stretch's answer for `left` bytes, of which it may read the first 64 bytes
-// of every block it examines; called only with more than 64 bytes left.
+// A kernel: clean_stretch's answer for `left` bytes (none when they are too few for its
+// blocks).
 using Kernel = Stretch (*)(const uint8_t* stream, size_t left);
 
 // The kernel of a vector path where this build and processor have it; null otherwise (and
