@@ -108,7 +108,8 @@ int16_t word_at(const uint8_t* p) { return low16(p[0] | (p[1] << 8)); }
 // command begun, and on success the number of colours. Stretches that the vector scan finds
 // free of faults are passed over whole; every command it leaves is walked here, the last one
 // and any faulty one among them, so the fault found is the walk's. After a short stretch
-// (characters, which the scan leaves to the walk) the next few commands are walked first.
+// (near the end, or none where the system has no vector scan) the next few commands are
+// walked first.
 int check_commands(const uint8_t* p, uint32_t left) {
   const uint8_t* const end = p + left;
   const uint8_t*       command = nullptr;

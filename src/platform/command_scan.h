@@ -10,7 +10,7 @@ namespace command_scan {
 // processor) and AVX2 (chosen where the processor has it).
 enum class Path { scalar, sse2, avx2 };
 
-// Whole commands from the start of a stretch, all valid and none a character: how many
+// Whole commands from the start of a stretch, all valid: how many
 // bytes and commands they are and which colour indexes they select (bit i: index i).
 struct Stretch {
   size_t bytes = 0;
@@ -20,9 +20,9 @@ struct Stretch {
 
 // The commands from `stream` (a command begins there, `left` bytes remain to the end of the
 // file) that need no look of their own: a prefix of whole valid commands, never all `left`
-// bytes, so that the walk always takes the last command itself. A fault, a character
-// command, or a command that runs past the stretch examined ends it: the walk goes on from
-// there and finds the exact fault. Reads only the `left` bytes.
+// bytes, so that the walk always takes the last command itself. A fault, or the last bytes
+// before the end, end it: the walk goes on from there and finds the exact fault. Reads only
+// the `left` bytes.
 Stretch clean_stretch(const uint8_t* stream, size_t left);
 
 // Whether this build on this processor has the path (scalar: always).

@@ -77,8 +77,24 @@ inline int block(const Masks& k, const uint8_t* p, Stretch& s) {
   return words;
 }
 
-// The blocks from `stream` while they hold whole valid commands only, never reaching the
-// last byte. Inlined into each kernel, so that the classifier is compiled for its target.
+// The character commands from p while they are valid (five bytes each: a negative word of
+// at least -32001, a negative word of at least -24001, a code byte of 32 or more), never
+// reaching the last byte: where they end. Their stride is fixed, so each is checked without
+// waiting for the one before.
+inline const uint8_t* characters(const uint8_t* p, const uint8_t* end, Stretch& s) {
+  while (end - p > 5) {
+    const int w = word_at(p), v = word_at(p + 2);
+    const bool character = (w < 0) & (w >= -32001) & (v < 0) & (v >= -24001) & (p[4] >= 32);
+    if (!character) break;
+    p += 5;
+    s.commands += 1;
+  }
+  return p;
+}
+
+// The blocks from `stream`, and the runs of characters between them, while they hold whole
+// valid commands only, never reaching the last byte. Inlined into each kernel, so that the
+// classifier is compiled for its target.
 template <Masks (*classify)(const uint8_t*)>
 __attribute__((always_inline)) inline Stretch walk(const uint8_t* stream, size_t left) {
   Stretch s;
@@ -87,7 +103,10 @@ __attribute__((always_inline)) inline Stretch walk(const uint8_t* stream, size_t
   while (size_t(end - p) > kBlock) {
     const int words = block(classify(p), p, s);
     p += 2 * words;
-    if (words < 63) break;
+    if (words >= 63) continue;  // the whole block, or all but a pair it cuts
+    const uint8_t* const from = p;
+    p = characters(p, end, s);
+    if (p == from) break;  // a fault, or too near the end: the walk's to find
   }
   s.bytes = size_t(p - stream);
   return s;

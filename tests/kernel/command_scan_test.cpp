@@ -1,6 +1,6 @@
 // The stretches of valid commands that the vector scan passes over: which paths each system
 // has, and on every stream of the table a prefix of whole valid commands that stops before
-// the first fault or character and never takes the last byte.
+// the first fault and never takes the last byte.
 #include "platform/command_scan.h"
 
 #include <gtest/gtest.h>
@@ -90,7 +90,8 @@ struct Case {
 };
 
 TEST(CommandScan, StretchesEndBeforeWhatTheWalkMustSee) {
-  const Bytes character = words({-300, -400}) + Bytes{'A'};
+  Bytes text;  // 19 characters
+  for (int i = 0; i < 19; ++i) text = text + words({-300 - 8 * i, -400}) + Bytes{uint8_t('A' + i)};
   const Case cases[] = {
       {"pairs only", pairs(400), 1599, 1200, 0},
       {"colours and pairs", words({32003}) + pairs(100) + words({32016}) + pairs(300), 1603, 1200,
@@ -100,7 +101,11 @@ TEST(CommandScan, StretchesEndBeforeWhatTheWalkMustSee) {
       {"a colour above 15", pairs(50) + words({32017}) + pairs(200), 200, 0, 0},
       {"a first word below -32001", pairs(50) + words({-32002, 5}) + pairs(200), 200, 0, 0},
       {"a second word above 24001", pairs(50) + words({5, 24002}) + pairs(200), 200, 0, 0},
-      {"a character after 45 pairs", pairs(45) + character + pairs(200), 180, 0, 0},
+      {"characters after 45 pairs", pairs(45) + text + pairs(200), 1074, 900, 0},
+      {"a code below 32 after 45 pairs", pairs(45) + words({-300, -400}) + Bytes{31} + pairs(200),
+       180, 0, 0},
+      {"a character below -32001",
+       pairs(45) + text + words({-32002, -400}) + Bytes{'A'} + pairs(200), 275, 0, 0},
       {"an odd number of words before a colour",
        pairs(30) + words({9}) + words({32001}) + pairs(200), 120, 0, 0},
       {"shorter than a block", pairs(20), 0, 0, 0},
