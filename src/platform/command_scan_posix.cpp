@@ -9,6 +9,7 @@
 #include <immintrin.h>
 #endif
 
+#include <cstddef>
 #include <cstring>
 
 namespace command_scan::system {
@@ -73,7 +74,7 @@ inline int block(const Masks& k, const uint8_t* p, Stretch& s) {
   }
   s.commands += __builtin_popcountll(firsts & taken);
   for (uint64_t c = k.colour & taken; c != 0; c &= c - 1)
-    s.colours |= 1u << (word_at(p + 2 * __builtin_ctzll(c)) - 32001);
+    s.colours |= 1u << (word_at(p + 2 * std::ptrdiff_t(__builtin_ctzll(c))) - 32001);
   return words;
 }
 
@@ -102,7 +103,7 @@ __attribute__((always_inline)) inline Stretch walk(const uint8_t* stream, size_t
   const uint8_t* const end = stream + left;
   while (size_t(end - p) > kBlock) {
     const int words = block(classify(p), p, s);
-    p += 2 * words;
+    p += 2 * std::ptrdiff_t(words);
     if (words >= 63) continue;  // the whole block, or all but a pair it cuts
     const uint8_t* const from = p;
     p = characters(p, end, s);
@@ -136,7 +137,8 @@ uint64_t bits16(__m128i a, __m128i b) {
 Masks classify_sse2(const uint8_t* p) {
   Masks k{0, 0, 0, 0};
   for (int i = 0; i < 4; ++i) {
-    const Lanes128 a = lanes_sse2(p + 32 * i), b = lanes_sse2(p + 32 * i + 16);
+    const uint8_t* const q = p + 32 * std::ptrdiff_t(i);
+    const Lanes128 a = lanes_sse2(q), b = lanes_sse2(q + 16);
     k.colour |= bits16(a.colour, b.colour) << (16 * i);
     k.bad_first |= bits16(a.bad_first, b.bad_first) << (16 * i);
     k.bad_second |= bits16(a.bad_second, b.bad_second) << (16 * i);
