@@ -6,6 +6,7 @@
 // AVX2 one when the processor has it. Any other processor and the browser have none.
 #if defined(__x86_64__) && defined(__GNUC__)
 #define RZ_SCAN_X86 1
+#include <cpuid.h>
 #include <immintrin.h>
 #endif
 
@@ -187,13 +188,26 @@ __attribute__((target("avx2"))) Stretch walk_avx2(const uint8_t* stream, size_t 
   return walk<classify_avx2>(stream, left);
 }
 
+// Whether the processor has AVX2 and the system keeps its registers (cpuid and xgetbv),
+// asked once, when the scan is first used: asked at every start of the program, as
+// __builtin_cpu_supports does, the questions cost some 40 µs in a virtual machine.
+bool has_avx2() {
+  unsigned a = 0, b = 0, c = 0, d = 0;
+  if (!__get_cpuid(1, &a, &b, &c, &d) || (c & bit_OSXSAVE) == 0 || (c & bit_AVX) == 0) return false;
+  unsigned saved = 0, high = 0;
+  __asm__("xgetbv" : "=a"(saved), "=d"(high) : "c"(0));
+  if ((saved & 6) != 6) return false;  // the XMM and YMM registers
+  return __get_cpuid_count(7, 0, &a, &b, &c, &d) && (b & bit_AVX2) != 0;
+}
+
 }  // namespace
 
 Kernel kernel(Path path) {
+  static const bool avx2 = has_avx2();
   switch (path) {
     case Path::scalar: return nullptr;
     case Path::sse2: return walk_sse2;
-    case Path::avx2: return __builtin_cpu_supports("avx2") ? walk_avx2 : nullptr;
+    case Path::avx2: return avx2 ? walk_avx2 : nullptr;
   }
   return nullptr;
 }
