@@ -97,7 +97,7 @@ void BM_Against_Paint(benchmark::State& state) {
   view.height = int(state.range(2));
   view.t_lin = int(state.range(3));
   gdi::Framebuffer fb(view.width, view.height);
-  // Named by field, so that the case builds whatever else the trees' Targets hold.
+  // The framebuffer alone: the other members differ between the trees compared.
   offscreen::Targets targets;
   targets.framebuffer = &fb;
   offscreen::paint(view, targets);
@@ -192,7 +192,9 @@ void BM_Against_Export(benchmark::State& state) {
   view.height = 1440;
   for (auto _ : state) {
     gdi::Framebuffer fb(view.width, view.height);
-    offscreen::paint(view, {&fb, nullptr, {}});
+    offscreen::Targets targets;
+    targets.framebuffer = &fb;
+    offscreen::paint(view, targets);
     if (!gdi::encode_png(fb, &png, &error)) {
       state.SkipWithError(error.c_str());
       break;

@@ -1,6 +1,7 @@
 # The Debian packages, made by CPack (scripts/package), one per install component: rorezivi
-# (the programs and everything the desktop needs around them) and one per image loader that
-# was built, so that the viewer does not pull in gdk-pixbuf or Qt. Each package's name is its
+# (the programs and everything the desktop needs around them), one per image loader that
+# was built, so that the viewer does not pull in gdk-pixbuf or Qt, and the library's two
+# (librorezivi1 and librorezivi-dev), which need nothing of the viewer's. Each package's name is its
 # component's; data/packages/<package>.txt holds its synopsis (the first line) and its long
 # description. Library dependencies come from dpkg-shlibdeps; the copyright and changelog
 # files Debian asks for go into every package, and only into packages.
@@ -63,16 +64,25 @@ set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
 # CPack puts CPACK_PACKAGE_DESCRIPTION_SUMMARY before every component's description, which
 # would give every package the viewer's synopsis; it stays unset, and each description's
 # first line is its package's own synopsis.
+set(RZ_LIBRARY_PACKAGES librorezivi1 librorezivi-dev)
 foreach(package IN LISTS RZ_PACKAGES)
   string(TOUPPER ${package} key)
   file(READ data/packages/${package}.txt description)
   string(REGEX REPLACE "\n+$" "" description "${description}")
   set(CPACK_DEBIAN_${key}_PACKAGE_NAME ${package})
   set(CPACK_DEBIAN_${key}_DESCRIPTION "${description}")
-  if(NOT package STREQUAL rorezivi)
+  if(NOT package STREQUAL rorezivi AND NOT package IN_LIST RZ_LIBRARY_PACKAGES)
     set(CPACK_COMPONENT_${key}_DEPENDS rorezivi)
   endif()
 endforeach()
+# The library's packages: its shlibs file (the first version of this soname is the least any
+# program built against it needs), and the development files with the library of their own
+# version.
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
+set(CPACK_DEBIAN_LIBROREZIVI1_PACKAGE_SECTION libs)
+set(CPACK_DEBIAN_LIBROREZIVI-DEV_PACKAGE_SECTION libdevel)
+set(CPACK_COMPONENT_LIBROREZIVI-DEV_DEPENDS librorezivi1)
 # The shared-mime-info tool that xdg-open asks for a file's type outside a desktop session,
 # where file(1) alone would call a picture application/octet-stream.
 set(CPACK_DEBIAN_ROREZIVI_PACKAGE_RECOMMENDS "libfile-mimeinfo-perl")
@@ -81,7 +91,7 @@ set(CPACK_DEBIAN_ROREZIVI_PACKAGE_RECOMMENDS "libfile-mimeinfo-perl")
 # in GNOME's and Xfce's file managers come from the thumbnailer entry, which runs
 # rorezivi-cli, so the viewer's package gives them without any loader.
 set(RZ_LOADER_PACKAGES ${RZ_PACKAGES})
-list(REMOVE_ITEM RZ_LOADER_PACKAGES rorezivi)
+list(REMOVE_ITEM RZ_LOADER_PACKAGES rorezivi ${RZ_LIBRARY_PACKAGES})
 if(RZ_LOADER_PACKAGES)
   list(JOIN RZ_LOADER_PACKAGES ", " CPACK_DEBIAN_ROREZIVI_PACKAGE_SUGGESTS)
 endif()

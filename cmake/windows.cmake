@@ -43,3 +43,30 @@ function(rz_windows_resources)
   endif()
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL rz_windows_resources)
+
+# The viewer's icons as resources: the application's first, the ZO document's second (the
+# file type's icon is "rorezivi.exe",1), every size drawn by make-icons from the program's
+# own icon, as for the Linux desktop. make-icons is built for Windows and run under the
+# emulator (wine) at build time.
+function(rz_windows_icons)
+  add_executable(make-icons tools/make_icons.cpp tools/hand_icons.h tools/hand_icons.inc)
+  target_link_libraries(make-icons PRIVATE rz_program rz_output PNG::PNG)
+  set(dir ${CMAKE_BINARY_DIR}/windows)
+  add_custom_command(OUTPUT ${dir}/rorezivi.ico ${dir}/rorezivi-document.ico
+    COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:make-icons> --windows ${dir}
+    DEPENDS make-icons
+    COMMENT "Drawing the Windows icons from the program's icon resource")
+  configure_file(${CMAKE_SOURCE_DIR}/cmake/windows/viewer.rc.in ${dir}/viewer.rc @ONLY)
+  target_sources(rorezivi PRIVATE ${dir}/viewer.rc)
+  set_property(SOURCE ${dir}/viewer.rc APPEND PROPERTY OBJECT_DEPENDS
+    ${dir}/rorezivi.ico ${dir}/rorezivi-document.ico)
+endfunction()
+
+# Explorer's thumbnails of ZO pictures: an in-process COM server over the offscreen door
+# (src/loaders/windows), registered by the installer as the .zo type's thumbnail handler.
+function(rz_windows_thumbnails)
+  add_library(rorezivi-thumbnails SHARED src/loaders/windows/zo_thumbnail_provider_win32.cpp
+    src/loaders/windows/rorezivi-thumbnails.def)
+  set_target_properties(rorezivi-thumbnails PROPERTIES PREFIX "")
+  target_link_libraries(rorezivi-thumbnails PRIVATE rz_offscreen ole32 gdi32)
+endfunction()

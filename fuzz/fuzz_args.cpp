@@ -91,8 +91,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A folder of outputs: never with -o or --trace, never from standard input.
     require(args.out == nullptr && !args.trace);
     for (const char* input : args.inputs) require(std::strcmp(input, "-") != 0);
+  } else if (args.inputs.size() > 1) {
+    // Several pictures without a folder: one PDF of a page each, never with a trace.
+    require(args.catalogue && args.out && args.format == ImageFormat::pdf && !args.trace);
   } else {
-    require(args.inputs.size() == 1);
+    require(!args.catalogue);
   }
   require(args.format_word == nullptr || output_format_named(args.format_word) != nullptr);
   require(args.format == ImageFormat::png || args.format == ImageFormat::svg ||

@@ -4,6 +4,9 @@
 //   make-icons OUT_DIR APP_NAME DOCUMENT_NAME
 //   -> OUT_DIR/hicolor/NxN/apps/APP_NAME.png, OUT_DIR/hicolor/scalable/apps/APP_NAME.svg,
 //      OUT_DIR/hicolor/NxN/mimetypes/DOCUMENT_NAME.png, .../scalable/mimetypes/DOCUMENT_NAME.svg
+//   make-icons --windows OUT_DIR
+//   -> OUT_DIR/rorezivi.ico and OUT_DIR/rorezivi-document.ico, the same two icons in every
+//      size, for the resources of the Windows viewer
 // Every size but 16 and 24 is computed here from the design in the resources; those two are
 // drawn by hand for their size (hand_icons.inc), since a shrunk drawing blurs there.
 #include <png.h>
@@ -20,6 +23,7 @@
 #include "hand_icons.h"
 #include "platform/output/output_file.h"
 #include "platform/user/user.h"
+#include "platform/utf8_path.h"
 #include "resources/resources.h"
 
 namespace fs = std::filesystem;
@@ -97,15 +101,14 @@ void append_bytes(png_structp png, png_bytep data, png_size_t length) {
   out->insert(out->end(), data, data + length);
 }
 
-// Each file is written whole or not at all, so an interrupted build leaves no half icon
-// that looks newer than its source.
-bool write_png(const Image& img, const fs::path& path) {
+// The image as a PNG file; empty when libpng fails.
+std::vector<uint8_t> png_bytes(const Image& img) {
   std::vector<uint8_t> bytes;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!png || !info || setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    return false;
+    return {};
   }
   png_set_write_fn(png, &bytes, append_bytes, nullptr);
   png_set_IHDR(png, info, png_uint_32(img.width), png_uint_32(img.height), 8,
@@ -115,26 +118,48 @@ bool write_png(const Image& img, const fs::path& path) {
   for (int y = 0; y < img.height; ++y) png_write_row(png, img.at(0, y));
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
+  return bytes;
+}
+
+// Each file is written whole or not at all, so an interrupted build leaves no half icon
+// that looks newer than its source.
+template <typename Bytes>
+bool write_file(const Bytes& bytes, const fs::path& path) {
   std::error_code ec;
   fs::create_directories(path.parent_path(), ec);
-  std::string error;
-  if (!out::write_whole_file(path.string(), bytes, &error)) {
+  std::string error = "nothing to write in " + utf8_path::to_utf8(path);
+  if (bytes.empty() || !out::write_whole_file(utf8_path::to_utf8(path), bytes, &error)) {
     std::fprintf(stderr, "make-icons: %s\n", error.c_str());
     return false;
   }
   return true;
 }
 
-bool write_text(const std::string& text, const fs::path& path) {
-  std::error_code ec;
-  fs::create_directories(path.parent_path(), ec);
-  std::string error;
-  if (!out::write_whole_file(path.string(), text, &error)) {
-    std::fprintf(stderr, "make-icons: %s\n", error.c_str());
-    return false;
+bool write_png(const Image& img, const fs::path& path) { return write_file(png_bytes(img), path); }
+
+// The images as one icon file of Windows: its directory, then each image as a PNG (which
+// every Windows since Vista reads at any size), the smallest first.
+std::vector<uint8_t> ico_bytes(const std::vector<Image>& images) {
+  std::vector<uint8_t> out;
+  auto u16 = [&](size_t v) { out.push_back(uint8_t(v)), out.push_back(uint8_t(v >> 8)); };
+  auto u32 = [&](size_t v) { u16(v & 0xFFFF), u16(v >> 16); };
+  std::vector<std::vector<uint8_t>> pngs;
+  for (const Image& img : images) pngs.push_back(png_bytes(img));
+  u16(0), u16(1), u16(images.size());  // reserved, an icon, the count
+  size_t at = 6 + 16 * images.size();
+  for (size_t i = 0; i < images.size(); ++i) {
+    if (pngs[i].empty()) return {};
+    // Width and height of 256 are written 0; no palette; one plane of 32 bits.
+    out.push_back(uint8_t(images[i].width & 0xFF)), out.push_back(uint8_t(images[i].height & 0xFF));
+    out.push_back(0), out.push_back(0);
+    u16(1), u16(32), u32(pngs[i].size()), u32(at);
+    at += pngs[i].size();
   }
-  return true;
+  for (const std::vector<uint8_t>& png : pngs) out.insert(out.end(), png.begin(), png.end());
+  return out;
 }
+
+bool write_text(const std::string& text, const fs::path& path) { return write_file(text, path); }
 
 std::string hex(COLORREF c) {
   char s[8];
@@ -260,12 +285,13 @@ Image icon_at(const std::string& kind, int size, const Image& source) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: make-icons OUT_DIR APP_NAME DOCUMENT_NAME\n");
+  const bool windows = argc == 3 && std::string(argv[1]) == "--windows";
+  if (argc != 4 && !windows) {
+    std::fprintf(stderr,
+                 "usage: make-icons OUT_DIR APP_NAME DOCUMENT_NAME\n"
+                 "       make-icons --windows OUT_DIR\n");
     return 2;
   }
-  const fs::path out = fs::path(argv[1]) / "hicolor";
-  const std::string app = argv[2], document = argv[3];
   const res::Icon* icon = nullptr;
   for (const res::Icon& i : program_resources().icons)
     if (std::string(i.name) == "DoDudiZeza") icon = &i;
@@ -278,6 +304,19 @@ int main(int argc, char** argv) {
   draw_icon(app_source, *icon, 0, 0, 1);
   const Image document_source = document_image(*icon);
 
+  if (windows) {
+    const fs::path out = utf8_path::to_path(argv[2]);
+    std::vector<Image> apps, documents;
+    for (int size : kSizes) {
+      apps.push_back(icon_at("apps", size, app_source));
+      documents.push_back(icon_at("mimetypes", size, document_source));
+    }
+    const bool ok = write_file(ico_bytes(apps), out / "rorezivi.ico") &&
+                    write_file(ico_bytes(documents), out / "rorezivi-document.ico");
+    return ok ? 0 : 1;
+  }
+  const fs::path out = utf8_path::to_path(argv[1]) / "hicolor";
+  const std::string app = argv[2], document = argv[3];
   bool ok = true;
   for (int size : kSizes) {
     const std::string dir = std::to_string(size) + "x" + std::to_string(size);
@@ -289,7 +328,8 @@ int main(int argc, char** argv) {
                    out / "scalable" / "apps" / (app + ".svg"));
   ok &= write_text(document_svg(*icon), out / "scalable" / "mimetypes" / (document + ".svg"));
   if (!ok) {
-    std::fprintf(stderr, "make-icons: cannot write the icons under %s\n", out.c_str());
+    std::fprintf(stderr, "make-icons: cannot write the icons under %s\n",
+                 utf8_path::to_utf8(out).c_str());
     return 1;
   }
   return 0;

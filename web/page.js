@@ -784,21 +784,60 @@
   if (size && [...$('size').options].some((o) => o.value === size)) $('size').value = size;
   else if (size && /^\d+x\d+$/.test(size)) { $('size').append(new Option(size.replace('x', ' × '), size)); $('size').value = size; }
 
-  async function fileFromAddress() {
-    const name = params.get('file');
-    if (!name) return;
+  // What ?file= names: the value as the query gives it, decoded once (a blank as %20 or +,
+  // '+' itself as %2B), is a path of this site whose every character is its own ('#', '%',
+  // '?' too), or a whole address beginning with a scheme. The address to fetch and the name
+  // the file is shown by; url null when it is refused (another site, no address at all).
+  function addressedFile(value) {
+    const scheme = /^[a-z][a-z0-9+.-]*:/i.test(value);
+    const lastPart = (p) => p.split('/').pop() || 'picture';
+    let url = null;
+    try {
+      url = new URL(scheme ? value : value.split('/').map(encodeURIComponent).join('/'), location.href);
+    } catch (e) {
+      return { url: null, name: lastPart(value) };
+    }
+    let name = lastPart(value);
+    if (scheme) {
+      name = lastPart(url.pathname);
+      try { name = decodeURIComponent(name); } catch (e) { /* kept as the address spells it */ }
+    }
     // Only this site's files: an address elsewhere is refused, so the page fetches nothing
     // from other hosts.
-    let url;
-    try { url = new URL(name, location.href); } catch (e) { return; }
-    if (url.origin !== location.origin) { console.warn('RoRezivi: not this site\'s file:', name); return; }
-    try {
-      const r = await fetch(url);
-      if (!r.ok) throw new Error(r.status);
-      startFiles = [{ name: decodeURIComponent(url.pathname.split('/').pop() || 'picture'), bytes: new Uint8Array(await r.arrayBuffer()) }];
-    } catch (e) {
-      startFiles = [{ name: decodeURIComponent(url.pathname.split('/').pop() || 'picture'), bytes: null }];
+    if (url.origin !== location.origin) {
+      console.warn('RoRezivi: not this site\'s file:', value);
+      url = null;
     }
+    return { url, name };
+  }
+
+  // The file named in the address, fetched; one that cannot be (refused, missing) reaches
+  // the program as a name without a file, which it reports as unreadable. Never throws.
+  async function fileFromAddress() {
+    const value = params.get('file');
+    if (!value) return;
+    const { url, name } = addressedFile(value);
+    let bytes = null;
+    try {
+      if (url) {
+        const r = await fetch(url);
+        if (!r.ok) throw new Error(r.status);
+        bytes = new Uint8Array(await r.arrayBuffer());
+      }
+    } catch (e) { /* reported by the program */ }
+    startFiles = [{ name, bytes }];
+  }
+
+  // The program reads the user's language as it reads it everywhere, from its environment:
+  // the address's ?lang= first, then the browser's languages ("en-US" as "en_US"); none
+  // leaves the plain locale, where the program's own texts show.
+  function speakTheUsersLanguage(env) {
+    const wanted = [params.get('lang'), ...(navigator.languages || [navigator.language])]
+      .filter((l) => l && /^[A-Za-z]{2,3}([-_][A-Za-z0-9]{2,8})*$/.test(l))
+      .map((l) => l.replace(/-/g, '_'));
+    for (const name of ['LANGUAGE', 'LC_ALL', 'LC_MESSAGES']) delete env[name];
+    env.LANG = wanted.length ? `${wanted[0]}.UTF-8` : 'C.UTF-8';
+    if (wanted.length) env.LANGUAGE = wanted.join(':');
   }
 
   const addressFile = fileFromAddress();
@@ -807,10 +846,9 @@
   rorezivi.ready = new Promise((resolve, reject) => {
     loader.onload = async () => {
       await addressFile;
-      // A file from the address that could not be fetched reaches the program as a name
-      // without a file, which it reports as unreadable.
       const first = new Promise((r) => idleWaiters.push(r));
-      window.createRorezivi({ page, print: (t) => console.log(t), printErr: (t) => console.warn(t) })
+      window.createRorezivi({ page, print: (t) => console.log(t), printErr: (t) => console.warn(t),
+        preRun: [(m) => speakTheUsersLanguage(m.ENV)] })
         .then(() => first).then(resolve, reject);
     };
     loader.onerror = () => reject(new Error('rorezivi.js did not load'));

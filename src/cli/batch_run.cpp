@@ -14,11 +14,19 @@
 
 namespace {
 
-void put(FILE* to, const std::string& line) {
-  std::fwrite(line.data(), 1, line.size(), to);
-  // Each line is flushed, so that lines on the two streams keep their order on a terminal.
-  std::fflush(to);
-  if (to == stdout) stdout_note();
+// Writes a line to standard output, or (unless quiet) to standard error. Each line is
+// flushed, so that lines on the two streams keep their order on a terminal; false when
+// standard output failed (a reader that left, a full disk).
+bool put(FILE* to, const std::string& line) {
+  if (to == stderr) {
+    tell_line(line);
+    std::fflush(stderr);
+    return true;
+  }
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fflush(stdout);
+  stdout_note();
+  return !std::ferror(stdout);
 }
 
 }  // namespace
@@ -61,12 +69,19 @@ int run_batch(const std::vector<CollectionEntry>& entries, int workers, const Pi
   for (const size_t i : todo) listed += entries[i].path + '\0';
   {
     ProgressLine progress(how.quiet ? 0 : todo.size() + here.size());
+    // With json_line, a file's line is made where its task ran, so that what the task
+    // learnt (the kind and offset of a fault) is in it.
+    const PictureTask run = [&](const CollectionEntry& e) {
+      JobResult r = task(e);
+      if (how.json && how.json_line && how.json_after_task) r.text = how.json_line(e, r);
+      return r;
+    };
     for (const size_t i : here) {
-      results[i] = task(entries[i]);
+      results[i] = run(entries[i]);
       progress.step();
     }
     run_jobs(
-        todo.size(), workers, [&](size_t k) { return task(entries[todo[k]]); },
+        todo.size(), workers, [&](size_t k) { return run(entries[todo[k]]); },
         [&](size_t k, JobResult&& r) {
           results[todo[k]] = std::move(r);
           progress.step();
@@ -76,49 +91,69 @@ int run_batch(const std::vector<CollectionEntry>& entries, int workers, const Pi
 
   BatchCounts n;
   n.files = entries.size();
-  for (size_t i = 0; i < entries.size(); ++i) {
+  // Once standard output fails, the report ends there: the lines of the files after it are
+  // not told, and the summary says the run stopped.
+  size_t told_files = 0;
+  bool stopped = false;
+  auto report = [&](const std::string& line) {
+    if (!stopped && !put(stdout, line)) stopped = true;
+  };
+  for (size_t i = 0; i < entries.size() && !stopped; ++i) {
     const JobResult& r = results[i];
     const std::string& path = entries[i].path;
     const Outcome o = outcome_of(r);
-    if (how.json && !how.quiet) {
+    if (how.json && how.report) {
       // The task made the line of every file it saw; the others are made here.
-      const bool made_here = o == Outcome::lost || !entries[i].fault.empty();
-      put(stdout, made_here ? json_line_of(path, r, *how.json) : r.text);
+      const bool made_here =
+          o == Outcome::lost || o == Outcome::up_to_date || !entries[i].fault.empty();
+      if (!made_here) report(r.text);
+      else report(how.json_line ? how.json_line(entries[i], r) : json_line_of(path, r, *how.json));
     }
-    const bool told = !how.quiet && !how.json;
+    const bool told = how.report && !how.json;
     switch (o) {
       case Outcome::done:
         ++n.done;
-        if (told && !r.text.empty()) put(stdout, r.text);
+        if (told && !r.text.empty()) report(r.text);
         break;
       case Outcome::up_to_date: ++n.up_to_date; break;
       case Outcome::rescued:
         ++n.rescued;
-        if (told) put(stdout, path + ": " + r.text + "\n");
+        if (!how.json) put(stderr, fault_line(how.command, path, r.text));
         break;
       case Outcome::nothing_kept:
         ++n.nothing_kept;
-        if (told) put(stdout, path + ": " + r.text + "\n");
+        if (!how.json) put(stderr, fault_line(how.command, path, r.text));
         break;
       case Outcome::invalid:
         ++n.invalid;
-        if (told) put(how.invalid_on_stdout ? stdout : stderr, file_line(path, r.text));
+        // check's list of faults is the report it exists to print; for every other command
+        // a fault is a message.
+        if (!told) break;
+        if (how.invalid_on_stdout) report(file_line(path, r.text));
+        else put(stderr, fault_line(how.command, path, r.text));
         break;
       case Outcome::unreadable:
         ++n.unreadable;
-        if (told) put(stderr, file_line(path, r.text));
+        if (!how.json) put(stderr, fault_line(how.command, path, r.text));
         break;
       case Outcome::unwritable:
         ++n.unwritable;
-        if (told) complain(how.command, "%s", r.text.c_str());
+        if (!how.json) complain(how.command, "%s", r.text.c_str());
         break;
       case Outcome::lost:
         ++n.lost;
-        if (told) put(stderr, file_line(path, r.text));
+        if (!how.json) put(stderr, fault_line(how.command, path, r.text));
         break;
     }
+    if (!stopped) ++told_files;
   }
-  if (how.summary && !how.quiet) put(stderr, summary_text(n, how.done_word) + "\n");
+  if (stopped) {
+    // What was not told is not counted as if it had been.
+    put(stderr, std::to_string(n.files) + (n.files == 1 ? " file" : " files") + ", stopped after " +
+                    std::to_string(told_files) + ": cannot write standard output\n");
+    return kExitUsage;
+  }
+  if (how.summary) put(stderr, summary_text(n, how.done_word) + "\n");
   if (n.unreadable || n.unwritable || n.lost) return kExitUsage;
   if (n.nothing_kept) return kExitNothingKept;
   return n.invalid || n.rescued ? kExitInvalid : kExitOk;

@@ -15,13 +15,23 @@
 struct BatchReport {
   const char* command = "render";   // names an output that could not be written
   const char* done_word = "valid";  // what a file that went well is, in the summary
-  bool invalid_on_stdout = true;    // where "not a valid ZO picture" lines go
-  bool quiet = false;               // print nothing at all
-  bool summary = true;              // end with the summary line on standard error
+  // "not a valid ZO picture" lines on standard output, as check's report, without the
+  // command's name; else on standard error as every other message
+  bool invalid_on_stdout = false;
+  bool quiet = false;   // -q: no progress line (be_quiet() silences the messages)
+  bool report = true;   // the lines on standard output (check -q: none)
+  bool summary = true;  // end with the summary line on standard error
   // Every file's line goes to standard output, whatever became of it: the task's text, or
   // for a file the task never saw (unreadable in the walk, lost with its worker) the line
   // json_line_of makes with these keys. No fault line is told beside it.
   std::optional<JsonKeys> json;
+  // With `json`, when json_line_of's lines are not the command's (render -d, salvage -d,
+  // whose lines name the output too): the line of a file the task never saw (one up to date,
+  // unreadable in the walk, lost with its worker), and with json_after_task of every file,
+  // made from the task's result where the task ran (so that the kind and offset of a fault
+  // it found are known); without it the task's text is its file's line.
+  std::function<std::string(const CollectionEntry&, const JobResult&)> json_line;
+  bool json_after_task = false;
   // A file for which this is true is not given to the task: it counts as up to date.
   std::function<bool(const CollectionEntry&)> up_to_date;
 };
@@ -29,7 +39,8 @@ struct BatchReport {
 using PictureTask = std::function<JobResult(const CollectionEntry&)>;
 
 // Runs the task on every entry without a fault and gives the exit status: 2 some entry
-// could not be read or an output could not be written; else 3 for some file nothing could
+// could not be read or an output could not be written, or standard output failed (the
+// report then stops there, and the summary says so); else 3 for some file nothing could
 // be kept of (salvage); else 1 some file is not a valid picture (or was rescued); else 0.
 int run_batch(const std::vector<CollectionEntry>& entries, int workers, const PictureTask& task,
               const BatchReport& how);

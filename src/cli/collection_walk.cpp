@@ -28,11 +28,17 @@ bool ends_in_zo(const std::string& name) {
 }
 
 bool names_folder(const char* name) {
+  // Trailing separators are left to the folder they end ("pics/", "pics\\" as a shell's
+  // completion leaves them): the Windows C library's stat refuses them. A root keeps one.
+  std::string folder = name;
+  const size_t keep = path_split::drive_length(folder) + 1;
+  while (folder.size() > keep && path_split::is_separator(folder.back())) folder.pop_back();
   struct stat st {};
-  return ::stat(name, &st) == 0 && S_ISDIR(st.st_mode);
+  return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::vector<CollectionEntry> collect_pictures(const std::vector<const char*>& names) {
+std::vector<CollectionEntry> collect_pictures(const std::vector<const char*>& names,
+                                              const std::string& leave_out) {
   std::vector<CollectionEntry> list;
   for (const char* name : names) {
     if (!names_folder(name)) {
@@ -40,7 +46,7 @@ std::vector<CollectionEntry> collect_pictures(const std::vector<const char*>& na
       continue;
     }
     std::vector<CollectionEntry> found;
-    walk_folder(name, found);
+    walk_folder(name, leave_out, found);
     // Byte order of the relative paths, so "a/b.zo" and "a b.zo" sort the same everywhere.
     std::stable_sort(
         found.begin(), found.end(),

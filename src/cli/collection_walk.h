@@ -18,8 +18,11 @@ struct CollectionEntry {
 // ends in ".zo" in any case, sorted by path. Symbolic links to folders met in the walk are
 // not followed, so a link loop cannot trap it; links to files are. An entry that cannot be
 // read (a folder that cannot be listed, a link to nothing) is listed with its fault and the
-// walk goes on; so is a pipe or a device met in the walk, which is not read.
-std::vector<CollectionEntry> collect_pictures(const std::vector<const char*>& names);
+// walk goes on; so is a pipe or a device met in the walk, which is not read. A folder met in
+// a walk that is the folder `leave_out` (a command's output folder, however it is named) is
+// not walked, so that outputs written within an input are not read as inputs next time.
+std::vector<CollectionEntry> collect_pictures(const std::vector<const char*>& names,
+                                              const std::string& leave_out = "");
 
 // True when the name is a folder (following links): such a name is walked.
 bool names_folder(const char* name);

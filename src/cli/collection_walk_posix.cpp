@@ -40,7 +40,12 @@ unsigned char kind_of(int folder, const char* name, unsigned char d_type, int* c
 // through "..", checked to be the folder it came from.
 class Walk {
  public:
-  Walk(std::string root, std::vector<CollectionEntry>& out) : root_(std::move(root)), out_(out) {}
+  Walk(std::string root, const std::string& leave_out, std::vector<CollectionEntry>& out)
+      : root_(std::move(root)), out_(out) {
+    struct stat st {};
+    if (!leave_out.empty() && ::stat(leave_out.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+      leave_out_ = {{st.st_dev, st.st_ino}};
+  }
 
   void run() {
     int fd = ::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -85,6 +90,10 @@ class Walk {
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
       fault(rel_, errno);
+      ::close(fd);
+      return false;
+    }
+    if (!chain_.empty() && leave_out_.count({st.st_dev, st.st_ino})) {
       ::close(fd);
       return false;
     }
@@ -187,10 +196,12 @@ class Walk {
   int fd_ = -1;      // the current folder
   std::vector<Frame> chain_;
   std::set<std::pair<dev_t, ino_t>> ancestors_;
+  std::set<std::pair<dev_t, ino_t>> leave_out_;  // the folder not walked, when there is one
 };
 
 }  // namespace
 
-void walk_folder(const std::string& root, std::vector<CollectionEntry>& out) {
-  Walk(root, out).run();
+void walk_folder(const std::string& root, const std::string& leave_out,
+                 std::vector<CollectionEntry>& out) {
+  Walk(root, leave_out, out).run();
 }

@@ -6,32 +6,36 @@
 #include "cli/collection_walk.h"
 #include "cli/collection_walk_system.h"
 #include "platform/held_folder_win32.h"
+#include "platform/utf16_win32.h"
+#include "platform/utf8_path.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// The tool's names are UTF-8; Windows names are wide, converted both ways.
-fs::path as_path(const std::string& name) {
-  return fs::path(std::u8string(name.begin(), name.end()));
-}
-std::string name_of(const fs::path& path) {
-  const std::u8string name = path.u8string();
-  return std::string(name.begin(), name.end());
-}
-
 std::string cannot_read(const std::error_code& ec) { return "cannot read: " + ec.message(); }
 
+// The folder a walk passes by: its volume and file index, when it exists.
+struct LeftOut {
+  bool any = false;
+  uint64_t volume = 0, index = 0;
+  bool is(const std::wstring& path) const {
+    uint64_t v = 0, i = 0;
+    return any && win32::identity_of_path(path, &v, &i) && v == volume && i == index;
+  }
+};
+
 // Walks one folder below `root`: `below` is the path relative to root ("" for root itself).
-void walk(const std::string& root, const std::string& below, std::vector<CollectionEntry>& out) {
+void walk(const std::string& root, const std::string& below, const LeftOut& leave_out,
+          std::vector<CollectionEntry>& out) {
   std::error_code ec;
-  fs::directory_iterator it(as_path(shown_in_walk(root, below)), ec);
+  fs::directory_iterator it(utf8_path::to_path(shown_in_walk(root, below)), ec);
   if (ec) {
     out.push_back(walk_entry(root, below, cannot_read(ec)));
     return;
   }
   for (; it != fs::directory_iterator(); it.increment(ec)) {
-    const std::string name = name_of(it->path().filename());
+    const std::string name = utf8_path::to_utf8(it->path().filename());
     const std::string rel = below.empty() ? name : below + "/" + name;
     // The C library's status follows links and junctions alike, and sees no link at all:
     // what stands at the name comes from its own attributes, where a reparse point (a
@@ -47,7 +51,7 @@ void walk(const std::string& root, const std::string& below, std::vector<Collect
     }
     if (own == win32::Standing::nothing) continue;  // gone since it was listed
     if (own == win32::Standing::folder) {
-      walk(root, rel, out);
+      if (!leave_out.is(wide_name)) walk(root, rel, leave_out, out);
       continue;
     }
     if (own == win32::Standing::link && win32::link_to_folder(wide_name)) continue;
@@ -67,6 +71,11 @@ void walk(const std::string& root, const std::string& below, std::vector<Collect
 
 }  // namespace
 
-void walk_folder(const std::string& root, std::vector<CollectionEntry>& out) {
-  walk(root, "", out);
+void walk_folder(const std::string& root, const std::string& leave_out,
+                 std::vector<CollectionEntry>& out) {
+  LeftOut left;
+  left.any = !leave_out.empty() &&
+             win32::standing_at(win32::wide(leave_out), nullptr) == win32::Standing::folder &&
+             win32::identity_of_path(win32::wide(leave_out), &left.volume, &left.index);
+  walk(root, "", left, out);
 }

@@ -1,33 +1,24 @@
 // The shared view and export options: their rows, their values checked, the colours by name.
 #include "cli/export_args.h"
 
+#include <strings.h>
+
 #include <cstring>
+#include <vector>
+
+#include "cli/css_colours.h"
+#include "cli/suggest.h"
 
 namespace {
 
 // Numbers have always been read with at most six characters.
 constexpr int kDigits = 6;
 
-// The colours a --background may name, as the basic colours of the web.
-struct ColourName {
-  const char* name;
-  COLORREF colour;
-};
-constexpr ColourName kColourNames[] = {
-    {"black", RGB(0, 0, 0)},      {"white", RGB(255, 255, 255)},  {"grey", RGB(128, 128, 128)},
-    {"gray", RGB(128, 128, 128)}, {"silver", RGB(192, 192, 192)}, {"red", RGB(255, 0, 0)},
-    {"maroon", RGB(128, 0, 0)},   {"yellow", RGB(255, 255, 0)},   {"olive", RGB(128, 128, 0)},
-    {"lime", RGB(0, 255, 0)},     {"green", RGB(0, 128, 0)},      {"aqua", RGB(0, 255, 255)},
-    {"cyan", RGB(0, 255, 255)},   {"teal", RGB(0, 128, 128)},     {"blue", RGB(0, 0, 255)},
-    {"navy", RGB(0, 0, 128)},     {"fuchsia", RGB(255, 0, 255)},  {"magenta", RGB(255, 0, 255)},
-    {"purple", RGB(128, 0, 128)}, {"orange", RGB(255, 165, 0)},
-};
-
-int hex_digit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
+// "; did you mean chartreuse?" for a name near a CSS colour's.
+std::string colour_hint(const char* typed) {
+  std::vector<const char*> names;
+  for (size_t i = 0; i < css_colour_count(); ++i) names.push_back(css_colour_name(i));
+  return did_you_mean(typed, names);
 }
 
 }  // namespace
@@ -43,7 +34,7 @@ void add_export_rows(std::vector<Option>& rows, ExportArgs* a, WindowSize window
        "needs a number of pixels", "wants a width of 1..8192 pixels"},
       {"-H", "--height", opt::number(&a->image.height, 1, offscreen::kLargestExportSide, kDigits),
        "needs a number of pixels", "wants a height of 1..8192 pixels"},
-      {nullptr, "--background", opt::path(&a->background), "needs none or a colour"},
+      {nullptr, "--background", opt::nonempty(&a->background), "needs none or a colour"},
       {nullptr, "--aspect", opt::pair(&a->view.aspect_x, &a->view.aspect_y, ':', 1, 32767, kDigits),
        "needs X:Y", "wants X:Y, each 1..32767"},
       {nullptr, "--line-width", opt::number(&a->view.t_lin, 1, 200, kDigits), "needs a number",
@@ -75,13 +66,16 @@ bool finish_export_args(ExportArgs* a, std::string* error) {
   if (a->propor) a->view.propor = 1;
   if (a->invers) a->view.invers = 1;
   if (a->background) {
-    if (!std::strcmp(a->background, "none")) {
+    // "transparent" is CSS's word for none.
+    if (!strcasecmp(a->background, "none") || !strcasecmp(a->background, "transparent")) {
       a->image.background = offscreen::Background::none;
-    } else if (read_colour(a->background, &a->image.colour)) {
+    } else if (read_css_colour(a->background, &a->image.colour)) {
       a->image.background = offscreen::Background::colour;
     } else {
-      *error = std::string("--background wants none, #rrggbb or a colour name (") + colour_names() +
-               "): '" + a->background + "'";
+      *error = std::string(
+                   "--background wants none (or transparent), #rgb, #rrggbb, rgb(R, G, B) or a "
+                   "CSS colour name: '") +
+               a->background + "'" + colour_hint(a->background);
       return false;
     }
   }
@@ -100,30 +94,4 @@ bool any_export_args(const ExportArgs& a) {
   return a.format_word || a.background || a.propor || a.invers || a.image.width || a.image.height ||
          a.window_width || v.aspect_x != v0.aspect_x || v.aspect_y != v0.aspect_y ||
          v.t_lin != v0.t_lin || v.raster || v.preset;
-}
-
-bool read_colour(const char* text, COLORREF* colour) {
-  if (text[0] == '#') {
-    if (std::strlen(text) != 7) return false;
-    int v[6];
-    for (int i = 0; i < 6; ++i)
-      if ((v[i] = hex_digit(text[1 + i])) < 0) return false;
-    *colour = RGB(v[0] * 16 + v[1], v[2] * 16 + v[3], v[4] * 16 + v[5]);
-    return true;
-  }
-  for (const ColourName& c : kColourNames)
-    if (!std::strcmp(text, c.name)) {
-      *colour = c.colour;
-      return true;
-    }
-  return false;
-}
-
-std::string colour_names() {
-  std::string names;
-  for (const ColourName& c : kColourNames) {
-    if (!names.empty()) names += ", ";
-    names += c.name;
-  }
-  return names;
 }

@@ -32,8 +32,3 @@ bool finish_export_args(ExportArgs* args, std::string* error);
 
 // Whether any of the shared options was given.
 bool any_export_args(const ExportArgs& args);
-
-// A colour as #rrggbb (any case) or one of the names of colour_names(); false otherwise.
-bool read_colour(const char* text, COLORREF* colour);
-// The colour names, for the usage text: "black, white, ...".
-std::string colour_names();

@@ -30,6 +30,19 @@ constexpr const char* kInfoNulls =
     "\"picture_name_shown\": null, \"colours\": null, \"commands\": null, "
     "\"stream_offset\": null";
 
+// `"KEY": ..., "KEY_base64": ...` for the name.
+std::string name_keys(const char* key, std::string_view name) {
+  return std::string("\"") + key + "\": " + json_string(name) + ", \"" + key +
+         "_base64\": " + (is_utf8(name) ? "null" : "\"" + base64(name) + "\"");
+}
+
+// The object of a fault: kind, offset, message.
+std::string fault_object(const JsonFault& fault) {
+  std::string s = "{\"kind\": " + json_string(fault.kind) + ", \"offset\": ";
+  s += fault.offset ? std::to_string(*fault.offset) : "null";
+  return s + ", \"message\": " + json_string(fault.message) + "}";
+}
+
 }  // namespace
 
 bool is_utf8(std::string_view s) {
@@ -104,18 +117,22 @@ std::string base64(std::string_view bytes) {
   return out;
 }
 
-std::string json_file_keys(std::string_view name) {
-  return "\"file\": " + json_string(name) +
-         ", \"file_base64\": " + (is_utf8(name) ? "null" : "\"" + base64(name) + "\"");
+std::string json_file_keys(std::string_view name) { return name_keys("file", name); }
+
+std::string json_output_line(std::string_view input, std::optional<std::string_view> output,
+                             std::string_view status, const std::optional<JsonFault>& fault) {
+  std::string s = "{" + name_keys("input", input) + ", ";
+  s += output ? name_keys("output", *output) : "\"output\": null, \"output_base64\": null";
+  s += ", \"status\": " + json_string(status) + ", \"fault\": ";
+  s += fault ? fault_object(*fault) : "null";
+  return s + "}\n";
 }
 
 std::string json_fault_line(std::string_view name, std::optional<bool> valid,
                             const JsonFault& fault, JsonKeys keys) {
   std::string s = "{" + json_file_keys(name) + ", \"valid\": ";
   s += valid ? (*valid ? "true" : "false") : "null";
-  s += ", \"error\": {\"kind\": " + json_string(fault.kind) + ", \"offset\": ";
-  s += fault.offset ? std::to_string(*fault.offset) : "null";
-  s += ", \"message\": " + json_string(fault.message) + "}";
+  s += ", \"error\": " + fault_object(fault);
   if (keys == JsonKeys::info) s += kInfoNulls;
   return s + "}\n";
 }

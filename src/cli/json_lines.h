@@ -1,4 +1,5 @@
-// The JSON lines of check --json and info --json: one object per input, its keys always
+// The JSON lines of check --json, info --json, render -d --json and salvage -d --json: one
+// object per input, its keys always
 // the same and in the same order, the file's name first, for a valid, an invalid and an
 // unreadable file alike.
 //
@@ -44,3 +45,12 @@ std::string json_fault_line(std::string_view name, std::optional<bool> valid,
 
 // check's line for a valid file.
 std::string json_valid_line(std::string_view name);
+
+// The line of render -d --json and salvage -d --json for one input: the input, the output
+// written for it (null when none was planned), what became of it ("rendered", "invalid",
+// "unreadable", ...) and its fault (null when none), every name also in base64 when it is
+// not UTF-8:
+//   {"input": "in/a.zo", "input_base64": null, "output": "out/a.png", "output_base64": null,
+//    "status": "rendered", "fault": null}
+std::string json_output_line(std::string_view input, std::optional<std::string_view> output,
+                             std::string_view status, const std::optional<JsonFault>& fault);

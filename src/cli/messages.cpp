@@ -10,6 +10,8 @@
 
 namespace {
 
+bool quiet = false;  // -q: only usage errors are told
+
 std::string formatted(const char* format, va_list args) {
   std::string text;
   va_list again;
@@ -32,6 +34,10 @@ void tell(const char* command, const char* format, va_list args) {
   std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
+void tell_unless_quiet(const std::string& line) {
+  if (!quiet) std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
 // "rorezivi-cli COMMAND: " before a file's line, or nothing without a command.
 std::string command_prefix(const char* command) {
   return command ? std::string("rorezivi-cli ") + command + ": " : std::string();
@@ -39,7 +45,12 @@ std::string command_prefix(const char* command) {
 
 }  // namespace
 
+void be_quiet() { quiet = true; }
+
+void tell_line(const std::string& line) { tell_unless_quiet(line); }
+
 void complain(const char* command, const char* format, ...) {
+  if (quiet) return;
   va_list args;
   va_start(args, format);
   tell(command, format, args);
@@ -48,6 +59,10 @@ void complain(const char* command, const char* format, ...) {
 
 std::string file_line(const std::string& name, const std::string& text) {
   return quote_name(name) + ": " + escape_text(text) + "\n";
+}
+
+std::string fault_line(const char* command, const std::string& name, const std::string& text) {
+  return command_prefix(command) + file_line(name, text);
 }
 
 void tell_about(FILE* to, const char* name, const char* format, ...) {
@@ -63,7 +78,7 @@ void report_file(const char* command, const char* name, const char* format, ...)
   va_start(args, format);
   std::string line = command_prefix(command) + file_line(name, formatted(format, args));
   va_end(args);
-  std::fwrite(line.data(), 1, line.size(), stderr);
+  tell_unless_quiet(line);
 }
 
 void report_place(const char* command, const char* name, uint64_t line, uint64_t column,
@@ -73,7 +88,7 @@ void report_place(const char* command, const char* name, uint64_t line, uint64_t
   std::string out = command_prefix(command) + quote_name(name) + ":" + std::to_string(line) + ":" +
                     std::to_string(column) + ": " + escape_text(formatted(format, args)) + "\n";
   va_end(args);
-  std::fwrite(out.data(), 1, out.size(), stderr);
+  tell_unless_quiet(out);
 }
 
 int complain_try_help(const char* command, const char* format, ...) {

@@ -8,6 +8,13 @@
 #include <cstdio>
 #include <string>
 
+// -q, --quiet: from now on complain, report_file, report_place and tell_line say nothing;
+// only complain_try_help (the usage errors) still speaks.
+void be_quiet();
+
+// Writes a whole line (its newline too) to standard error in one write, unless quiet.
+void tell_line(const std::string& line);
+
 // Writes "rorezivi-cli COMMAND: " (or "rorezivi-cli: " without a command), the formatted
 // text and a newline to standard error.
 void complain(const char* command, const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -26,9 +33,13 @@ std::string file_line(const std::string& name, const std::string& text);
 void tell_about(FILE* to, const char* name, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
 
-// Writes file_line with the formatted text to standard error, after "rorezivi-cli COMMAND: "
-// when `command` is given: a command whose standard output carries a picture names itself
-// in every message, so that a reader of the pipe's other end can tell them apart.
+// A diagnostic about one file, as every command tells it on standard error:
+// "rorezivi-cli COMMAND: NAME: TEXT" and a newline (file_line after the names).
+std::string fault_line(const char* command, const std::string& name, const std::string& text);
+
+// Writes fault_line with the formatted text to standard error. Every command names itself
+// in every message, whatever its standard output carries, so that the messages of a
+// pipeline can be told apart.
 void report_file(const char* command, const char* name, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
 

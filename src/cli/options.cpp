@@ -1,11 +1,14 @@
 // Reads a command's arguments by its table of options and tells their faults in its words.
 #include "cli/options.h"
 
+#include <cctype>
 #include <cstring>
 #include <string>
 
 #include "cli/cli.h"
 #include "cli/messages.h"
+#include "cli/suggest.h"
+#include "platform/path_split.h"
 
 namespace {
 
@@ -24,6 +27,13 @@ const Option* find_short(const Command& c, char letter) {
   for (const Option& o : c.options)
     if (o.short_name && o.short_name[1] == letter && o.short_name[2] == 0) return &o;
   return nullptr;
+}
+
+// A path in the one form the tool holds and shows paths in (platform/path_split.h), rewritten
+// in place in the word of the command line it came in.
+char* as_path(char* word) {
+  path_split::to_program_form({word, std::strlen(word)});
+  return word;
 }
 
 bool is_word(const char* v, const char* const* words) {
@@ -71,7 +81,25 @@ struct Teller {
     return Reading::refused;
   }
   Reading unknown(const std::string& word) {
-    return say(std::string(c.unknown) + " '" + word + "'");
+    return say(std::string(c.unknown) + " '" + word + "'" + suggestion(word));
+  }
+  // The nearest option of the table to an unknown one: by its spelling, or for a single
+  // letter the same letter in the other case ("-w" for "-W").
+  std::string suggestion(const std::string& word) const {
+    if (word.size() < 2 || word[0] != '-') return {};
+    if (word.size() == 2) {
+      const char other = char(std::isupper(static_cast<unsigned char>(word[1]))
+                                  ? std::tolower(static_cast<unsigned char>(word[1]))
+                                  : std::toupper(static_cast<unsigned char>(word[1])));
+      const Option* o = other != word[1] ? find_short(c, other) : nullptr;
+      return o ? std::string("; did you mean ") + o->short_name + "?" : std::string();
+    }
+    std::vector<const char*> names = {"--help"};
+    for (const Option& o : c.options) {
+      if (o.long_name) names.push_back(o.long_name);
+      if (o.short_name) names.push_back(o.short_name);
+    }
+    return did_you_mean(word, names);
   }
   Reading missing(const Option& o, const std::string& written) {
     if (!o.needs) return unknown(written);
@@ -79,6 +107,16 @@ struct Teller {
   }
   Reading refused(const Option& o, const std::string& written, const char* value) {
     return say(written + " " + (o.wants ? o.wants : o.needs) + ": '" + value + "'");
+  }
+  // -h or --help with other arguments: a run asked to do something never ends in the help
+  // alone, as if it had been done. Other tools' -h is often the height: that is named.
+  Reading help_among_others(const std::string& written) {
+    std::string text =
+        written + " shows the help only when given alone (rorezivi-cli " + c.name + " --help)";
+    if (const Option* height = find_short(c, 'H'))
+      text += "; did you mean -H (" + std::string(height->long_name + 2) + ")?";
+    r.one_line = true;
+    return say(text);
   }
   Reading extra(const char* word) {
     if (c.most == 0 || !c.extra) return unknown(word);
@@ -111,9 +149,9 @@ Reading read_options(const Command& c, int argc, char** argv, std::vector<const 
   // argument; `written` is the option as the message names it.
   int i = 0;
   auto take_value = [&](const Option& o, const std::string& written,
-                        const char* inline_value) -> Reading {
+                        char* inline_value) -> Reading {
     given[size_t(&o - c.options.data())] = true;
-    const char* v = inline_value;
+    char* v = inline_value;
     if (o.value.kind == OptionKind::flag) {
       if (v) return tell.say(written + " takes no value: '" + v + "'");
       take(o.value, nullptr);
@@ -123,27 +161,29 @@ Reading read_options(const Command& c, int argc, char** argv, std::vector<const 
       if (i + 1 >= argc) return tell.missing(o, written);
       v = argv[++i];
     }
+    if (o.value.file) as_path(v);
     if (o.value.kind == OptionKind::path && !*v) return tell.missing(o, written);
     if (!take(o.value, v)) return tell.refused(o, written, v);
     return Reading::go_on;
   };
   bool options = true;
   for (; i < argc; ++i) {
-    const char* a = argv[i];
+    char* a = argv[i];
     if (options && !std::strcmp(a, "--")) {
       options = false;
       continue;
     }
     if (!options || a[0] != '-' || a[1] == 0) {
       if (operands.size() >= c.most) return tell.extra(a);
-      operands.push_back(a);
+      operands.push_back(as_path(a));
       continue;
     }
     if (a[1] == '-') {  // --name or --name=value
-      const char* eq = std::strchr(a, '=');
+      char* eq = std::strchr(a, '=');
       const std::string name = eq ? std::string(a, size_t(eq - a)) : std::string(a);
       if (name == "--help") {
         if (eq) return tell.say("--help takes no value: '" + std::string(eq + 1) + "'");
+        if (argc != 1) return tell.help_among_others("--help");
         return Reading::help;
       }
       const Option* o = find_long(c, name);
@@ -154,9 +194,14 @@ Reading read_options(const Command& c, int argc, char** argv, std::vector<const 
     }
     // One short option or several bundled: each letter a flag, up to one that takes a value,
     // which takes the rest of the word (or the next argument).
-    for (const char* p = a + 1; *p; ++p) {
+    for (char* p = a + 1; *p; ++p) {
       const std::string written = std::string("-") + *p;
-      if (*p == 'h') return Reading::help;
+      if (*p == 'h') {
+        // Alone, "-h" (or "-help", as some type it) is the help.
+        const bool alone = argc == 1 && p == a + 1 && (!p[1] || !std::strcmp(a, "-help"));
+        if (!alone) return tell.help_among_others("-h");
+        return Reading::help;
+      }
       const Option* o = find_short(c, *p);
       // A word whose first letter is no option is named whole: "-frobnicate", not "-f".
       if (!o) return tell.unknown(p == a + 1 ? std::string(a) : written);
@@ -173,6 +218,10 @@ Reading read_options(const Command& c, int argc, char** argv, std::vector<const 
 }
 
 int tell_refusal(const Command& c, const Refusal& refusal) {
+  if (refusal.one_line) {
+    complain(c.name, "%s", refusal.text.c_str());
+    return kExitUsage;
+  }
   return complain_try_help(c.name, "%s", refusal.text.c_str());
 }
 int read_arguments(const Command& c, int argc, char** argv, std::vector<const char*>& operands) {

@@ -1,6 +1,7 @@
 // The arguments of a command, read by one reader. The command gives a table of its options,
 // one row each, and the reader fills each row's target from the arguments in their order,
-// keeps the operands, ends the options at "--", answers -h and --help, and tells a fault
+// keeps the operands, ends the options at "--", answers -h and --help given alone (among
+// other arguments they are a fault: the run asked for was not done), and tells a fault
 // in one form for every command:
 //
 //   const Option options[] = {
@@ -43,6 +44,7 @@ struct OptionValue {
   int longest = 0;                     // number, pair: most characters of a number; 0: any
   char separator = 0;                  // pair
   const char* const* words = nullptr;  // word: the words allowed, ended by a null
+  bool file = false;  // text, path: a file name, held in the one form of paths (path_split.h)
 };
 
 // The values, by kind; in a namespace of their own, as their names are everyday words.
@@ -63,8 +65,14 @@ constexpr OptionValue pair(int* a, int* b, char separator, int lo, int hi, int l
 constexpr OptionValue share(int* k, int* n, int hi) {
   return {.kind = OptionKind::share, .first = k, .second = n, .lo = 1, .hi = hi, .separator = '/'};
 }
-constexpr OptionValue text(const char** v) { return {.kind = OptionKind::text, .text = v}; }
-constexpr OptionValue path(const char** v) { return {.kind = OptionKind::path, .text = v}; }
+// A file name (given empty or not), and any other text that may not be empty.
+constexpr OptionValue text(const char** v) {
+  return {.kind = OptionKind::text, .text = v, .file = true};
+}
+constexpr OptionValue path(const char** v) {
+  return {.kind = OptionKind::path, .text = v, .file = true};
+}
+constexpr OptionValue nonempty(const char** v) { return {.kind = OptionKind::path, .text = v}; }
 constexpr OptionValue word(const char** v, const char* const* words) {
   return {.kind = OptionKind::word, .text = v, .words = words};
 }
@@ -100,6 +108,7 @@ enum class Reading { go_on, help, refused };
 // number of processes, 1..1024: '0'", "unknown option '--frobnicate'".
 struct Refusal {
   std::string text;
+  bool one_line = false;  // told without the line that points to the help
 };
 
 // Reads the arguments into the rows' targets and `operands`, up to the first fault (told in

@@ -8,6 +8,7 @@
 
 #include "cli/standard_output.h"
 #include "platform/file_facts.h"
+#include "platform/output/pdf/pdf.h"
 
 namespace {
 
@@ -125,4 +126,19 @@ bool choose_output_format(const char* out, const char* format_word,
   }
   *chosen = f->format;
   return true;
+}
+
+std::string output_formats_written() {
+  std::string list;
+  for (const OutputFormat& f : kFormats) {
+    if (!list.empty()) list += ", ";
+    list += f.name;
+    if (f.format != ImageFormat::pdf) continue;
+    // Asked of the device itself: a build without one refuses every document, saying why.
+    gdi::PdfDevice probe(1, 1);
+    std::vector<uint8_t> bytes;
+    std::string why;
+    if (!probe.document(&bytes, &why)) list += " (not written: " + why + ")";
+  }
+  return list;
 }

@@ -39,6 +39,10 @@ std::string output_format_list();
 // The words of --format as a choice: "png, svg or pdf".
 const char* output_format_choices();
 
+// The formats as --version tells them, each that this build cannot write (PDF where no
+// PDF device is built) with the reason: "png, svg, pdf".
+std::string output_formats_written();
+
 // Chooses the format of `out`: `format_word` (--format, or null) when given; else PNG for
 // "-" and for an existing device or FIFO; else the format its extension names. `allowed`
 // lists the formats the command writes (an empty span: every format). False with *error,

@@ -55,7 +55,7 @@ bool place_output(int top, const std::string& relative, OutputPlace* place, std:
   place->exists = false;
   bool ok = folder_identity(folder, &place->folder_dev, &place->folder_ino, why);
   if (ok) {
-    switch (what_stands_at(folder, place->name, &place->dev, &place->ino, why)) {
+    switch (what_stands_at(folder, place->name, &place->dev, &place->ino, &place->written, why)) {
       case AtName::nothing: break;
       case AtName::file: place->exists = true; break;
       case AtName::link:
@@ -91,4 +91,11 @@ int open_placed_folder(int top, const std::string& relative, const OutputPlace& 
     return -1;
   }
   return folder;
+}
+
+bool placed_not_older(const OutputPlace& place, const std::string& input) {
+  WriteTime in;
+  if (!place.exists || !file_write_time(input, &in)) return false;
+  if (place.written.sec != in.sec) return place.written.sec > in.sec;
+  return place.written.nsec >= in.nsec;
 }

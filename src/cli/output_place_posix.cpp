@@ -24,7 +24,7 @@ int open_folder_in(int folder, const std::string& name, bool make, FolderFault* 
 }
 
 AtName what_stands_at(int folder, const std::string& name, uint64_t* dev, uint64_t* ino,
-                      std::string* why) {
+                      WriteTime* written, std::string* why) {
   struct stat st {};
   if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
     if (errno == ENOENT) return AtName::nothing;
@@ -36,6 +36,7 @@ AtName what_stands_at(int folder, const std::string& name, uint64_t* dev, uint64
   if (!S_ISREG(st.st_mode)) return AtName::other;
   *dev = st.st_dev;
   *ino = st.st_ino;
+  *written = {st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
   return AtName::file;
 }
 
@@ -55,5 +56,12 @@ bool file_identity(const std::string& path, uint64_t* dev, uint64_t* ino) {
   if (::stat(path.c_str(), &st) != 0) return false;
   *dev = st.st_dev;
   *ino = st.st_ino;
+  return true;
+}
+
+bool file_write_time(const std::string& path, WriteTime* written) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return false;
+  *written = {st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
   return true;
 }

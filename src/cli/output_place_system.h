@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "cli/output_place.h"
+
 // Why a folder on the way could not be opened.
 struct FolderFault {
   enum class Kind {
@@ -21,9 +23,10 @@ int open_folder_in(int folder, const std::string& name, bool make, FolderFault* 
 
 // What stands at a name in an open folder, the link itself where one stands there.
 enum class AtName { nothing, file, folder, link, other, unknown };
-// What stands at `name` in `folder`: for a file its identity too; for unknown, *why.
+// What stands at `name` in `folder`: for a file its identity and when it was last written
+// too; for unknown, *why.
 AtName what_stands_at(int folder, const std::string& name, uint64_t* dev, uint64_t* ino,
-                      std::string* why);
+                      WriteTime* written, std::string* why);
 
 // The identity of the open folder `folder`; false with the reason when it cannot be told.
 bool folder_identity(int folder, uint64_t* dev, uint64_t* ino, std::string* why);

@@ -1,18 +1,29 @@
 // Folders of outputs on Windows: each held open so that it cannot be renamed or removed, a
 // link on the way or at the output's name told by its own attributes, and files known by
 // volume and file index.
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 
 #include "cli/output_place.h"
 #include "cli/output_place_system.h"
 #include "platform/held_folder_win32.h"
+#include "platform/utf16_win32.h"
 
 namespace {
 
 // The path of `name` in the held folder `folder`.
 std::wstring path_in(int folder, const std::string& name) {
   return win32::held_path(folder) + L"\\" + win32::wide(name);
+}
+
+// When the file at `path` was last written, in the whole seconds the C library keeps.
+bool write_time_of(const std::wstring& path, WriteTime* written) {
+  struct _stat64 st {};
+  if (::_wstat64(path.c_str(), &st) != 0) return false;
+  *written = {int64_t(st.st_mtime), 0};
+  return true;
 }
 
 }  // namespace
@@ -40,7 +51,7 @@ int open_folder_in(int folder, const std::string& name, bool make, FolderFault* 
 }
 
 AtName what_stands_at(int folder, const std::string& name, uint64_t* dev, uint64_t* ino,
-                      std::string* why) {
+                      WriteTime* written, std::string* why) {
   const std::wstring path = path_in(folder, name);
   std::string cause;
   switch (win32::standing_at(path, &cause)) {
@@ -51,8 +62,9 @@ AtName what_stands_at(int folder, const std::string& name, uint64_t* dev, uint64
     case win32::Standing::unknown: *why = cause; return AtName::unknown;
     case win32::Standing::file: break;
   }
-  // A file whose identity cannot be told is taken as no file there.
-  return win32::identity_of_path(path, dev, ino) ? AtName::file : AtName::nothing;
+  // A file whose identity or time cannot be told is taken as no file there.
+  return win32::identity_of_path(path, dev, ino) && write_time_of(path, written) ? AtName::file
+                                                                                 : AtName::nothing;
 }
 
 bool folder_identity(int folder, uint64_t* dev, uint64_t* ino, std::string* why) {
@@ -63,4 +75,8 @@ bool folder_identity(int folder, uint64_t* dev, uint64_t* ino, std::string* why)
 
 bool file_identity(const std::string& path, uint64_t* dev, uint64_t* ino) {
   return win32::identity_of_path(win32::wide(path), dev, ino);
+}
+
+bool file_write_time(const std::string& path, WriteTime* written) {
+  return write_time_of(win32::wide(path), written);
 }

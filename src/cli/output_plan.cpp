@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "cli/messages.h"
+#include "platform/utf8_path.h"
 
 OutputPlan::~OutputPlan() {
   if (top >= 0) ::close(top);
@@ -28,15 +29,21 @@ bool plan_outputs(const char* command, const char* doing, const std::string& out
     if (!entries[i].fault.empty()) continue;
     const auto [at, fresh] = writer_of.emplace(outputs[i], i);
     if (!fresh) {
-      complain(command, "'%s' and '%s' would both be written to '%s'; nothing was written",
-               entries[at->second].path.c_str(), entries[i].path.c_str(), outputs[i].c_str());
+      // Two folders given hold the same names: each folder's pictures go into OUTDIR itself.
+      const bool same_inner = entries[at->second].from_folder && entries[i].from_folder &&
+                              entries[at->second].relative == entries[i].relative;
+      complain(command, "'%s' and '%s' would both be written to '%s'; nothing was written%s",
+               entries[at->second].path.c_str(), entries[i].path.c_str(), outputs[i].c_str(),
+               same_inner ? " (the pictures of each folder named go into OUTDIR itself: give "
+                            "each folder its own -d, or name the folder that holds them)"
+                          : "");
       return false;
     }
   }
   // The output folder itself is the user's to name, links and all; below it nothing is
   // followed.
   std::error_code ec;
-  std::filesystem::create_directories(outdir, ec);
+  std::filesystem::create_directories(utf8_path::to_path(outdir), ec);
   if (ec) {
     complain(command, "cannot make the folder %s: %s", outdir.c_str(), ec.message().c_str());
     return false;
@@ -83,6 +90,10 @@ bool plan_outputs(const char* command, const char* doing, const std::string& out
     }
   }
   return true;
+}
+
+bool planned_up_to_date(const OutputPlan& plan, size_t i, const std::string& input) {
+  return plan.refusals[i].empty() && placed_not_older(plan.places[i], input);
 }
 
 out::FolderEntry open_planned(const OutputPlan& plan, size_t i, const std::string& output,

@@ -31,6 +31,11 @@ bool plan_outputs(const char* command, const char* doing, const std::string& out
                   const std::vector<CollectionEntry>& entries,
                   const std::vector<std::string>& outputs, OutputPlan* plan);
 
+// Whether the planned output i may be left as it is (render -d --update): the plan would
+// write it, and a regular file already stands there, not older than `input`. An output the
+// plan refuses is never up to date, so it is refused as it is without --update.
+bool planned_up_to_date(const OutputPlan& plan, size_t i, const std::string& input);
+
 // Opens the folder of the planned output i again when it is written, following nothing on
 // the way: the name to write there with out::write_whole_file_at (shown as `output`), or a
 // folder of -1 and *why: the plan's refusal of it, or what failed now, naming the output and

@@ -17,6 +17,7 @@
 
 #include "offscreen/offscreen.h"
 #include "picture/picture.h"
+#include "platform/catalogue.h"
 #include "platform/file_facts.h"
 #include "platform/kernel.h"
 #include "zotext/zo_faults.h"
@@ -262,7 +263,7 @@ offscreen::Load load_picture_file(const char* name, std::string& message, size_t
     std::vector<uint8_t> bytes;
     std::string error;
     if (!read_source(name, Keep::until_decided, bytes, error, nullptr, first_part)) {
-      message = "cannot read: " + error;
+      message = catalogue::text("cannot read: ") + error;
       return offscreen::Load::unreadable;
     }
     try {
@@ -274,11 +275,11 @@ offscreen::Load load_picture_file(const char* name, std::string& message, size_t
   switch (result) {
     case offscreen::Load::loaded: message.clear(); break;
     case offscreen::Load::invalid:
-      message = std::string("not a valid ZO picture: ") + zo_fault_text();
+      message = std::string(catalogue::text("not a valid ZO picture: ")) + zo_fault_text();
       break;
     case offscreen::Load::unreadable:
       offscreen::unload();
-      message = std::string("cannot read: ") + std::strerror(ENOMEM);
+      message = catalogue::text("cannot read: ") + std::string(std::strerror(ENOMEM));
       break;
   }
   return result;

@@ -87,6 +87,7 @@ JsonFault json_fault_of(const JobResult& r) {
   switch (outcome_of(r)) {
     case Outcome::invalid: return {zo_fault_kind(zo_fault).name, zo_fault_offset, r.text};
     case Outcome::lost: return {"lost", std::nullopt, r.text};
+    case Outcome::unwritable: return {"unwritable", std::nullopt, r.text};
     default: return {"unreadable", std::nullopt, r.text};
   }
 }
@@ -102,6 +103,30 @@ std::string json_line_of(const std::string& name, const JobResult& r, JsonKeys k
   const std::optional<bool> valid =
       o == Outcome::invalid ? std::optional<bool>(false) : std::nullopt;
   return json_fault_line(name, valid, json_fault_of(r), keys);
+}
+
+const char* outcome_word(Outcome o, const char* done_word) {
+  switch (o) {
+    case Outcome::done: return done_word;
+    case Outcome::invalid: return "invalid";
+    case Outcome::unreadable: return "unreadable";
+    case Outcome::unwritable: return "unwritable";
+    case Outcome::lost: return "lost";
+    case Outcome::rescued: return "rescued";
+    case Outcome::nothing_kept: return "nothing_kept";
+    case Outcome::up_to_date: return "up_to_date";
+  }
+  return "lost";
+}
+
+std::string output_json_line(const std::string& input, const std::string& output,
+                             const JobResult& r, const char* done_word) {
+  const Outcome o = outcome_of(r);
+  const bool fault = o != Outcome::done && o != Outcome::up_to_date;
+  return json_output_line(input,
+                          output.empty() ? std::nullopt : std::optional<std::string_view>(output),
+                          outcome_word(o, done_word),
+                          fault ? std::optional<JsonFault>(json_fault_of(r)) : std::nullopt);
 }
 
 JobResult check_picture(const char* name, bool json) {
@@ -182,6 +207,29 @@ JobResult render_picture(const char* name, const RenderRequest& request) {
     return result(Outcome::unwritable,
                   "cannot paint " + std::string(name) + " at " + std::to_string(plan.width) + "x" +
                       std::to_string(plan.height) + ": " + std::strerror(ENOMEM));
+  }
+  return r;
+}
+
+JobResult paint_pdf_page(const char* name, const RenderRequest& request,
+                         std::unique_ptr<gdi::PdfDevice>* page, std::string* picture_name) {
+  JobResult r = load(name);
+  if (outcome_of(r) != Outcome::done) return r;
+  offscreen::ExportPlan plan;
+  std::string error;
+  if (!offscreen::plan_export(request.view, request.image, &plan, &error))
+    return result(Outcome::unwritable, "cannot paint " + std::string(name) + ": " + error);
+  try {
+    auto pdf = std::make_unique<gdi::PdfDevice>(plan.client_width, plan.client_height);
+    offscreen::Targets targets{nullptr, {pdf.get()}, {}};
+    offscreen::paint_export(request.view, request.image, plan, targets);
+    const offscreen::PictureTexts texts = offscreen::picture_texts();
+    pdf->set_text(texts.name, texts.program);
+    *picture_name = texts.name;
+    *page = std::move(pdf);
+  } catch (const std::bad_alloc&) {
+    return result(Outcome::unwritable,
+                  "cannot paint " + std::string(name) + ": " + std::strerror(ENOMEM));
   }
   return r;
 }

@@ -3,12 +3,14 @@
 // a JobResult, so that it can run in a worker process as well as here.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "cli/job_runner.h"
 #include "cli/json_lines.h"
 #include "cli/output_format.h"
 #include "offscreen/export.h"
+#include "platform/output/pdf/pdf.h"
 
 // What became of one file (JobResult::status).
 enum class Outcome : uint8_t {
@@ -39,6 +41,16 @@ JobResult describe_picture(const char* name, InfoForm form);
 // description: a file that could not be read or is not valid, a job lost with its worker.
 std::string json_line_of(const std::string& name, const JobResult& r, JsonKeys keys);
 
+// The word of an outcome in a JSON line: `done_word` for done ("rendered"), else "invalid",
+// "unreadable", "unwritable", "lost", "rescued", "nothing_kept" or "up_to_date".
+const char* outcome_word(Outcome o, const char* done_word);
+
+// The line of render -d --json for one input (json_output_line): its output (none when
+// empty), its outcome and its fault. Made where the file was painted, so that an invalid
+// file's line has the fault's kind and offset.
+std::string output_json_line(const std::string& input, const std::string& output,
+                             const JobResult& r, const char* done_word);
+
 struct RenderRequest {
   offscreen::ViewOptions view;
   offscreen::ExportOptions image;  // the image's size and background
@@ -51,3 +63,9 @@ struct RenderRequest {
 // Paints the file and writes the output whole or not at all, with the picture's name and
 // program (new header form) in its metadata.
 JobResult render_picture(const char* name, const RenderRequest& request);
+
+// Paints the file as render_picture paints a PDF, into *page instead of a file, and gives
+// the picture's name (UTF-8; empty for the old header form) in *picture_name: a page of a
+// catalogue of many pictures.
+JobResult paint_pdf_page(const char* name, const RenderRequest& request,
+                         std::unique_ptr<gdi::PdfDevice>* page, std::string* picture_name);

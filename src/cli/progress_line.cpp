@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -24,6 +26,8 @@ std::string clock_text(long seconds) {
 
 ProgressLine::ProgressLine(size_t total, FILE* to)
     : to_(to), total_(total), shown_(total > 1 && ::isatty(::fileno(to))) {
+  const char* term = std::getenv("TERM");
+  dumb_ = term && !std::strcmp(term, "dumb");
   if (!shown_) return;
   const auto now = Clock::now();
   recent_.emplace_back(now, 0);
@@ -57,8 +61,16 @@ void ProgressLine::draw(Clock::time_point now) {
   const auto& [then, done_then] = recent_.front();
   const double seconds = std::chrono::duration<double>(now - then).count();
   if (seconds > 0.2) rate = double(done_ - done_then) / seconds;
-  // Carriage return, the text, then erase what is left of a longer line before it.
-  std::fprintf(to_, "\r%s\033[K", text(done_, total_, rate).c_str());
+  // Carriage return, the text, then erase what is left of a longer line before it: with
+  // the terminal's sequence, or on a dumb one (TERM=dumb, an editor's shell) with spaces.
+  const std::string line = text(done_, total_, rate);
+  if (dumb_) {
+    const size_t pad = line.size() < width_ ? width_ - line.size() : 0;
+    std::fprintf(to_, "\r%s%s", line.c_str(), std::string(pad, ' ').c_str());
+    width_ = line.size();
+  } else {
+    std::fprintf(to_, "\r%s\033[K", line.c_str());
+  }
   std::fflush(to_);
   drawn_ = true;
   last_draw_ = now;
@@ -66,7 +78,8 @@ void ProgressLine::draw(Clock::time_point now) {
 
 void ProgressLine::clear() {
   if (!drawn_) return;
-  std::fprintf(to_, "\r\033[K");
+  if (dumb_) std::fprintf(to_, "\r%s\r", std::string(width_, ' ').c_str());
+  else std::fprintf(to_, "\r\033[K");
   std::fflush(to_);
   drawn_ = false;
 }

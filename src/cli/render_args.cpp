@@ -20,6 +20,8 @@ bool parse_render_args(int argc, char** argv, RenderArgs* args, std::string* err
       jobs_option(&r.workers),
       {nullptr, "--trace", opt::flag(&r.trace)},
       {nullptr, "--update", opt::flag(&r.update)},
+      {"-q", "--quiet", opt::flag(&r.quiet)},
+      {nullptr, "--json", opt::flag(&r.json)},
       shard_option(&r.shard),
   };
   add_export_rows(options, &e);
@@ -31,7 +33,10 @@ bool parse_render_args(int argc, char** argv, RenderArgs* args, std::string* err
       *args = RenderArgs{};
       args->help = true;
       return true;
-    case Reading::refused: *error = refusal.text; return false;
+    case Reading::refused:
+      *error = refusal.text;
+      args->one_line_error = refusal.one_line;
+      return false;
   }
   shard_given = r.shard.n > 1 || r.shard.k > 1;
   auto refuse = [&](const std::string& what, const char* value = nullptr) {
@@ -51,10 +56,16 @@ bool parse_render_args(int argc, char** argv, RenderArgs* args, std::string* err
         return refuse("standard input has no name to write it under; use -o with it");
     if (r.format_word) r.format = output_format_named(r.format_word)->format;
   } else {
-    if (r.inputs.size() > 1)
+    // Several pictures go into a folder, or into one PDF of a page each.
+    if (r.inputs.size() > 1 &&
+        !(r.out && choose_output_format(r.out, r.format_word, {}, &r.format, error) &&
+          r.format == ImageFormat::pdf))
       return refuse("several pictures are written into a folder: give -d OUTDIR; extra",
                     r.inputs[1]);
+    r.catalogue = r.inputs.size() > 1;
+    if (r.catalogue && r.trace) return refuse("--trace goes with one picture");
     if (r.update) return refuse("--update goes with -d OUTDIR");
+    if (r.json) return refuse("--json goes with -d OUTDIR");
     if (shard_given) return refuse("--shard goes with -d OUTDIR");
     if (r.format_word && !r.out) return refuse("--format goes with -o or -d");
     // A picture on standard output leaves no room for the drawing calls.

@@ -22,7 +22,7 @@ void stdout_note() {
   if (first_cause == 0 && std::ferror(stdout)) first_cause = stdout_write_cause();
 }
 
-int stdout_finish(int status) {
+int stdout_finish(int status, const char* command) {
   stdout_note();
   errno = 0;
   if (std::fflush(stdout) != 0 && first_cause == 0) first_cause = stdout_write_cause();
@@ -34,7 +34,7 @@ int stdout_finish(int status) {
     first_cause = errno != 0 ? errno : EIO;
   if (first_cause == 0) return status;
   if (first_cause != EPIPE)
-    complain(nullptr, "cannot write standard output: %s", std::strerror(first_cause));
+    complain(command, "cannot write standard output: %s", std::strerror(first_cause));
   return kExitUsage;
 }
 

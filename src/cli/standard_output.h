@@ -11,8 +11,9 @@ void stdout_begin();
 void stdout_note();
 
 // Flushes and closes standard output. Gives `status` when all went out; else says why on
-// standard error (nothing for a closed pipe) and gives the failing status.
-int stdout_finish(int status);
+// standard error, after the command's name when given (nothing for a closed pipe), and
+// gives the failing status.
+int stdout_finish(int status, const char* command = nullptr);
 
 // Whether standard output is a pipe whose reader has left, so that a write to it fails with
 // EPIPE: a picture written to "-" then ends the tool as quietly as text does.

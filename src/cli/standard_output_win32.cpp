@@ -12,6 +12,7 @@
 #include "cli/standard_output_system.h"
 #include "platform/closed_pipe_win32.h"
 #include "platform/held_folder_win32.h"
+#include "platform/utf16_win32.h"
 
 void stdout_set_up() {
   // Windows has no SIGPIPE: a write to a pipe without a reader fails by itself.

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
+#include "offscreen/deadline.h"
 #include "picture/picture.h"
 #include "platform/codepage.h"
 #include "platform/gdi/colour_filter.h"
@@ -140,10 +142,16 @@ Exported paint_export(const ViewOptions& view, const ExportOptions& o, const Exp
     if (erase_vector) drawing->fill(shown_erase);
     add(drawing, true);
   }
+  std::optional<DeadlineDevice> deadline;
+  if (o.paint_ms > 0) {
+    deadline.emplace(devices, o.paint_ms);
+    devices = {&*deadline};
+  }
   devices.insert(devices.end(), targets.devices.begin(), targets.devices.end());
   HDC dc = gdi::create_dc(devices);
   paint_client(dc);
   gdi::release_dc(dc);
+  result.expired = deadline && deadline->expired();
 
   const Area area = painted_area();
   Area kept{0, 0, plan.client_width, plan.client_height};

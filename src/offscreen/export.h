@@ -28,6 +28,9 @@ struct ExportOptions {
   bool fit_in_box = false;
   Background background = Background::as_painted;
   COLORREF colour = 0;  // with Background::colour
+  // A deadline for the paint, in milliseconds; 0: none. Past it the surfaces get no more
+  // drawing calls and Exported::expired is set.
+  int paint_ms = 0;
 };
 
 // How an export is painted: the client area that the paint fills and the image kept of it.
@@ -46,6 +49,7 @@ struct Exported {
   Area area;                 // the picture area within the image
   COLORREF background = 0;   // colour 0 of the paint, as painted
   bool transparent = false;  // the framebuffer's pixels of `background` are to be transparent
+  bool expired = false;      // the deadline passed: the surfaces hold part of the paint
 };
 
 // Sets the view (with the picture area of 4:3 proportions when the image has a size of its

@@ -3,9 +3,9 @@
 #include "offscreen/image.h"
 
 #include <algorithm>
-#include <chrono>
 #include <mutex>
 
+#include "offscreen/deadline.h"
 #include "offscreen/export.h"
 #include "offscreen/offscreen.h"
 #include "picture/picture.h"
@@ -19,48 +19,6 @@ namespace {
 
 // The one picture and the paint's state are the program's; one image at a time.
 std::mutex image_lock;
-
-// Hands each drawing call on to the framebuffer until the deadline passes, and drops them
-// after it, so that what is left of the paint costs only the command walk. The clock is
-// read once every so many calls, which keeps it out of the cost of short lines.
-class DeadlineDevice final : public gdi::Device {
- public:
-  DeadlineDevice(gdi::Framebuffer* target, int ms)
-      : target_(target), end_(std::chrono::steady_clock::now() + std::chrono::milliseconds(ms)) {}
-  bool expired() const { return expired_; }
-
-  void select_pen(const gdi::Pen& pen) override {
-    if (live()) target_->select_pen(pen);
-  }
-  void select_brush(const gdi::Brush& brush) override {
-    if (live()) target_->select_brush(brush);
-  }
-  void rectangle(int left, int top, int right, int bottom, const gdi::Pen& pen,
-                 const gdi::Brush& brush) override {
-    if (live()) target_->rectangle(left, top, right, bottom, pen, brush);
-  }
-  void move_to(int x, int y) override {
-    if (live()) target_->move_to(x, y);
-  }
-  void line_to(int x0, int y0, int x1, int y1, const gdi::Pen& pen) override {
-    if (live()) target_->line_to(x0, y0, x1, y1, pen);
-  }
-  void set_pixel(int x, int y, COLORREF colour) override {
-    if (live()) target_->set_pixel(x, y, colour);
-  }
-
- private:
-  static constexpr unsigned kCallsPerLook = 256;
-  bool live() {
-    if (expired_) return false;
-    if (++calls_ % kCallsPerLook == 0 && std::chrono::steady_clock::now() >= end_) expired_ = true;
-    return !expired_;
-  }
-  gdi::Framebuffer* target_;
-  std::chrono::steady_clock::time_point end_;
-  unsigned calls_ = 0;
-  bool expired_ = false;
-};
 
 // Frees the picture however the image ends.
 struct Unloader {
@@ -102,7 +60,7 @@ ImageResult picture_image(std::span<const uint8_t> bytes, int width, int height,
   gdi::Brush erase;
   gdi::get_brush(class_background(), &erase);
   client.fill(erase.colour);
-  DeadlineDevice guard(&client, limits.paint_ms);
+  DeadlineDevice guard({&client}, limits.paint_ms);
   const Area used = paint(view, Targets{nullptr, {}, {&guard}});
   if (guard.expired()) return refuse(why, bound_text(Bound::deadline, limits));
 

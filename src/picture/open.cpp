@@ -9,6 +9,7 @@
 
 #include "picture/picture.h"
 #include "platform/bounded.h"
+#include "platform/catalogue.h"
 #include "platform/codepage.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel.h"
@@ -53,7 +54,7 @@ void error_box(const char* text, int beep) {
 
 // The format's one %s filled with the name; the name is never read as a format.
 void error_box_named(const char* format, const char* name, int beep) {
-  format_cut(message_text, format, name);
+  format_cut(message_text, catalogue::text_cp1251(format), name);
   error_box(message_text, beep);
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/bounded.h"
+#include "platform/catalogue.h"
 #include "platform/codepage.h"
 #include "platform/command_scan.h"
 #include "platform/kernel.h"
@@ -239,10 +240,11 @@ int tstZo() {
     if (!read_name(name_work, 65, ZoFault::picture_name_cut, ZoFault::picture_name_long)) return 0;
     OemToAnsi(name_work, f_name_r);
   } else {
-    std::strcpy(f_program, CP1251("VOTM(старый формат)"));
-    if (f_ymax == 199) std::strcpy(f_name_r, CP1251("Экран CGA"));
-    else if (f_ymax == 349) std::strcpy(f_name_r, CP1251("Экран EGA"));
-    else std::strcpy(f_name_r, CP1251("Экран VGA"));
+    // Bounded: a translation may be longer than these.
+    format_cut(f_program, "%s", catalogue::text_cp1251(CP1251("VOTM(старый формат)")));
+    if (f_ymax == 199) format_cut(f_name_r, "%s", catalogue::text_cp1251(CP1251("Экран CGA")));
+    else if (f_ymax == 349) format_cut(f_name_r, "%s", catalogue::text_cp1251(CP1251("Экран EGA")));
+    else format_cut(f_name_r, "%s", catalogue::text_cp1251(CP1251("Экран VGA")));
   }
 
   Buffer_firstcmd = cursor;
@@ -287,8 +289,8 @@ const char no_block_text[] = "no file bytes in memory";
 
 const char* zo_fault_text() {
   static char text[200];
-  const char* from = fault_texts[size_t(zo_fault)];
-  if (zo_fault == ZoFault::no_buffer && zo_fault_value < 0) from = no_block_text;
+  const char* from = catalogue::text(fault_texts[size_t(zo_fault)]);
+  if (zo_fault == ZoFault::no_buffer && zo_fault_value < 0) from = catalogue::text(no_block_text);
   text[0] = 0;
   for (const char* p = from; *p;) {
     if (std::strncmp(p, "{at}", 4) == 0) {

@@ -11,17 +11,9 @@
 #include <string>
 
 #include "platform/file_facts.h"
+#include "platform/utf16_win32.h"
 
 namespace {
-
-// Names are UTF-8 (the programs run with the UTF-8 code page).
-std::wstring wide(const char* name) {
-  const int n = MultiByteToWideChar(CP_UTF8, 0, name, -1, nullptr, 0);
-  std::wstring w(n > 0 ? size_t(n) : 1u, L'\0');
-  if (n > 0) MultiByteToWideChar(CP_UTF8, 0, name, -1, w.data(), n);
-  w.resize(std::wcslen(w.c_str()));
-  return w;
-}
 
 bool identity(HANDLE h, BY_HANDLE_FILE_INFORMATION* info) {
   return h != INVALID_HANDLE_VALUE && GetFileInformationByHandle(h, info) != 0;
@@ -30,9 +22,9 @@ bool identity(HANDLE h, BY_HANDLE_FILE_INFORMATION* info) {
 bool identity_of(const char* name, BY_HANDLE_FILE_INFORMATION* info) {
   if (std::strcmp(name, "-") == 0) return identity(GetStdHandle(STD_INPUT_HANDLE), info);
   // Folders too need FILE_FLAG_BACKUP_SEMANTICS to be opened; no access right is asked.
-  HANDLE h =
-      CreateFileW(wide(name).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  HANDLE h = CreateFileW(win32::wide(name).c_str(), 0,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   const bool ok = identity(h, info);
   if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
   return ok;

@@ -10,6 +10,7 @@
 
 #include "platform/file_watch.h"
 #include "platform/held_folder_win32.h"
+#include "platform/utf16_win32.h"
 
 namespace kernel {
 namespace {

@@ -3,32 +3,11 @@
 #include <windows.h>
 
 #include "platform/folder_listing_system.h"
+#include "platform/utf16_win32.h"
 
 namespace folder::system {
-namespace {
-
-std::wstring wide(const std::string& name) {
-  const int n =
-      MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name.data(), int(name.size()), nullptr, 0);
-  if (n <= 0) return {};
-  std::wstring w(size_t(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name.data(), int(name.size()), w.data(), n);
-  return w;
-}
-
-std::string narrow(const wchar_t* name) {
-  const int n = WideCharToMultiByte(CP_UTF8, 0, name, -1, nullptr, 0, nullptr, nullptr);
-  if (n <= 1) return {};
-  std::string s(size_t(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, name, -1, s.data(), n, nullptr, nullptr);
-  s.resize(size_t(n - 1));
-  return s;
-}
-
-}  // namespace
-
 void each_entry(const std::string& dir, const Visit& visit) {
-  std::wstring folder = wide(dir);
+  std::wstring folder = win32::wide(dir);
   if (folder.empty()) return;
   if (folder.back() != L'/' && folder.back() != L'\\') folder += L'/';
   WIN32_FIND_DATAW found{};
@@ -38,7 +17,7 @@ void each_entry(const std::string& dir, const Visit& visit) {
   do {
     const DWORD attributes = found.dwFileAttributes;
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-    const std::string name = narrow(found.cFileName);
+    const std::string name = win32::narrow(found.cFileName);
     if (name.empty()) continue;
     // A link: what it leads to must be a file that is there.
     const auto regular = [&] {

@@ -1,5 +1,4 @@
-// Folders held open on Windows, names in UTF-8 and UTF-16, and the identity of files, on
-// the Win32 API.
+// Folders held open on Windows and the identity of files, on the Win32 API.
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -10,26 +9,6 @@
 #include "platform/held_folder_win32.h"
 
 namespace win32 {
-
-std::wstring wide(const std::string& utf8) {
-  if (utf8.empty()) return {};
-  const int n =
-      MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), int(utf8.size()), nullptr, 0);
-  if (n <= 0) return {};
-  std::wstring w(size_t(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), int(utf8.size()), w.data(), n);
-  return w;
-}
-
-std::string narrow(const std::wstring& utf16) {
-  if (utf16.empty()) return {};
-  const int n = WideCharToMultiByte(CP_UTF8, 0, utf16.data(), int(utf16.size()), nullptr, 0,
-                                    nullptr, nullptr);
-  if (n <= 0) return {};
-  std::string s(size_t(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, utf16.data(), int(utf16.size()), s.data(), n, nullptr, nullptr);
-  return s;
-}
 
 int last_error_code() {
   switch (GetLastError()) {

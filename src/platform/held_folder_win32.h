@@ -1,17 +1,13 @@
 // Folders held open on Windows, for writing outputs by their names in a folder that cannot
 // be swapped meanwhile: a descriptor of the C library over a handle of the folder, opened
-// without leave to rename or remove it while held. Also the UTF-8 and UTF-16 forms of names,
-// and the identity of a file. Plain types only, so that callers need not include
-// <windows.h>, whose names clash with the platform's own.
+// without leave to rename or remove it while held; and the identity of a file. Names are
+// UTF-16 (platform/utf16_win32.h makes them). Plain types only, so that callers need not
+// include <windows.h>, whose names clash with the platform's own.
 #pragma once
 #include <cstdint>
 #include <string>
 
 namespace win32 {
-
-// A UTF-8 name in UTF-16 (empty when it is not UTF-8), and back.
-std::wstring wide(const std::string& utf8);
-std::string narrow(const std::wstring& utf16);
 
 // What stands at a name, without following a link there.
 enum class Standing { nothing, file, folder, link, device, unknown };

@@ -8,4 +8,6 @@ bool is_separator(char c) { return c == '/'; }
 
 size_t drive_length(std::string_view) { return 0; }
 
+void to_program_form(std::span<char>) {}
+
 }  // namespace path_split

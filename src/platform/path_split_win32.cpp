@@ -11,4 +11,11 @@ size_t drive_length(std::string_view path) {
   return letter && path[1] == ':' ? 2 : 0;
 }
 
+void to_program_form(std::span<char> path) {
+  const std::string_view text(path.data(), path.size());
+  if (text.starts_with("\\\\?\\") || text.starts_with("\\\\.\\")) return;
+  for (char& c : path)
+    if (c == '\\') c = '/';
+}
+
 }  // namespace path_split

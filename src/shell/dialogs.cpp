@@ -6,6 +6,7 @@
 
 #include "picture/picture.h"
 #include "platform/bounded.h"
+#include "platform/catalogue.h"
 #include "platform/codepage.h"
 #include "platform/user/user.h"
 #include "render/drawlines.h"
@@ -106,24 +107,27 @@ BOOL OPHANDPROC(HWND hDlg, UINT iMessage, WPARAM wParam, LPARAM lParam) {
 
 void file_properties(char (&text)[500], const char* program, const char* name) {
   format_cut(text,
-             CP1251("   СВОЙСТВА ФАЙЛА\n\nСистема создавшая файл - %s\nИмя рисунка - %s\n"
-                    "Длина файла - %ld\nКоличество цветов - %d\nЧисло команд - %ld"),
+             catalogue::text_cp1251(
+                 CP1251("   СВОЙСТВА ФАЙЛА\n\nСистема создавшая файл - %s\nИмя рисунка - %s\n"
+                        "Длина файла - %ld\nКоличество цветов - %d\nЧисло команд - %ld")),
              program, name, long(FileSize), int(f_num_color), long(f_numcom));
 }
 
 void help_file(HWND hwnd) {
   format_cut(buf,
-             CP1251("   СВОЙСТВА ЭКРАНА\n\nРазмеры внутренней области окна - %d*%d\n"
-                    "Aspect ratio - %d*%d\n"),
+             catalogue::text_cp1251(
+                 CP1251("   СВОЙСТВА ЭКРАНА\n\nРазмеры внутренней области окна - %d*%d\n"
+                        "Aspect ratio - %d*%d\n")),
              cxClient, cyClient, aspx, aspy);
   if (FileSize == 0 || f_ymax == 0) {
-    append_cut(buf, "%s", CP1251("\n   НЕТ ОТКРЫТОГО ФАЙЛА"));
-    format_cut(buftit, "%s", CP1251("О файле"));
+    append_cut(buf, "%s", catalogue::text_cp1251(CP1251("\n   НЕТ ОТКРЫТОГО ФАЙЛА")));
+    format_cut(buftit, "%s", catalogue::text_cp1251(CP1251("О файле")));
   } else {
     if (propor != 0)
-      append_cut(buf, CP1251("Размер изображенного рисунка - %d*%d\n"), int(dx), int(dy));
+      append_cut(buf, catalogue::text_cp1251(CP1251("Размер изображенного рисунка - %d*%d\n")),
+                 int(dx), int(dy));
     // A long name from the command line is cut to what the caption holds.
-    format_cut(buftit, CP1251("О файле %s"), nameoffile);
+    format_cut(buftit, catalogue::text_cp1251(CP1251("О файле %s")), nameoffile);
     char file_part[sizeof buf];
     file_properties(file_part, f_program, f_name_r);
     append_cut(buf, "\n\n%s", file_part);

@@ -8,19 +8,25 @@
 #include <vector>
 
 #include "platform/backends/desktop.h"
+#include "platform/catalogue.h"
 #include "platform/codepage.h"
+#include "platform/language.h"
+#include "platform/path_split.h"
 #include "platform/user/user.h"
+#include "platform/utf8_path.h"
 #include "shell/radez.h"
 
 namespace {
 
 // The program's texts are code page 1251. An argument that 1251 can hold whole is
 // converted; one that it cannot is passed on as its UTF-8 bytes, which the file services
-// open unchanged, rather than with characters replaced.
-std::string program_text(std::string_view arg) {
-  if (!cp::valid_utf8(arg)) return std::string(arg);
+// open unchanged, rather than with characters replaced. Paths come in the one form the
+// program holds them in (platform/path_split.h), as dropped files do.
+std::string program_text(std::string arg) {
+  path_split::to_program_form(arg);
+  if (!cp::valid_utf8(arg)) return arg;
   std::string converted = cp::utf8_to_cp1251(arg);
-  if (cp::cp1251_to_utf8(converted) != arg) return std::string(arg);
+  if (cp::cp1251_to_utf8(converted) != arg) return arg;
   return converted;
 }
 
@@ -65,8 +71,8 @@ int main(int argc, char** argv) {
     if (argc == 3) {
       // A full path, as a drop gives it, so the caption names the file as after a drop.
       std::error_code ec;
-      std::filesystem::path name = std::filesystem::absolute(argv[2], ec);
-      open_at_start.push_back(program_text(ec ? std::string(argv[2]) : name.string()));
+      const std::filesystem::path name = std::filesystem::absolute(utf8_path::to_path(argv[2]), ec);
+      open_at_start.push_back(program_text(ec ? argv[2] : utf8_path::to_utf8(name)));
     }
   } else {
     for (int i = 1; i < argc; ++i) {
@@ -75,6 +81,8 @@ int main(int argc, char** argv) {
     }
   }
 
+  // The menus, dialogs and boxes speak the user's language where a catalogue has it.
+  catalogue::choose(language::user_languages());
   if (!install_desktop_backend(std::move(open_at_start))) {
     std::fprintf(stderr, "rorezivi: no display to show the window on\n");
     return 1;

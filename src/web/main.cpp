@@ -5,6 +5,8 @@
 #include "offscreen/export.h"
 #include "offscreen/offscreen.h"
 #include "platform/backends/web/web.h"
+#include "platform/catalogue.h"
+#include "platform/language.h"
 #include "platform/output/png.h"
 #include "platform/output/svg.h"
 #include "platform/user/backend.h"
@@ -41,6 +43,8 @@ bool view_as_svg(std::vector<uint8_t>* out) {
 }  // namespace
 
 int main() {
+  // The page gives the user's language as the environment (page.js).
+  catalogue::choose(language::user_languages());
   install_web_backend({view_as_png, view_as_svg});
   return WinMain(1, 0, "", SW_SHOWNORMAL);
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/cli.h"
@@ -20,15 +21,17 @@ struct Reader {
   const char* out = nullptr;
   const char* note = nullptr;
   const char* format = nullptr;
+  const char* colour = nullptr;
   std::vector<const char*> operands;
   Refusal refusal;
-  Option options[6] = {
+  Option options[7] = {
       {"-q", "--quiet", opt::flag(&quiet)},
       {"-j", "--jobs", opt::number(&jobs, 1, 64), "wants a number, 1..64"},
       {nullptr, "--size", opt::pair(&w, &h, 'x', 1, 999, 4), "needs WxH", "wants WxH, 1..999"},
       {"-o", nullptr, opt::path(&out), "needs a file name"},
       {"-n", "--note", opt::text(&note), "needs a note"},
       {nullptr, "--format", opt::word(&format, kFormats), "needs png or svg", "wants png or svg"},
+      {nullptr, "--colour", opt::nonempty(&colour), "needs a colour"},
   };
 
   std::vector<std::string> words;  // the arguments, kept as long as what points into them
@@ -117,6 +120,22 @@ TEST(Options, FormsPeopleType) {
     ASSERT_EQ(r.operands.size(), 1u) << c.words[0];
     EXPECT_STREQ(r.operands[0], "f");
   }
+}
+
+// File names, operands and options alike, come in the one form of paths (on Windows '/' for
+// each backslash); a text that is no file name stays as it was given.
+TEST(Options, FileNamesInTheOneFormOfPaths) {
+  constexpr bool kWindows = std::string_view(RZ_SYSTEM) == "win32";
+  Reader r;
+  ASSERT_EQ(r.read({}, {"C:\\pics\\a.zo", "-o", "out\\x.png", "--note=n\\1", "--colour", "c\\2",
+                        "-oy\\z.png"}),
+            Reading::go_on)
+      << r.refusal.text;
+  ASSERT_EQ(r.operands.size(), 1u);
+  EXPECT_STREQ(r.operands[0], kWindows ? "C:/pics/a.zo" : "C:\\pics\\a.zo");
+  EXPECT_STREQ(r.out, kWindows ? "y/z.png" : "y\\z.png");  // the last -o, bundled
+  EXPECT_STREQ(r.note, kWindows ? "n/1" : "n\\1");
+  EXPECT_STREQ(r.colour, "c\\2");
 }
 
 TEST(Options, Refusals) {
@@ -238,12 +257,42 @@ TEST(Options, DoubleDash) {
 }
 
 TEST(Options, Help) {
-  for (const char* h : {"-h", "--help", "-qh"}) {
+  // The help alone, as the only argument; among other words it is a fault, told in one
+  // line, so that a run asked to write never ends in the help as if it had written.
+  for (const char* h : {"-h", "--help", "-help"}) {
     Reader r;
     EXPECT_EQ(r.read({}, {h}), Reading::help) << h;
-    Reader late;  // after other options and operands, and with none required given
-    EXPECT_EQ(late.read({.fewest = 3}, {"-q", "f", h, "-x"}), Reading::help) << h;
   }
+  struct Case {
+    std::vector<std::string> words;
+    const char* text;
+  };
+  const Case among[] = {
+      {{"-qh"}, "-h shows the help only when given alone (rorezivi-cli demo --help)"},
+      {{"-hq"}, "-h shows the help only when given alone (rorezivi-cli demo --help)"},
+      {{"f", "-h"}, "-h shows the help only when given alone (rorezivi-cli demo --help)"},
+      {{"f", "-help"}, "-h shows the help only when given alone (rorezivi-cli demo --help)"},
+      {{"-q", "f", "--help", "-x"},
+       "--help shows the help only when given alone (rorezivi-cli demo --help)"},
+  };
+  for (const Case& c : among) {
+    Reader r;
+    EXPECT_EQ(r.read({.fewest = 3}, c.words), Reading::refused) << c.words[0];
+    EXPECT_EQ(r.refusal.text, c.text) << c.words[0];
+    EXPECT_TRUE(r.refusal.one_line) << c.words[0];
+  }
+  // Where the command has -H, other tools' height is named.
+  int height = 0;
+  const Option rows[] = {{"-H", "--height", opt::number(&height, 1, 99), "needs a number"}};
+  std::vector<const char*> operands;
+  Refusal refusal;
+  char f[] = "f", dash_h[] = "-h", six[] = "600";
+  char* argv[] = {f, dash_h, six};
+  EXPECT_EQ(read_options({.name = "demo", .options = rows}, 3, argv, operands, refusal),
+            Reading::refused);
+  EXPECT_EQ(refusal.text,
+            "-h shows the help only when given alone (rorezivi-cli demo --help); did you mean "
+            "-H (height)?");
   // A value that is the word of the help is a value.
   Reader v;
   EXPECT_EQ(v.read({}, {"-oh", "f"}), Reading::go_on);

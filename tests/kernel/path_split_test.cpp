@@ -1,6 +1,7 @@
 // Paths cut into folder and name: the same table on every system, with the answer of each.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <string_view>
 
 #include "case_name.h"
@@ -56,5 +57,38 @@ TEST(PathSplit, SeparatorsAndDrivesOfThisSystem) {
   EXPECT_EQ(path_split::drive_length("Z:\\"), kWindows ? 2u : 0u);
   EXPECT_EQ(path_split::drive_length("Z"), 0u);
 }
+
+// The form the programs hold paths in: one separator on Windows, the path as given on POSIX.
+struct FormCase {
+  const char* what;
+  const char* path;
+  const char* win32_form;  // on POSIX and in the browser every path stays as it is
+};
+
+const FormCase form_cases[] = {
+    {"bare name", "x.zo", "x.zo"},
+    {"already slashed", "a/b/x.zo", "a/b/x.zo"},
+    {"backslashes", "a\\b\\x.zo", "a/b/x.zo"},
+    {"mixed separators", "a/b\\c/x.zo", "a/b/c/x.zo"},
+    {"drive", "C:\\users\\me\\x.zo", "C:/users/me/x.zo"},
+    {"drive-relative", "C:x.zo", "C:x.zo"},
+    {"network share", "\\\\host\\share\\x.zo", "//host/share/x.zo"},
+    {"names outside ASCII", "Мои рисунки\\подпапка", "Мои рисунки/подпапка"},
+    {"trailing separator", "pics\\", "pics/"},
+    {"the system's namespace left whole", "\\\\?\\C:\\x.zo", "\\\\?\\C:\\x.zo"},
+    {"a device path left whole", "\\\\.\\pipe\\x", "\\\\.\\pipe\\x"},
+    {"empty", "", ""},
+};
+
+class ProgramForm : public testing::TestWithParam<FormCase> {};
+
+TEST_P(ProgramForm, OneSeparatorOnWindows) {
+  const FormCase& c = GetParam();
+  std::string path = c.path;
+  path_split::to_program_form(path);
+  EXPECT_EQ(path, kWindows ? c.win32_form : c.path);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, ProgramForm, testing::ValuesIn(form_cases), testnames::ByWhat());
 
 }  // namespace

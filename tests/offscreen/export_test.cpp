@@ -12,6 +12,7 @@
 #include "offscreen/offscreen.h"
 #include "platform/gdi/framebuffer.h"
 #include "platform/gdi/gdi.h"
+#include "zowrite.h"
 
 namespace {
 
@@ -183,3 +184,33 @@ TEST(ExportPaints, BothSidesCentreTheAreaOnTheBackground) {
 }
 
 }  // namespace
+
+// A deadline cuts the paint short and says so; a generous one changes nothing of the image.
+// The picture is a fan of long lines from a corner, each of them slow at this size.
+TEST(ExportPaints, ADeadlineStopsTheDrawingAndSaysSo) {
+  zo::Writer w = zo::Writer::old_format(zo::kVga);
+  w.colour(12).move(0, 0);
+  for (int i = 0; i < 5000; ++i) w.draw(i % 2 ? 0 : i * 6, i % 2 ? 0 : 24000);
+  ASSERT_EQ(offscreen::load(w.bytes()), offscreen::Load::loaded);
+  const offscreen::ViewOptions view;
+  struct Case {
+    int paint_ms;
+    bool expired;
+  };
+  const Case cases[] = {{0, false}, {60000, false}, {1, true}};
+  std::vector<std::vector<uint8_t>> images;
+  for (const Case& c : cases) {
+    offscreen::ExportOptions o;
+    o.width = 2048;
+    o.paint_ms = c.paint_ms;
+    offscreen::ExportPlan plan;
+    ASSERT_TRUE(offscreen::plan_export(view, o, &plan, nullptr));
+    gdi::Framebuffer image(plan.client_width, plan.client_height);
+    EXPECT_EQ(offscreen::paint_export(view, o, plan, {&image, {}, {}}).expired, c.expired)
+        << c.paint_ms << " ms";
+    images.emplace_back(image.pixels().begin(), image.pixels().end());
+  }
+  EXPECT_EQ(images[0], images[1]);
+  EXPECT_NE(images[0], images[2]) << "the paint past the deadline left part of the picture out";
+  offscreen::unload();
+}

@@ -38,21 +38,22 @@ listing() { (cd "$1" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C so
 expect 2 "render a tree with bad files" "${ucli[@]}" render "$t" -d "$WORK/w/j1" -j 1
 cp "$WORK/out" "$WORK/out_j1"; cp "$WORK/err" "$WORK/err_j1"
 [ "$(listing "$WORK/w/j1")" = "$want_outputs" ] || fail "outputs of the tree: $(listing "$WORK/w/j1")"
-printf '%s\n' "$t/empty.zo: not a valid ZO picture: the file is 0 bytes long, shorter than the smallest header (4 bytes)" \
-  "$t/sub/bad.zo: not a valid ZO picture: the first word of the command at offset 3 is 0" >"$WORK/want"
-cmp -s "$WORK/out" "$WORK/want" || fail "invalid-file lines on stdout, in path order: $(cat "$WORK/out")"
-printf '%s\n' "$t/closed: cannot read: Permission denied" \
+[ -s "$WORK/out" ] && fail "render -d printed on stdout: $(cat "$WORK/out")"
+# Every fault on stderr after the command's name, invalid and unreadable alike, in path order.
+printf 'rorezivi-cli render: %s\n' "$t/closed: cannot read: Permission denied" \
   "$t/dangling.zo: cannot read: No such file or directory" \
+  "$t/empty.zo: not a valid ZO picture: the file is 0 bytes long, shorter than the smallest header (4 bytes)" \
   "$t/locked.zo: cannot read: Permission denied" \
   "$t/pipe.zo: cannot read: not a regular file" \
-  "11 files: 5 rendered, 2 not valid ZO pictures, 4 could not be read" >"$WORK/want"
-cmp -s "$WORK/err" "$WORK/want" || fail "unreadable lines and summary on stderr: $(cat "$WORK/err")"
+  "$t/sub/bad.zo: not a valid ZO picture: the first word of the command at offset 3 is 0" >"$WORK/want"
+echo "11 files: 5 rendered, 2 not valid ZO pictures, 4 could not be read" >>"$WORK/want"
+cmp -s "$WORK/err" "$WORK/want" || fail "fault lines and summary on stderr, in path order: $(cat "$WORK/err")"
 grep -q $'[\r\033]' "$WORK/err" && fail "progress text although stderr is not a terminal"
 
 # The same words as check gives for each file.
 for f in "$t/empty.zo" "$t/sub/bad.zo"; do
   "$CLI" check "$f" >"$WORK/one" 2>/dev/null
-  grep -qxF -- "$(cat "$WORK/one")" "$WORK/out_j1" || fail "render's line for $f is not check's"
+  grep -qxF -- "rorezivi-cli render: $(cat "$WORK/one")" "$WORK/err_j1" || fail "render's line for $f is not check's"
 done
 
 # Byte for byte the same on 8 workers, and the same as rendering each file alone.

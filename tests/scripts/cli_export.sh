@@ -238,9 +238,9 @@ refused "--size with --width" render "$d" --size 640x480 -W 100 -o "$WORK/none.p
 refused "salvage's --size with --width" salvage "$d" -o "$WORK/good.zo" --render "$WORK/none.png" --size 640x480 -W 100
 refused "salvage's --size without --render" salvage "$d" -o "$WORK/none.png" --size 640x480
 refused "thumbnail's --size is a side, not WxH" thumbnail --size 640x480 "$d" -o "$WORK/none.png"
-refused "a colour that is no colour" render "$d" -W 100 --background chartreuse -o "$WORK/none.png"
+refused "a colour that is no colour" render "$d" -W 100 --background chartreux -o "$WORK/none.png"
 contains "$WORK/err" "#rrggbb" "the colour forms are told"
-refused "a short hex colour" render "$d" -W 100 --background '#fff' -o "$WORK/none.png"
+refused "a hex colour of four digits" render "$d" -W 100 --background '#ffff' -o "$WORK/none.png"
 refused "an unknown format" render "$d" --format tiff -o "$WORK/none.png"
 refused "the old pen width past 200" render "$d" --line-width 201 -o "$WORK/none.png"
 refused "thumbnail with two outputs" thumbnail "$d" "$WORK/none.png" -o "$WORK/none.png"

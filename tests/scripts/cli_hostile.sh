@@ -90,41 +90,52 @@ ok "2000 nested folders walked"
 
 # --- Links planted in and around output folders: render -d and salvage -d write only below
 # their folder, never through a link they did not make, never over an input; the other
-# pictures are still written and the refusal names the input and the output.
+# pictures are still written and the refusal names the input and the output. render -d
+# --update refuses them the same: what stands at an output's name is judged by the plan, so
+# a link, a folder or a FIFO there is never counted as up to date.
 links_case() {  # links_case WHAT: a fresh in/ (a.zo b.zo sub/c.zo) and an empty out/
   rm -rf "$WORK/l" && mkdir -p "$WORK/l/in/sub" "$WORK/l/out" "$WORK/l/elsewhere"
   cp "$sample" "$WORK/l/in/a.zo"; cp "$other" "$WORK/l/in/b.zo"; cp "$sample" "$WORK/l/in/sub/c.zo"
   echo keep >"$WORK/l/elsewhere/victim.png"
 }
+outside() { (cd "$WORK/l" && find in elsewhere -type f -exec md5sum {} + | sort); }
 #     command  description                          setup (in $WORK/l)                    written  refused
 link_cases=(
   "render|a link at an output to its input|ln -s ../in/a.zo out/a.png|b.png sub/c.png|out/a.png"
   "render|a link at an output to a file outside|ln -s ../elsewhere/victim.png out/b.png|a.png sub/c.png|out/b.png"
   "render|a folder link in the output folder|ln -s ../elsewhere out/sub|a.png b.png|out/sub/c.png"
+  "render|a folder link to a folder holding the output|ln -s ../elsewhere out/sub && echo old >elsewhere/c.png|a.png b.png|out/sub/c.png"
+  "render|a folder at an output|mkdir out/a.png|b.png sub/c.png|out/a.png"
   "render|a FIFO at an output|mkfifo out/a.png|b.png sub/c.png|out/a.png"
   "render|an output hard-linked to an input|ln in/b.zo out/b.png|a.png sub/c.png|out/b.png"
   "render|a dangling link at an output|ln -s ../nowhere/x out/a.png|b.png sub/c.png|out/a.png"
   "salvage|a link at an output to its input|ln -s ../in/a.zo out/a.zo|b.zo sub/c.zo|out/a.zo"
   "salvage|a link at an output to a file outside|ln -s ../elsewhere/victim.png out/b.zo|a.zo sub/c.zo|out/b.zo"
   "salvage|a folder link in the output folder|ln -s ../elsewhere out/sub|a.zo b.zo|out/sub/c.zo"
+  "salvage|a folder at an output|mkdir out/a.zo|b.zo sub/c.zo|out/a.zo"
   "salvage|an output hard-linked to another input|ln in/b.zo out/a.zo|b.zo sub/c.zo|out/a.zo"
 )
 for row in "${link_cases[@]}"; do
   IFS='|' read -r command what setup written refused <<<"$row"
-  what="$command -d: $what"
-  links_case
-  (cd "$WORK/l" && eval "$setup")
-  sums_before=$(cd "$WORK/l" && md5sum in/a.zo in/b.zo in/sub/c.zo elsewhere/victim.png)
-  expect 2 "$what" timeout -k 2 20 "$CLI" "$command" -d "$WORK/l/out" "$WORK/l/in" -j 2
-  [ "$sums_before" = "$(cd "$WORK/l" && md5sum in/a.zo in/b.zo in/sub/c.zo elsewhere/victim.png)" ] ||
-    fail "$what: a file outside the output folder changed"
-  [ -z "$(ls "$WORK/l/elsewhere" | grep -v victim.png)" ] || fail "$what: a file was written outside"
-  contains "$WORK/err" "$WORK/l/$refused" "$what: the refused output named"
-  grep -q "for $WORK/l/in\|$WORK/l/in/" "$WORK/err" || fail "$what: the input is not named: $(cat "$WORK/err")"
-  for w in $written; do
-    [ -f "$WORK/l/out/$w" ] && [ ! -L "$WORK/l/out/$w" ] || fail "$what: $w was not written"
+  updates=("")
+  [ "$command" = render ] && updates+=(--update)
+  for update in "${updates[@]}"; do
+    w_what="$command -d${update:+ $update}: $what"
+    links_case
+    (cd "$WORK/l" && eval "$setup")
+    before=$(outside)
+    # shellcheck disable=SC2086
+    expect 2 "$w_what" timeout -k 2 20 "$CLI" "$command" -d "$WORK/l/out" "$WORK/l/in" -j 2 $update
+    [ "$before" = "$(outside)" ] || fail "$w_what: a file outside the output folder changed or was written"
+    contains "$WORK/err" "$WORK/l/$refused" "$w_what: the refused output named"
+    grep -q "for $WORK/l/in\|$WORK/l/in/" "$WORK/err" || fail "$w_what: the input is not named: $(cat "$WORK/err")"
+    for w in $written; do
+      [ -f "$WORK/l/out/$w" ] && [ ! -L "$WORK/l/out/$w" ] || fail "$w_what: $w was not written"
+    done
+    contains "$WORK/err" "3 files: 2 " "$w_what: the summary"
+    contains "$WORK/err" "1 could not be written" "$w_what: the summary"
+    grep -q "up to date" "$WORK/err" && fail "$w_what: counted as up to date: $(tail -1 "$WORK/err")"
   done
-  contains "$WORK/err" "1 could not be written" "$what: the summary"
 done
 ok "links around output folders refused"
 
@@ -135,6 +146,23 @@ ln -s ../../elsewhere/victim.png "$WORK/l/in/out/b.png"
 expect 2 "an output folder within the input tree" "$CLI" render -d "$WORK/l/in/out" "$WORK/l/in"
 [ "$(cat "$WORK/l/elsewhere/victim.png")" = keep ] || fail "the file outside was replaced"
 [ -f "$WORK/l/in/out/a.png" ] || fail "an output folder within the input tree: a.png not written"
+
+# An output folder within its input is not walked: run twice (or three times), render -d and
+# salvage -d give the same tree, the outputs of one run never read as inputs of the next.
+for command in render salvage; do
+  ending=png
+  [ "$command" = salvage ] && ending=zo
+  links_case
+  rmdir "$WORK/l/out"
+  for run in 1 2 3; do
+    expect 0 "$command -d into a folder within its input, run $run" "$CLI" "$command" "$WORK/l/in" -d "$WORK/l/in/good"
+    contains "$WORK/err" "3 files: 3 " "$command -d into a folder within its input, run $run"
+    tree=$(cd "$WORK/l/in/good" && find . | sort | tr '\n' ' ')
+    [ "$tree" = ". ./a.$ending ./b.$ending ./sub ./sub/c.$ending " ] ||
+      fail "$command -d into a folder within its input, run $run: $tree"
+  done
+done
+ok "an output folder within its input is not walked"
 
 # Two inputs landing on one file through an alias of the output folder: both refused before
 # anything is written, the others written. Only a second name of a folder makes such an

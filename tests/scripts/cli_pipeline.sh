@@ -156,8 +156,8 @@ cmp -s "$s/out/star.zo" "$star" || fail "salvage -d copies a valid picture"
 [ -e "$s/out/sub/empty.zo" ] && fail "salvage -d wrote what had nothing to keep"
 [ "$(tail -1 "$WORK/err")" = "3 files: 1 valid, copied, 1 rescued, 1 with nothing to keep, 0 not valid ZO pictures, 0 could not be read" ] ||
   fail "salvage -d summary: $(cat "$WORK/err")"
-contains "$WORK/out" "$s/in/sub/cut.zo: not a valid ZO picture" "salvage -d tells the rescued file"
-contains "$WORK/out" "$s/in/sub/empty.zo: not a valid ZO picture" "salvage -d tells the lost file"
+contains "$WORK/err" "rorezivi-cli salvage: $s/in/sub/cut.zo: not a valid ZO picture" "salvage -d tells the rescued file"
+contains "$WORK/err" "rorezivi-cli salvage: $s/in/sub/empty.zo: not a valid ZO picture" "salvage -d tells the lost file"
 expect 1 "salvage -d without the empty file" "$CLI" salvage "$s/in/star.zo" "$s/in/sub/cut.zo" -d "$s/out2"
 [ -e "$s/out2/star.zo" ] && [ -e "$s/out2/cut.zo" ] || fail "salvage -d of named files: OUTDIR/NAME"
 

@@ -105,7 +105,7 @@ bad 2 "missing file" "$WORK/nothing.zo" -o "$WORK/none.png"
 contains "$WORK/err" "nothing.zo: cannot read" "missing file message"
 bad 2 "a directory" "$WORK/folder.zo" -o "$WORK/none.png"
 bad 1 "not a valid picture" "$WORK/bad.zo" -o "$WORK/none.png"
-contains "$WORK/out" "bad.zo: not a valid ZO picture: the first word of the command at offset 3 is 0" "invalid file message"
+contains "$WORK/err" "rorezivi-cli render: $WORK/bad.zo: not a valid ZO picture: the first word of the command at offset 3 is 0" "invalid file message"
 expect 1 "invalid with --trace prints no trace" "$CLI" render "$WORK/bad.zo" --trace
 lacks "$WORK/out" "P 1" "no trace for an invalid file"
 expect 0 "largest size" "$CLI" render "$WORK/draw.zo" --trace --size 8192x8192

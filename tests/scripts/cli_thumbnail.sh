@@ -144,6 +144,6 @@ for command in check info render thumbnail glyphs; do
 done
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$BUILD/CMakeCache.txt")
 expect 0 "--version" "$CLI" --version
-[ "$(cat "$WORK/out")" = "rorezivi-cli $version" ] || fail "--version said '$(cat "$WORK/out")', project $version"
+[ "$(head -1 "$WORK/out")" = "rorezivi-cli $version" ] || fail "--version said '$(cat "$WORK/out")', project $version"
 
 finish

@@ -39,6 +39,13 @@ pixbuf_dir=$(pkg-config --variable=gdk_pixbuf_moduledir gdk-pixbuf-2.0 2>/dev/nu
     [ -f "$BUILD/loaders/qt$qt/imageformats/libzo.so" ] &&
       echo "$("/usr/lib/qt$qt/bin/qmake" -query QT_INSTALL_PLUGINS | sed 's|^/usr/||')/imageformats/libzo.so"
   done
+  # The library, its header and its pkg-config file, where the build was set to put them.
+  if [ -f "$BUILD/librorezivi.so.1" ]; then
+    libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$BUILD/CMakeCache.txt")
+    echo "$libdir/librorezivi.so.1.0.0"
+    echo "$libdir/pkgconfig/rorezivi.pc"
+    echo include/rorezivi.h
+  fi
   echo share/icons/hicolor/scalable/apps/$app.svg
   echo share/icons/hicolor/scalable/mimetypes/image-x-zo.svg
 } | sort >"$WORK/want.txt"
@@ -235,7 +242,7 @@ done
 
 # The installed programs run and tell the project's version.
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$BUILD/CMakeCache.txt")
-[ "$("$usr/bin/rorezivi-cli" --version)" = "rorezivi-cli $version" ] || fail "installed rorezivi-cli --version"
+[ "$("$usr/bin/rorezivi-cli" --version | head -1)" = "rorezivi-cli $version" ] || fail "installed rorezivi-cli --version"
 [ "$(env -u DISPLAY "$usr/bin/rorezivi" --version)" = "rorezivi $version" ] || fail "installed rorezivi --version"
 
 # --prefix without DESTDIR puts everything under the prefix.

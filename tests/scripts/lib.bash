@@ -22,6 +22,12 @@ WID=""
 CLIENT_TOP=0
 FAILURES=0
 
+# The programs speak the user's language: the tests expect the program's own texts (the
+# viewer's Russian, the tool's English), whatever the locale they run in; a test of another
+# language sets the variables itself.
+unset LANGUAGE LC_ALL LC_MESSAGES
+export LANG=C.UTF-8
+
 export LSAN_OPTIONS="suppressions=$SRC/tests/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 cleanup() {

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# The Debian packages from scripts/package: rorezivi (the programs and the desktop's files)
-# and one package per image loader. Each has its name, version and section, its dependencies
-# worked out from the libraries (rorezivi's without any toolkit of the loaders, each loader's
-# with its toolkit and rorezivi of the same version), Debian's copyright and changelog of its
-# own and no lintian error; together they hold exactly the files of the install, none twice.
+# The Debian packages from scripts/package: rorezivi (the programs and the desktop's files),
+# one package per image loader, and the library's two. Each has its name, version and section,
+# its dependencies worked out from the libraries (rorezivi's without any toolkit of the
+# loaders, each loader's with its toolkit and rorezivi of the same version, the library's
+# without rorezivi, its development files' with the library of the same version), Debian's
+# copyright and changelog of its own and no lintian error; together they hold exactly the files of the install, none twice.
 # rorezivi alone installs with dpkg into an empty temporary root without any loader's file,
 # all of them together install there too, and apt's simulation installs them all here. The
 # packages are a build of their own, the same for every variant of the tests, so they are
@@ -24,8 +25,21 @@ LOADERS=(
   "rorezivi-qt5-image-plugin|^usr/lib/[^/]*/qt5/plugins/imageformats/libzo\.so$|libqt5gui5"
   "rorezivi-qt6-image-plugin|^usr/lib/[^/]*/qt6/plugins/imageformats/libzo\.so$|libqt6gui6"
 )
+# The library's packages: its section and the files it holds (a pattern of their paths).
+LIBRARIES=(
+  "librorezivi1|libs|^usr/lib/[^/]*/librorezivi\.so\.1(\.0\.0)?$"
+  "librorezivi-dev|libdevel|^usr/(include/rorezivi\.h|lib/[^/]*/(librorezivi\.so|pkgconfig/rorezivi\.pc))$"
+)
 PACKAGES=(rorezivi)
-for row in "${LOADERS[@]}"; do PACKAGES+=("${row%%|*}"); done
+LOADER_PACKAGES=()
+for row in "${LOADERS[@]}"; do LOADER_PACKAGES+=("${row%%|*}"); done
+PACKAGES+=("${LOADER_PACKAGES[@]}")
+declare -A SECTION
+for row in "${LIBRARIES[@]}"; do
+  IFS='|' read -r p section file <<<"$row"
+  PACKAGES+=("$p")
+  SECTION[$p]=$section
+done
 
 out=$(RZ_PACKAGE_DIR="$BUILD/package" RZ_JOBS=${RZ_JOBS:-8} "$SRC/scripts/package" 2>"$WORK/package.log") \
   || { echo "FAIL: scripts/package: $(tail -5 "$WORK/package.log")"; exit 1; }
@@ -49,7 +63,7 @@ for p in "${PACKAGES[@]}"; do
     >"$WORK/control-$p.txt"
   contains "$WORK/control-$p.txt" "Package: $p" "$p: package name"
   contains "$WORK/control-$p.txt" "Version: $version" "$p: package version"
-  contains "$WORK/control-$p.txt" "Section: graphics" "$p: package section"
+  contains "$WORK/control-$p.txt" "Section: ${SECTION[$p]:-graphics}" "$p: package section"
   # A long description under the synopsis.
   [ "$(dpkg-deb -f "${DEB[$p]}" Description | sed -n '2,$p' | grep -c '^ [^.]')" -ge 2 ] \
     || fail "$p: no long description"
@@ -82,10 +96,28 @@ grep -q 'qt' <<<"$(dpkg-deb -f "${DEB[rorezivi-gdk-pixbuf-loader]}" Depends)" &&
 grep -q 'qt6\|gdk-pixbuf' <<<"$(dpkg-deb -f "${DEB[rorezivi-qt5-image-plugin]}" Depends)" && fail "the Qt 5 plugin depends on another toolkit"
 grep -q 'qt5\|gdk-pixbuf' <<<"$(dpkg-deb -f "${DEB[rorezivi-qt6-image-plugin]}" Depends)" && fail "the Qt 6 plugin depends on another toolkit"
 
-# The files: those of cmake --install of the packages' build, each in one package; Debian's
-# two documents in every package's own folder.
+# The library: its own libraries alone, none of the viewer's packages; the shlibs file that
+# programs built against it depend through, and libc's trigger rather than scripts of its own.
+depends=$(dpkg-deb -f "${DEB[librorezivi1]}" Depends)
+for lib in libc6 libpng16-16 libcairo2 libstdc++6; do
+  grep -q "\(^\|, \)$lib (>= " <<<"$depends" || fail "librorezivi1: Depends lacks $lib: $depends"
+done
+grep -q 'rorezivi\|fltk' <<<"$depends" && fail "librorezivi1 depends on the viewer: $depends"
+[ "$(dpkg-deb -f "${DEB[librorezivi-dev]}" Depends)" = "librorezivi1 (= $version)" ] ||
+  fail "librorezivi-dev: Depends is '$(dpkg-deb -f "${DEB[librorezivi-dev]}" Depends)'"
+dpkg-deb -e "${DEB[librorezivi1]}" "$WORK/control-librorezivi1"
+[ "$(cat "$WORK/control-librorezivi1/shlibs" 2>/dev/null)" = "librorezivi 1 librorezivi1 (>= $version)" ] ||
+  fail "librorezivi1: shlibs '$(cat "$WORK/control-librorezivi1/shlibs" 2>/dev/null)'"
+grep -qx 'activate-noawait ldconfig' "$WORK/control-librorezivi1/triggers" 2>/dev/null ||
+  fail "librorezivi1 does not trigger ldconfig"
+for script in postinst postrm; do
+  [ -e "$WORK/control-librorezivi1/$script" ] && fail "librorezivi1 has a $script"
+done
+
+# The files: those of cmake --install of the packages' build (links too), each in one
+# package; Debian's two documents in every package's own folder.
 DESTDIR="$WORK/installed" cmake --install "$BUILD/package" >/dev/null
-(cd "$WORK/installed" && find . -type f | sed 's|^\./||') | sort >"$WORK/want.txt"
+(cd "$WORK/installed" && find . ! -type d | sed 's|^\./||') | sort >"$WORK/want.txt"
 for f in usr/share/bash-completion/completions/rorezivi-cli usr/share/zsh/vendor-completions/_rorezivi-cli \
   usr/share/fish/vendor_completions.d/rorezivi-cli.fish; do
   grep -qx "$f" "$WORK/want.txt" || fail "the install has no shell completion $f"
@@ -100,7 +132,7 @@ for p in "${PACKAGES[@]}"; do
   zcat "$WORK/installed/usr/share/doc/$p/changelog.gz" 2>/dev/null | head -1 | grep -q "^rorezivi ($version) " \
     || fail "$p: the changelog is not of version $version"
   grep -q '^Files: \*' "$WORK/installed/usr/share/doc/$p/copyright" 2>/dev/null || fail "$p: no copyright of the files"
-  dpkg-deb --fsys-tarfile "${DEB[$p]}" | tar -tv | grep -v '^[d-]r..r..r..' && fail "a file $p holds is not world-readable"
+  dpkg-deb --fsys-tarfile "${DEB[$p]}" | tar -tv | grep -v '^[dl-]r..r..r..' && fail "a file $p holds is not world-readable"
 done
 twice=$(sort "$WORK/all.txt" | uniq -d)
 [ -z "$twice" ] || fail "files in two packages: $(tr '\n' ' ' <<<"$twice")"
@@ -112,6 +144,12 @@ for row in "${LOADERS[@]}"; do
   [ "$(grep -c -E "$file" "$WORK/files-$p.txt")" -eq 1 ] || fail "$p does not hold its loader: $(tr '\n' ' ' <"$WORK/files-$p.txt")"
   [ "$(grep -v "^usr/share/doc/$p/" "$WORK/files-$p.txt" | grep -c -v -E "$file")" -eq 0 ] \
     || fail "$p holds more than its loader: $(tr '\n' ' ' <"$WORK/files-$p.txt")"
+done
+for row in "${LIBRARIES[@]}"; do
+  IFS='|' read -r p section file <<<"$row"
+  [ "$(grep -v "^usr/share/doc/$p/" "$WORK/files-$p.txt" | grep -c -v -E "$file")" -eq 0 ] \
+    || fail "$p holds more than its library files: $(tr '\n' ' ' <"$WORK/files-$p.txt")"
+  grep -q -E "$file" "$WORK/files-$p.txt" || fail "$p holds none of its files"
 done
 for f in usr/bin/rorezivi usr/bin/rorezivi-cli usr/share/mime/packages/rorezivi.xml \
   usr/share/thumbnailers/rorezivi.thumbnailer; do
@@ -147,7 +185,7 @@ empty_root "$r"
 dpkg --root="$r" --force-depends --force-not-root -i "${DEB[rorezivi]}" >"$WORK/dpkg.log" 2>&1 \
   || fail "dpkg -i rorezivi: $(tail -3 "$WORK/dpkg.log")"
 installed "$r" rorezivi || fail "dpkg: rorezivi not installed"
-[ "$("$r/usr/bin/rorezivi-cli" --version)" = "rorezivi-cli $version" ] || fail "packaged rorezivi-cli --version"
+[ "$("$r/usr/bin/rorezivi-cli" --version | head -1)" = "rorezivi-cli $version" ] || fail "packaged rorezivi-cli --version"
 "$r/usr/bin/rorezivi-cli" thumbnail "$SRC/examples/cga_star.zo" "$WORK/t.png" || fail "packaged thumbnail"
 for row in "${LOADERS[@]}"; do
   p=${row%%|*}
@@ -159,9 +197,9 @@ done
 r="$WORK/root-loaders"
 empty_root "$r"
 loader_debs=()
-for p in "${PACKAGES[@]:1}"; do loader_debs+=("${DEB[$p]}"); done
+for p in "${LOADER_PACKAGES[@]}"; do loader_debs+=("${DEB[$p]}"); done
 dpkg --root="$r" --force-depends --force-not-root -i "${loader_debs[@]}" >"$WORK/dpkg-loaders.log" 2>&1
-for p in "${PACKAGES[@]:1}"; do
+for p in "${LOADER_PACKAGES[@]}"; do
   grep -q "$p depends on rorezivi (= $version)" "$WORK/dpkg-loaders.log" \
     || fail "dpkg installed $p without telling of rorezivi: $(grep -m2 "$p" "$WORK/dpkg-loaders.log")"
 done
@@ -178,6 +216,11 @@ for p in "${PACKAGES[@]}"; do
     [ -f "$r/$f" ] || fail "dpkg: $p's $f not installed"
   done <"$WORK/files-$p.txt"
 done
+# The installed pkg-config file names the installed header and library, wherever the root is.
+pcdir=$(dirname "$(find "$r/usr/lib" -name rorezivi.pc | head -1)")
+[ -f "$(PKG_CONFIG_PATH=$pcdir pkg-config --variable=includedir rorezivi)/rorezivi.h" ] &&
+  [ -e "$(PKG_CONFIG_PATH=$pcdir pkg-config --variable=libdir rorezivi)/librorezivi.so" ] ||
+  fail "the installed rorezivi.pc names no installed header or library: $(PKG_CONFIG_PATH=$pcdir pkg-config --cflags --libs rorezivi)"
 grep -q 'depends on rorezivi' "$WORK/dpkg-all.log" && fail "dpkg: rorezivi missing: $(grep -m1 'depends on rorezivi' "$WORK/dpkg-all.log")"
 
 # What apt would do with all of them together on this machine: the dependencies resolve (a

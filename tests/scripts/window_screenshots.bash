@@ -88,12 +88,23 @@ press Return
 wait_for '^box_closed$'
 press F10
 viewer_exit
+# Under an English locale: the information box over the picture, in English.
+LANG=en_US.UTF-8 launch_viewer vga_showcase.zo
+attach_window
+wait_for '^present '
+sleep 0.5
+window_geometry "$WID"
+xdotool mousemove $((X + 20)) $((Y + 60))
+press F2; wait_for '^box information '; sleep 0.3; screen_part "$OUT/english-info-box.png"; press Return; sleep 0.3
+press F10
+viewer_exit
 if [ -n "${RZ_DOCS:-}" ]; then
   cp "$OUT/main.png" "$SRC/docs/viewer.png"
   cp "$OUT/menu-preset.png" "$SRC/docs/viewer-menu.png"
   cp "$OUT/pen-width.png" "$SRC/docs/viewer-pen-width.png"
   cp "$OUT/open.png" "$SRC/docs/viewer-open.png"
   cp "$OUT/info-box.png" "$SRC/docs/viewer-info.png"
+  cp "$OUT/english-info-box.png" "$SRC/docs/viewer-english.png"
   echo "README pictures copied into $SRC/docs"
 fi
 echo "screenshots in $OUT"

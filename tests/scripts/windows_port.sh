@@ -62,6 +62,34 @@ PY
 done
 [ "$FAILURES" = "$failed_before" ] && ok "${PROGRAMS[*]}: system DLLs only, version $VERSION"
 
+# The viewer carries its icons as resources, the application's first (the one Windows shows
+# for rorezivi.exe) and the ZO document's second: each in every size from 16 to 256 pixels,
+# pixel for pixel the Linux desktop's icons, both drawn by make-icons from the program's own.
+if [ "${RZ_WINDOWS_VIEWER:-1}" != 0 ]; then
+  require_tools wrestool icotool
+  failed_before=$FAILURES
+  groups=$(wrestool -l --type=14 "$WIN/rorezivi.exe" | sed -n 's/^--type=14 --name=\([0-9]*\) .*/\1/p' | tr '\n' ' ')
+  [ "$groups" = "1 2 " ] || fail "rorezivi.exe: icon groups '$groups', not '1 2 '"
+  for group in 1:apps/org.rorezivi.RoRezivi 2:mimetypes/image-x-zo; do
+    n=${group%%:*} linux=${group#*:}
+    rm -rf "$WORK/icons"
+    mkdir -p "$WORK/icons"
+    wrestool -x --type=14 --name="$n" "$WIN/rorezivi.exe" -o "$WORK/icons/group.ico" 2>/dev/null
+    sizes=$(icotool -l "$WORK/icons/group.ico" 2>/dev/null | sed -n 's/.*--width=\([0-9]*\) --height=\1 --bit-depth=32 .*/\1/p' | tr '\n' ' ')
+    if [ "$sizes" != "16 24 32 48 64 128 256 " ]; then
+      fail "rorezivi.exe: icon group $n holds the sizes '$sizes'"
+      continue
+    fi
+    icotool -x -o "$WORK/icons" "$WORK/icons/group.ico"
+    for size in $sizes; do
+      px=$("$COMPARE" -metric AE "$WORK/icons/group_"*"_${size}x${size}x32.png" \
+        "$BUILD/icons/hicolor/${size}x$size/$linux.png" null: 2>&1)
+      [ "$px" = 0 ] || fail "rorezivi.exe: icon $n at $size pixels: $px pixels differ from $linux.png"
+    done
+  done
+  [ "$FAILURES" = "$failed_before" ] && ok "rorezivi.exe: the application's and the document's icons, 16 to 256 pixels"
+fi
+
 # One wine prefix and one wine server for the whole run, ended with it.
 export WINEPREFIX="$WIN/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # A new prefix is made once, before programs start in it side by side (two that both made
@@ -99,7 +127,11 @@ same() {
   mkdir -p "$WORK/lin" "$WORK/win"
   cp -r "$WORK/in" "$WORK/lin/in"
   cp -r "$WORK/in" "$WORK/win/in"
-  (cd "$WORK/lin" && timeout 60 "$CLI" "$@" >../lin.out 2>../lin.err <"${STDIN:-/dev/null}"; echo $? >../lin.rc)
+  # With SLASHED set, the Windows run's backslashes are the Linux run's slashes, in the
+  # arguments and in what it prints.
+  local lin_args=("$@")
+  [ -n "${SLASHED:-}" ] && lin_args=("${@//\\//}")
+  (cd "$WORK/lin" && timeout 60 "$CLI" "${lin_args[@]}" >../lin.out 2>../lin.err <"${STDIN:-/dev/null}"; echo $? >../lin.rc)
   (cd "$WORK/win" && timeout 120 wine "$WCLI" "$@" >../win.out 2>../win.err <"${STDIN:-/dev/null}"; echo $? >../win.rc)
   # On a loaded machine wine has now and then ended a start with status 1 and not a byte of
   # output (its own messages are off): that start alone is tried once more, with a note; a
@@ -111,7 +143,16 @@ same() {
     cp -r "$WORK/in" "$WORK/win/in"
     (cd "$WORK/win" && timeout 120 wine "$WCLI" "$@" >../win.out 2>../win.err <"${STDIN:-/dev/null}"; echo $? >../win.rc)
   fi
-  local bad=""
+  if [ -n "${SLASHED:-}" ]; then
+    for stream in out err; do tr '\\' / <"$WORK/win.$stream" >"$WORK/slashed" && mv "$WORK/slashed" "$WORK/win.$stream"; done
+  fi
+  compare_sides "$what"
+}
+
+# compare_sides WHAT: the two runs' exit statuses, standard outputs and errors, and the files
+# in lin/ and win/, the same or a failure naming what differs.
+compare_sides() {
+  local what=$1 bad=""
   cmp -s "$WORK/lin.rc" "$WORK/win.rc" || bad="$bad exit($(cat "$WORK/lin.rc") vs $(cat "$WORK/win.rc"))"
   cmp -s "$WORK/lin.out" "$WORK/win.out" || bad="$bad stdout"
   cmp -s "$WORK/lin.err" "$WORK/win.err" || bad="$bad stderr"
@@ -178,6 +219,10 @@ same "info --json of the folder" info --json in
 same "no arguments" check
 same "an unknown command" frobnicate
 same "a missing file" info in/missing.zo
+# The user's language from the environment, as on Linux: the faults in Russian, the
+# information text in English.
+LANG=ru_RU.UTF-8 same "check in Russian" check in/cut.zo
+LANG=en_US.UTF-8 same "info in English" info in/vga_showcase.zo
 # A reader that left: both tools end with the same status and say nothing, while writing a
 # trace longer than a pipe holds, and with a picture written to "-" when the reader had
 # already gone (the tool starts only after it closed its end).
@@ -234,6 +279,70 @@ same "render -d svg of the collection" render in -d svgs --format svg --size 100
 same "a Cyrillic name" info --json "in/Рисунки и схемы/План этажа.ZO"
 ok "collection: $((COMPARED - before)) comparisons in $((SECONDS - t)) s"
 
+# Paths as a person writes them on Windows, typed into cmd: backslashes, mixed separators,
+# a drive letter, Cyrillic names with blanks, a missing output folder. rorezivi-cli.exe gives
+# the statuses, messages and files that the Linux tool gives for the same names written with
+# '/', the one separator both print. Drive W: is the Windows side's own folder (win/), so
+# the Linux tool's absolute names of lin/ read as W: when the two are compared.
+t=$SECONDS
+before=$COMPARED
+ln -sfn "$WORK/win" "$WINEPREFIX/dosdevices/w:"
+WCLI_DOS=$(winepath -w "$WCLI" 2>/dev/null)
+[[ $WCLI_DOS != *' '* && -n $WCLI_DOS ]] || die "no blank-free Windows name for $WCLI: '$WCLI_DOS'"
+rm -rf "$WORK/in"
+pics="in/Мои рисунки"
+mkdir -p "$WORK/$pics/подпапка"
+cp "$SRC/examples/ega_roses.zo" "$WORK/$pics/"
+cp "$SRC/examples/cga_star.zo" "$WORK/$pics/подпапка/звезда.zo"
+printf 'not a picture' >"$WORK/$pics/подпапка/bad.zo"
+# same_forms WHAT LINUX_ARGS... -- WINDOWS_ARGS...
+same_forms() {
+  local what=$1 lin=() win=()
+  shift
+  while [ "$1" != -- ]; do lin+=("$1"); shift; done
+  shift
+  win=("$@")
+  rm -rf "$WORK/lin" "$WORK/win"
+  mkdir -p "$WORK/lin" "$WORK/win"
+  cp -r "$WORK/in" "$WORK/lin/in"
+  cp -r "$WORK/in" "$WORK/win/in"
+  (cd "$WORK/lin" && timeout 60 "$CLI" "${lin[@]}" >../lin.out 2>../lin.err </dev/null; echo $? >../lin.rc)
+  (cd "$WORK/win" && timeout 120 wine cmd /c "$WCLI_DOS" "${win[@]}" >../win.out 2>../win.err </dev/null
+   echo $? >../win.rc)
+  sed -i "s|$WORK/lin|W:|g" "$WORK/lin.out" "$WORK/lin.err"
+  compare_sides "$what"
+}
+L=$WORK/lin
+same_forms "check of a folder with backslashes" check "$pics/подпапка" -- check 'in\Мои рисунки\подпапка'
+same_forms "check --json with mixed separators" check --json "$pics/подпапка/звезда.zo" "$pics" \
+  -- check --json 'in/Мои рисунки\подпапка/звезда.zo' 'in\Мои рисунки'
+same_forms "info --json on drive W:" info --json "$L/$pics" -- info --json 'W:\in\Мои рисунки'
+same_forms "info of a missing file" info "$pics/нет.zo" -- info 'in\Мои рисунки\нет.zo'
+same_forms "dump" dump "$pics/ega_roses.zo" -- dump 'in\Мои рисунки\ega_roses.zo'
+same_forms "render -o beside the picture" render "$pics/ega_roses.zo" -o "$pics/роза.png" \
+  -- render 'in\Мои рисунки\ega_roses.zo' -o 'in\Мои рисунки\роза.png'
+same_forms "render -o into a missing folder" render "$pics/ega_roses.zo" -o "нет/роза.png" \
+  -- render 'in\Мои рисунки\ega_roses.zo' -o 'нет\роза.png'
+same_forms "render -d into a missing Cyrillic folder" render -d "выход/новая папка" "$pics/ega_roses.zo" "$pics/подпапка" --size 160x120 \
+  -- render -d 'выход\новая папка' 'in\Мои рисунки\ega_roses.zo' 'in\Мои рисунки\подпапка' --size 160x120
+same_forms "render -d svg with drive letters" render -d "$L/выход" "$L/$pics" --format svg --size 80x60 \
+  -- render -d 'W:\выход' 'W:\in\Мои рисунки' --format svg --size 80x60
+same_forms "render -d of a file named with a drive letter" render -d "$L/выход" "$L/$pics/ega_roses.zo" "$L/$pics/подпапка" --size 80x60 \
+  -- render -d 'W:\выход' 'W:\in\Мои рисунки\ega_roses.zo' 'W:\in\Мои рисунки\подпапка' --size 80x60
+same_forms "render -d -j 2 with backslashes" render -j 2 -d 'выход' './in' --size 80x60 \
+  -- render -j 2 -d 'выход' '.\in' --size 80x60
+same_forms "salvage -d into a missing folder" salvage -d "спасено" "$pics" \
+  -- salvage -d 'спасено' 'in\Мои рисунки'
+same_forms "salvage -o --render" salvage "$pics/ega_roses.zo" -o "$pics/целая.zo" --render "$pics/целая.png" \
+  -- salvage 'in\Мои рисунки\ega_roses.zo' -o 'in\Мои рисунки\целая.zo' --render 'in\Мои рисунки\целая.png'
+same_forms "thumbnail" thumbnail "$pics/подпапка/звезда.zo" "$pics/значок.png" \
+  -- thumbnail 'in\Мои рисунки\подпапка\звезда.zo' 'in\Мои рисунки\значок.png'
+"$CLI" dump "$WORK/$pics/ega_roses.zo" >"$WORK/$pics/текст.txt"
+same_forms "build" build "$pics/текст.txt" -o "$L/$pics/снова.zo" \
+  -- build 'in\Мои рисунки\текст.txt' -o 'W:\in\Мои рисунки\снова.zo'
+same_forms "glyphs" glyphs -o "$pics/знаки.png" -- glyphs -o 'in\Мои рисунки\знаки.png'
+ok "Windows paths typed into cmd: $((COMPARED - before)) comparisons in $((SECONDS - t)) s"
+
 # The worker pool: with -j 3 the outputs are the Linux tool's, byte for byte. The tool
 # counts the results each worker process sent (RZ_JOB_TALLY); since no file goes out before
 # every worker is ready and each ready worker is then given one, a run where the workers did
@@ -274,33 +383,80 @@ ln -s "$SRC/examples" "$WORK/in/a/outside"
 ln -s b/star.zo "$WORK/in/a/linked.zo"
 same "check with planted links" check in
 same "render -d with planted links" render in -d out --size 64x48
+# An output folder within the input, holding outputs of an earlier run and a folder at an
+# output's name: not searched, and the folder refused with --update too. (Wine shows a link
+# to a file as the file itself, so the links at outputs' names are Linux's cli_hostile.sh's.)
+mkdir -p "$WORK/in/good/a/b/star.png"
+cp "$SRC/examples/cga_star.zo" "$WORK/in/good/star.zo"
+same "salvage -d into a folder within its input" salvage in -d in/good
+same "render -d --update with a folder at an output" render in -d in/good --update --size 64x48
+rm -rf "$WORK/in/good"
 ok "links: $((COMPARED - before)) comparisons in $((SECONDS - t)) s"
 
-# The zip holds the two programs, stripped, and the README and the licence with CR LF.
+# Folders named with trailing separators of either kind, as a shell's Tab leaves them: walked
+# as on Linux, where the same name has slashes (the C library's stat refuses them).
+t=$SECONDS
+before=$COMPARED
+for form in 'in/' 'in\' 'in//' 'in\\' 'in\/' 'in/a\'; do
+  SLASHED=1 same "check '$form'" check "$form"
+done
+SLASHED=1 same "info 'in\\'" info 'in\'
+SLASHED=1 same "render -d of 'in\\' into 'out\\'" render 'in\' -d 'out\' --size 64x48
+ok "trailing separators: $((COMPARED - before)) comparisons in $((SECONDS - t)) s"
+
+# The zip holds the two programs, stripped, the samples, and the Windows README and the
+# licence with CR LF; the installer is made beside it.
 if [ "${RZ_WINDOWS_VIEWER:-1}" != 0 ]; then
-  if zip=$(RZ_JOBS=${RZ_JOBS:-2} "$SRC/scripts/package" --windows 2>"$WORK/package.log"); then
+  if packages=$(RZ_JOBS=${RZ_JOBS:-2} "$SRC/scripts/package" --windows 2>"$WORK/package.log"); then
+    zip=$(sed -n 1p <<<"$packages") MSI=$(sed -n 2p <<<"$packages")
     name=rorezivi-$VERSION-windows-x86_64
     failed_before=$FAILURES
     rm -rf "$WORK/zip"
     [ "$(basename "$zip")" = "$name.zip" ] || fail "the zip is named $(basename "$zip"), not $name.zip"
+    [ "$(basename "$MSI")" = "rorezivi-$VERSION-x64.msi" ] && [ -s "$MSI" ] ||
+      fail "no installer rorezivi-$VERSION-x64.msi beside the zip: '$MSI'"
     listed=$(zipinfo -1 "$zip" | sort | tr '\n' ' ')
-    want="$name/LICENSE.txt $name/README.txt $name/rorezivi-cli.exe $name/rorezivi.exe "
+    want="$name/LICENSE.txt $name/README.txt $name/rorezivi-cli.exe $name/rorezivi-thumbnails.dll $name/rorezivi.exe "
+    for f in "$SRC"/examples/*.zo; do want+="$name/samples/$(basename "$f") "; done
     [ "$listed" = "$want" ] || fail "the zip holds '$listed', not '$want'"
     unzip -q "$zip" -d "$WORK/zip" || fail "the zip does not unpack"
-    for exe in rorezivi.exe rorezivi-cli.exe; do
+    for exe in rorezivi.exe rorezivi-cli.exe rorezivi-thumbnails.dll; do
       x86_64-w64-mingw32-objdump -h "$WORK/zip/$name/$exe" | grep -q '\.debug_' &&
         fail "$exe in the zip is not stripped"
     done
+    # Explorer loads the thumbnail provider into itself: it too needs only the system's DLLs,
+    # and offers COM the two entry points.
+    dll=$WORK/zip/$name/rorezivi-thumbnails.dll
+    for imported in $(x86_64-w64-mingw32-objdump -p "$dll" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr 'A-Z' 'a-z'); do
+      [[ $SYSTEM_DLLS == *" $imported "* ]] || fail "rorezivi-thumbnails.dll imports $imported, which Windows does not come with"
+    done
+    exported=$(x86_64-w64-mingw32-objdump -p "$dll" | grep -oE '\bDll(GetClassObject|CanUnloadNow)\b' | sort -u | tr '\n' ' ')
+    [ "$exported" = "DllCanUnloadNow DllGetClassObject " ] || fail "rorezivi-thumbnails.dll exports '$exported'"
+    for f in "$SRC"/examples/*.zo; do
+      cmp -s "$f" "$WORK/zip/$name/samples/$(basename "$f")" || fail "samples/$(basename "$f") in the zip is not the sample"
+    done
     cmp -s "$WORK/zip/$name/LICENSE.txt" <(sed 's/$/\r/' "$SRC/LICENSE") ||
       fail "LICENSE.txt in the zip is not the licence with CR LF"
-    cmp -s "$WORK/zip/$name/README.txt" <(sed 's/$/\r/' "$SRC/README.md") ||
-      fail "README.txt in the zip is not the README with CR LF"
-    [ "$FAILURES" = "$failed_before" ] && ok "scripts/package --windows: $listed"
+    cmp -s "$WORK/zip/$name/README.txt" <(sed 's/$/\r/' "$SRC/docs/windows.md") ||
+      fail "README.txt in the zip is not docs/windows.md with CR LF"
+    # Packaging builds the two programs it ships, not the test programs.
+    grep -q 'Built target test_' "$WORK/package.log" && fail "scripts/package --windows built test programs"
+    [ "$FAILURES" = "$failed_before" ] &&
+      ok "scripts/package --windows: $(basename "$zip") of $(wc -w <<<"$listed") files, and $(basename "$MSI")"
   else
     tail -5 "$WORK/package.log"
     fail "scripts/package --windows failed"
   fi
   source "$SRC/tests/scripts/windows_viewer.bash"
+  # The viewer's standard output is in binary mode too: lines end with LF as the tool's do.
+  # (Run once the viewer's X server is there: the first window program started in a wine
+  # server fixes the display of all that come after it.)
+  printf 'rorezivi %s\n' "$VERSION" >"$WORK/version.want"
+  timeout 60 wine "$WIN/rorezivi.exe" --version >"$WORK/version.got" 2>/dev/null
+  cmp -s "$WORK/version.want" "$WORK/version.got" &&
+    ok "rorezivi.exe --version: one line ended with LF" ||
+    fail "rorezivi.exe --version printed $(od -c "$WORK/version.got" | head -2 | tr -s ' ')"
+  [ -n "${MSI:-}" ] && source "$SRC/tests/scripts/windows_installer.bash"
 else
   echo "note: the viewer is left out (RZ_WINDOWS_VIEWER=0)"
 fi

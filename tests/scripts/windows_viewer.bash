@@ -1,5 +1,6 @@
 # The viewer rorezivi.exe under wine on a private X server, sourced by windows_port.sh: it
-# opens a sample with a client area equal, pixel for pixel, to rorezivi-cli's rendering; F2
+# opens a sample named with a drive and backslashes with a client area equal, pixel for
+# pixel, to rorezivi-cli's rendering, and Page Up and Page Down browse its folder; F2
 # shows the information box and Enter closes it; F7 takes a width typed into the dialog; the
 # About dialog opens from the menu and Escape closes it; Ctrl+O opens a file named in the
 # system's open dialog; a new size of the window is painted whole; F10 ends it. The boxes and
@@ -12,9 +13,11 @@ start_x 1280x1024
 mkdir -p "$WORK/view"
 cp "$SRC/examples/vga_showcase.zo" "$SRC/examples/cga_star.zo" "$WORK/view/"
 : >"$RECORD"
-# A name relative to the working folder, as wine maps it (a path of Linux would name a
-# file on drive C:).
-(cd "$WORK/view" && RZ_RECORD="$RECORD" exec wine "$VIEWER" vga_showcase.zo \
+# The file's name as Windows writes it, with a drive and backslashes (a path of Linux would
+# name a file on drive C:).
+START_NAME=$(winepath -w "$WORK/view/vga_showcase.zo" 2>/dev/null)
+[[ $START_NAME == ?:\\* ]] || die "viewer: no Windows name for $WORK/view/vga_showcase.zo: '$START_NAME'"
+(cd "$WORK/view" && RZ_RECORD="$RECORD" exec wine "$VIEWER" "$START_NAME" \
   >"$WORK/viewer.out" 2>"$WORK/viewer.err") &
 VIEWER_PID=$!
 wait_for '^present 640 480$' 1 90
@@ -39,13 +42,26 @@ check_windows_client() {  # check_windows_client WHAT FILE [render options]
   fail "viewer: $what: $d pixels differ from 'render $* --size ${CW}x$CH'"
 }
 check_windows_client "vga_showcase.zo opened" vga_showcase.zo
-expect_line "viewer: the caption names the file" '^caption RoRezivi - vga_showcase\.zo$'
+# The caption names the file as it was given, in the one form of the program's paths ('/').
+shown_name=$(printf '%s' "${START_NAME//\\//}" | sed 's/[][\.*^$]/\\&/g')
+expect_line "viewer: the caption names the file as given, with '/'" "^caption RoRezivi - $shown_name\$"
 expect_line "viewer: the window wears the icon DoDudiZeza" '^icon DoDudiZeza 32x32$'
 expect_line "viewer: the menu bar" '^menuitem     Открыть\.\.\. \\tCtrl\+O #306$'
 
 # The keys go to the window that has the focus: a click in the client area gives it.
 xdotool mousemove $((CX + 20)) $((CY + 20)) click 1
 sleep 0.5
+
+# The folder of a name written with backslashes is browsed: Page Up gives the picture
+# before (cga_star.zo), Page Down the one after, back to vga_showcase.zo.
+press Prior
+wait_for '^caption RoRezivi - cga_star\.zo$' 1 20
+check_windows_client "Page Up to cga_star.zo" cga_star.zo
+presents=$(count '^present ') shown=$(count '^caption RoRezivi - vga_showcase\.zo$')
+press Next
+wait_for '^caption RoRezivi - vga_showcase\.zo$' $((shown + 1)) 20
+wait_for '^present ' $((presents + 1)) 20
+check_windows_client "Page Down back to vga_showcase.zo" vga_showcase.zo
 
 press F2
 wait_for '^box information ' 1 20
@@ -202,4 +218,30 @@ for i in $(seq 100); do
 done
 VIEWER_PID=""
 [ "$status" = 0 ] && ok "viewer: F10 ends it with status 0" || fail "viewer: F10: exit status $status"
+
+# The user's language: LANG names it; without any of the variables the user's interface
+# language does (wine's is English), so both show the English menus and box.
+for how in "LANG=en_US.UTF-8" "no locale variables"; do
+  : >"$RECORD"
+  if [ "$how" = "no locale variables" ]; then environment=(env -u LANG -u LC_ALL -u LC_MESSAGES -u LANGUAGE)
+  else environment=(env "$how"); fi
+  (cd "$WORK/view" && RZ_RECORD="$RECORD" exec "${environment[@]}" wine "$VIEWER" vga_showcase.zo \
+    >"$WORK/viewer.out" 2>"$WORK/viewer.err") &
+  VIEWER_PID=$!
+  wait_for '^present 640 480$' 1 90
+  expect_line "viewer, $how: the menu in English" '^menuitem     Open\.\.\. \\tCtrl\+O #306$'
+  xdotool mousemove $((CX + 20)) $((CY + 20)) click 1
+  sleep 0.5
+  press F2
+  wait_for '^box information ' 1 20
+  expect_line "viewer, $how: the information box in English" \
+    '^box information About the file vga_showcase\.zo \| +SCREEN PROPERTIES'
+  press Return
+  wait_for '^box_closed$' 1 20
+  press F10
+  wait_for '^destroy$' 1 20
+  for i in $(seq 100); do kill -0 "$VIEWER_PID" 2>/dev/null || break; sleep 0.1; done
+  wait "$VIEWER_PID" 2>/dev/null
+  VIEWER_PID=""
+done
 ok "viewer under wine in $((SECONDS - t)) s"

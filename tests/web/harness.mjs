@@ -18,7 +18,10 @@ export async function serve(root) {
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://127.0.0.1');
     requests.push(url.pathname);
-    const rel = path.normalize(decodeURIComponent(url.pathname)).replace(/^([/\\])+/, '');
+    let rel;
+    try { rel = path.normalize(decodeURIComponent(url.pathname)).replace(/^([/\\])+/, ''); } catch (e) {
+      res.writeHead(400); res.end(); return;  // a malformed escape names no file
+    }
     const file = path.join(root, rel === '' ? 'index.html' : rel);
     if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       res.writeHead(404); res.end(); return;

@@ -32,7 +32,12 @@ fs.writeFileSync(path.join(site, 'examples', 'index.json'), JSON.stringify(index
 
 const server = await serve(site);
 const { browser, close } = await launch();
+// A browser in the given languages: the page speaks the first it has a catalogue for.
+const speak = (p, languages) =>
+  p.evaluateOnNewDocument((l) => { Object.defineProperty(navigator, 'languages', { get: () => l }); }, languages);
 const page = await browser.newPage();
+// The checks below read the program's own (Russian) texts: the browser speaks Russian.
+await speak(page, ['ru-RU', 'ru']);
 await page.setViewport({ width: 2000, height: 1300 });
 const foreign = [], allowed = [server.origin + '/', 'blob:', 'data:'];
 page.on('request', (r) => { if (!allowed.some((a) => r.url().startsWith(a))) foreign.push(r.url()); });
@@ -493,6 +498,75 @@ await load();
   check(s.canvas[0] === room[0] - 20 && s.canvas[1] === room[1] - 65, `"по странице" fills the page: ${s.canvas} in ${room}`);
 }
 
+const addressed = [];  // what the cases below ask the site for
+// ---- odd and malformed addresses: every one opens its file or says why in the error box --
+{
+  // Files whose names hold what an address must escape.
+  const bytes = fs.readFileSync(path.join(pageDir, 'examples', samples[0]));
+  for (const n of ['a#b.zo', '100%.zo', 'c++.zo', 'My drawing.zo', 'a%20b.zo', 'что?.zo']) fs.writeFileSync(path.join(site, 'examples', n), bytes);
+  //     the query                       the request it makes      the file opened, or the name the box tells of
+  const cases = [
+    ['?file=examples/a%23b.zo', '/examples/a%23b.zo', 'a#b.zo'],
+    ['?file=examples/100%25.zo', '/examples/100%25.zo', '100%.zo'],
+    ['?file=examples/c%2B%2B.zo', '/examples/c%2B%2B.zo', 'c++.zo'],
+    ['?file=examples/My+drawing.zo', '/examples/My%20drawing.zo', 'My drawing.zo'],
+    ['?file=examples/My%20drawing.zo', '/examples/My%20drawing.zo', 'My drawing.zo'],
+    ['?file=examples/a%2520b.zo', '/examples/a%2520b.zo', 'a%20b.zo'],
+    [`?file=examples/${encodeURIComponent('что?.zo')}`, `/examples/${encodeURIComponent('что?.zo')}`, 'что?.zo'],
+    ['?file=x%25', '/x%25', null, 'x%'],
+    ['?file=%25', '/%25', null, '%'],
+    ['?file=%25E0', '/%25E0', null, '%E0'],
+    ['?file=examples/a%23', '/examples/a%23', null, 'a#'],
+    ['?file=%E0', '/%EF%BF%BD', null, '\ufffd'],
+    ['?file=http://[', null, null, '['],
+    [`?file=${encodeURIComponent(`${server.origin}/examples/x%E0.zo`)}`, '/examples/x%E0.zo', null, 'x%E0.zo'],
+  ];
+  for (const [query, asked, opened, told] of cases) {
+    const from = server.requests.length;
+    await load(query);  // never settles when the page dies on the address
+    const s = await state();
+    const files = server.requests.slice(from).filter((r) => !/^\/(index\.html|page\.(js|css)|rorezivi\.(js|wasm)|favicon\.ico|examples\/index\.json)$/.test(r));
+    check(files.join(' ') === (asked || ''), `${query} asks for ${asked}: ${files.join(' ')}`);
+    if (asked) addressed.push(asked);
+    if (opened) {
+      check(s.caption === `RoRezivi - ${opened}` && s.modal === null, `${query} opens ${opened}: '${s.caption}', ${s.modal}`);
+      continue;
+    }
+    const box = await inPage(() => rorezivi.log.filter((e) => e.what === 'box').pop());
+    check(s.modal === 'box' && box && box.text.startsWith('Не могу прочитать файл\n/files/') &&
+      (told === '\ufffd' || box.text.endsWith(`/${told}`)), `${query} is told of in the error box: ${JSON.stringify(box)}`);
+  }
+}
+
+// ---- dropped files keep their names, in every script ---------------------------------------
+{
+  await load();
+  const bytes = [...fs.readFileSync(path.join(pageDir, 'examples', samples[0]))];
+  await dropFile(samples[0], bytes);
+  await until('the plain name opened', async () => (await state()).caption === `RoRezivi - ${samples[0]}`);
+  const want = await inPage(() => rorezivi.digest());
+  //     the name                 whether code page 1251 holds it (then the caption shows it)
+  const names = [['Рисунок.zo', true], ['Ёлка №1.zo', true], ['«Дом» – эскиз.zo', true], ['café.zo', false],
+    ['Εικόνα.zo', false], ['图画.zo', false], ['Рђ.zo', true]];
+  const other = [...fs.readFileSync(path.join(pageDir, 'examples', samples[1]))];
+  for (const [name, held] of names) {
+    // Another picture first, so that what is shown after the drop is the dropped file's.
+    await dropFile(samples[1], other);
+    await until(`${samples[1]} opened`, async () => (await state()).caption === `RoRezivi - ${samples[1]}`);
+    await dropFile(name, bytes);
+    await until(`${name} dropped is settled`, async () => { const s = await state(); return s.modal === 'box' || s.caption !== `RoRezivi - ${samples[1]}`; });
+    await idle();
+    const s = await state();
+    const box = s.modal === 'box' ? await inPage(() => rorezivi.log.filter((e) => e.what === 'box').pop()) : null;
+    check(!box, `${name} dropped opens: ${JSON.stringify(box)}`);
+    if (box) { await page.keyboard.press('Enter'); await idle(); continue; }
+    const got = await inPage(() => rorezivi.digest());
+    check(got.sha256 === want.sha256, `${name} dropped shows the picture`);
+    // 'Рђ' is in code page 1251 but its bytes there are UTF-8 too: the program keeps it in UTF-8.
+    if (held && name !== 'Рђ.zo') check(s.caption === `RoRezivi - ${name}`, `${name} in the caption: '${s.caption}'`);
+  }
+}
+
 // ---- the hourglass while a file loads ------------------------------------------------------
 {
   await load();
@@ -601,9 +675,49 @@ await load();
   }
 }
 
+// ---- the user's language: ?lang= and the browser's ------------------------------------------
+{
+  const bar = async () => (await state()).menu.map((m) => m.text);
+  await load('?lang=en');
+  check(JSON.stringify(await bar()) === JSON.stringify(['File', 'Options', '&?']), `?lang=en: menu bar ${JSON.stringify(await bar())}`);
+  await page.keyboard.press('F2'); await idle();
+  const box = await inPage(() => rorezivi.log.filter((e) => e.what === 'box').pop());
+  check(box && box.caption === 'About the file' && box.text.startsWith('   SCREEN PROPERTIES\n') &&
+    box.text.endsWith('\n   NO FILE OPEN'), `?lang=en: F2 in English: ${JSON.stringify(box)}`);
+  await page.keyboard.press('Enter'); await idle();
+  const sample = 'vga_showcase.zo';
+  await inPage((b, n) => rorezivi.open(b, n), [...fs.readFileSync(path.join(pageDir, 'examples', sample))], sample);
+  await idle();
+  await compareWithCli(`?lang=en, ${sample}`, path.join(pageDir, 'examples', sample), []);
+  await load('?lang=ru');
+  check(JSON.stringify(await bar()) === JSON.stringify(['Файл', 'Параметры', '&?']), `?lang=ru: menu bar ${JSON.stringify(await bar())}`);
+
+  // An English browser: English without ?lang=, Russian with ?lang=ru; a browser without a
+  // language the page has a catalogue for shows the program's own texts.
+  const cases = [
+    { languages: ['en-US', 'en'], query: '', want: ['File', 'Options', '&?'] },
+    { languages: ['en-GB'], query: '?lang=ru', want: ['Файл', 'Параметры', '&?'] },
+    { languages: ['de-DE', 'fr'], query: '', want: ['Файл', 'Параметры', '&?'] },
+    { languages: ['de-DE', 'en'], query: '', want: ['File', 'Options', '&?'] },
+  ];
+  for (const c of cases) {
+    const other = await browser.newPage();
+    try {
+      await speak(other, c.languages);
+      await within(T, 'loading the page', other.goto(`${server.origin}/index.html${c.query}`));
+      await within(T, 'the page', other.evaluate(() => rorezivi.ready));
+      await within(T, 'the page', other.evaluate(() => rorezivi.idle()));
+      const got = (await within(T, 'the page', other.evaluate(() => rorezivi.state()))).menu.map((m) => m.text);
+      check(JSON.stringify(got) === JSON.stringify(c.want), `a browser in ${c.languages.join(', ')}${c.query}: menu bar ${JSON.stringify(got)}`);
+    } finally {
+      await other.close();
+    }
+  }
+}
+
 // ---- nothing from elsewhere ----------------------------------------------------------------
 const own = new Set(['/index.html', '/page.js', '/page.css', '/rorezivi.js', '/rorezivi.wasm', '/examples/index.json',
-  '/examples/missing.zo', '/favicon.ico', ...samples.map((s) => `/examples/${s}`)]);
+  '/examples/missing.zo', '/favicon.ico', ...addressed, ...samples.map((s) => `/examples/${s}`)]);
 const unknown = [...new Set(server.requests.filter((r) => !own.has(r)))];
 check(foreign.length === 0, `no request to another site (${foreign.join(' ')})`);
 check(unknown.length === 0, `only the page's own files were asked for (${unknown.join(' ')})`);

@@ -19,7 +19,7 @@ namespace {
 
 void build_usage(FILE* out) {
   std::fprintf(out,
-               "usage: rorezivi-cli build TEXT -o FILE.zo\n"
+               "usage: rorezivi-cli build [-q] TEXT -o FILE.zo\n"
                "\n"
                "Turns the text of a picture (as 'rorezivi-cli dump' prints it, or written by\n"
                "hand) into a ZO picture file; TEXT may be - for standard input and FILE.zo - for\n"
@@ -27,6 +27,7 @@ void build_usage(FILE* out) {
                "file is written. What is written always passes 'rorezivi-cli check'.\n"
                "\n"
                "  -o, --output FILE.zo  the picture to write (required)\n"
+               "  -q, --quiet           tell no errors: only the exit status tells\n"
                "  -h, --help            show this help\n"
                "\n"
                "exit status: 0 written, 1 the text has an error, 2 bad arguments or a file that\n"
@@ -37,9 +38,11 @@ void build_usage(FILE* out) {
 
 int cli_build(int argc, char** argv) {
   const char* output = nullptr;
+  bool quiet = false;
   const Option options[] = {
       {"-o", "--output", opt::text(&output), "needs a file name", nullptr,
        "no output named (-o FILE.zo)"},
+      {"-q", "--quiet", opt::flag(&quiet)},
   };
   std::vector<const char*> names;
   const int status = read_arguments({.name = "build",
@@ -50,24 +53,23 @@ int cli_build(int argc, char** argv) {
                                      .extra = "one text at a time"},
                                     argc, argv, names);
   if (status >= 0) return status;
+  if (quiet) be_quiet();
   const char* name = names[0];
   if (refuse_overwrite("build", name, output, "is the text itself; choose another output"))
     return kExitUsage;
   std::vector<uint8_t> text;
   std::string error;
   if (!read_source(name, Keep::all, text, error)) {
-    report_file(names_standard_output(output) ? "build" : nullptr, name, "cannot read: %s",
-                error.c_str());
+    report_file("build", name, "cannot read: %s", error.c_str());
     return kExitUsage;
   }
   std::vector<uint8_t> bytes;
   ZoTextError text_error;
   if (!zo_build_bytes(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()),
                       bytes, text_error)) {
-    // After the tool's name when standard output carries the picture, as every message then
-    // is.
-    report_place(names_standard_output(output) ? "build" : nullptr, name, text_error.line,
-                 text_error.column, "%s", text_error.message.c_str());
+    // The place as compilers tell it, after the tool's name as every message.
+    report_place("build", name, text_error.line, text_error.column, "%s",
+                 text_error.message.c_str());
     return kExitInvalid;
   }
   // The builder checks every range itself; the validator has the last word all the same.

@@ -7,6 +7,7 @@
 #include "cli/collection_shard.h"
 #include "cli/collection_walk.h"
 #include "cli/job_runner.h"
+#include "cli/messages.h"
 #include "cli/options.h"
 #include "cli/picture_task.h"
 
@@ -57,11 +58,14 @@ int cli_check(int argc, char** argv) {
   const int status = read_arguments({.name = "check", .options = options, .usage = check_usage},
                                     argc, argv, names);
   if (status >= 0) return status;
+  if (quiet) be_quiet();
   const std::vector<CollectionEntry> entries = take_shard(collect_pictures(names), shard);
   BatchReport how;
   how.command = "check";
   how.done_word = "valid";
+  how.invalid_on_stdout = true;
   how.quiet = quiet;
+  how.report = !quiet;
   if (json) how.json = JsonKeys::check;
   how.summary = names.size() > 1 || entries.size() != 1 || entries[0].from_folder;
   return run_batch(

@@ -19,7 +19,7 @@ namespace {
 
 void dump_usage(FILE* out) {
   std::fprintf(out,
-               "usage: rorezivi-cli dump [--no-offsets] FILE\n"
+               "usage: rorezivi-cli dump [-q] [--no-offsets] FILE\n"
                "\n"
                "Prints the picture FILE (- for standard input) as text that 'rorezivi-cli\n"
                "build' turns back into the same bytes: the header, then one line per command,\n"
@@ -29,6 +29,8 @@ void dump_usage(FILE* out) {
                "\n"
                "  --no-offsets  leave out the offset comments, so that a diff of two dumps\n"
                "                shows only what changed (build reads either form)\n"
+               "  -q, --quiet   tell no faults on standard error (the text still ends in the\n"
+               "                line of the fault): only the exit status tells\n"
                "  -h, --help    show this help\n"
                "\n"
                "exit status: 0 a valid picture, 1 not a valid picture, 2 bad arguments or a file\n"
@@ -38,8 +40,11 @@ void dump_usage(FILE* out) {
 }  // namespace
 
 int cli_dump(int argc, char** argv) {
-  bool no_offsets = false;
-  const Option options[] = {{nullptr, "--no-offsets", opt::flag(&no_offsets)}};
+  bool no_offsets = false, quiet = false;
+  const Option options[] = {
+      {nullptr, "--no-offsets", opt::flag(&no_offsets)},
+      {"-q", "--quiet", opt::flag(&quiet)},
+  };
   std::vector<const char*> names;
   const int status = read_arguments({.name = "dump",
                                      .options = options,
@@ -48,12 +53,13 @@ int cli_dump(int argc, char** argv) {
                                      .extra = "one file at a time"},
                                     argc, argv, names);
   if (status >= 0) return status;
+  if (quiet) be_quiet();
   const char* name = names[0];
   JudgedFile file;
   std::string error;
   try {
     if (!judge_file(name, file, error)) {
-      tell_about(stderr, name, "cannot read: %s", error.c_str());
+      report_file("dump", name, "cannot read: %s", error.c_str());
       return kExitUsage;
     }
   } catch (const std::bad_alloc&) {
@@ -76,7 +82,7 @@ int cli_dump(int argc, char** argv) {
     return kExitUsage;
   }
   if (!file.verdict.valid) {
-    tell_about(stderr, name, "not a valid ZO picture: %s", file.verdict.text.c_str());
+    report_file("dump", name, "not a valid ZO picture: %s", file.verdict.text.c_str());
     return kExitInvalid;
   }
   return kExitOk;

@@ -37,7 +37,7 @@ std::string dos_codes(std::string_view u) {
 
 void usage(FILE* out) {
   std::fprintf(out,
-               "usage: rorezivi-cli glyphs -o SHEET.png\n"
+               "usage: rorezivi-cli glyphs [-q] -o SHEET.png\n"
                "\n"
                "Draws the 224 glyphs of the stroke font and of the raster font in a grid\n"
                "labelled with their codes, a sample line of Russian and English text in each\n"
@@ -45,6 +45,7 @@ void usage(FILE* out) {
                "ends in .png, or is - for standard output, a device or a FIFO).\n"
                "\n"
                "  -o, --output SHEET.png  where the sheet is written (required)\n"
+               "  -q, --quiet             tell no errors: only the exit status tells\n"
                "  -h, --help              show this help\n"
                "\n"
                "exit status: 0 written, 2 bad arguments or a sheet that cannot be written\n");
@@ -55,8 +56,10 @@ void usage(FILE* out) {
 int cli_glyphs(int argc, char** argv) {
   const char* out = nullptr;
   // Every word is -o with its sheet or the help; anything else is unexpected.
+  bool quiet = false;
   const Option options[] = {
       {"-o", "--output", opt::path(&out), "needs a file name", nullptr, "-o SHEET.png is needed"},
+      {"-q", "--quiet", opt::flag(&quiet)},
   };
   std::vector<const char*> none;
   const int status = read_arguments({.name = "glyphs",
@@ -67,6 +70,7 @@ int cli_glyphs(int argc, char** argv) {
                                      .unknown = "unexpected argument"},
                                     argc, argv, none);
   if (status >= 0) return status;
+  if (quiet) be_quiet();
   const ImageFormat png[] = {ImageFormat::png};
   ImageFormat format = ImageFormat::png;
   std::string error;

@@ -9,6 +9,7 @@
 #include "cli/collection_shard.h"
 #include "cli/collection_walk.h"
 #include "cli/job_runner.h"
+#include "cli/messages.h"
 #include "cli/options.h"
 #include "cli/picture_task.h"
 #include "cli/quote_name.h"
@@ -17,7 +18,7 @@ namespace {
 
 void info_usage(FILE* out) {
   std::fprintf(out,
-               "usage: rorezivi-cli info [--json] [-j N] [--shard K/N] FILE|DIR...\n"
+               "usage: rorezivi-cli info [-q] [--json] [-j N] [--shard K/N] FILE|DIR...\n"
                "\n"
                "Validates FILE and describes it as the viewer's information box does: the\n"
                "creating program, the picture name, the file length, the number of colours\n"
@@ -32,6 +33,8 @@ void info_usage(FILE* out) {
                "                screen_height, charset, program, program_shown, picture_name,\n"
                "                picture_name_shown, colours, commands, stream_offset; a key\n"
                "                without a value is null (see rorezivi-cli(1))\n"
+               "  -q, --quiet   tell no faults and no summary on standard error: only the\n"
+               "                exit status tells\n"
                "  -j, --jobs N  read on N processes at once (default: every core, here %d)\n"
                "  --shard K/N   describe only share K of N of the files, chosen by a hash of\n"
                "                each path below its DIR: the same on every machine\n"
@@ -45,10 +48,11 @@ void info_usage(FILE* out) {
 }  // namespace
 
 int cli_info(int argc, char** argv) {
-  bool json = false;
+  bool json = false, quiet = false;
   int workers = usable_cores();
   Shard shard;
   const Option options[] = {
+      {"-q", "--quiet", opt::flag(&quiet)},
       {nullptr, "--json", opt::flag(&json)},
       jobs_option(&workers),
       shard_option(&shard),
@@ -57,14 +61,15 @@ int cli_info(int argc, char** argv) {
   const int status =
       read_arguments({.name = "info", .options = options, .usage = info_usage}, argc, argv, names);
   if (status >= 0) return status;
+  if (quiet) be_quiet();
   const std::vector<CollectionEntry> entries = take_shard(collect_pictures(names), shard);
   // One named file is described as it always was; anything more names each file.
   const bool many = names.size() > 1 || entries.size() != 1 || entries[0].from_folder;
   BatchReport how;
   how.command = "info";
   how.done_word = "described";
-  how.invalid_on_stdout = false;
   how.summary = many;
+  how.quiet = quiet;
   if (json) how.json = JsonKeys::info;
   return run_batch(
       entries, workers,

@@ -17,11 +17,11 @@
 #include "cli/output_format.h"
 #include "cli/output_guard.h"
 #include "cli/output_plan.h"
+#include "cli/pdf_catalogue.h"
 #include "cli/picture_task.h"
 #include "cli/render_args.h"
 #include "cli/standard_output.h"
 #include "offscreen/export.h"
-#include "platform/file_facts.h"
 #include "platform/output/output_file.h"
 
 namespace {
@@ -29,9 +29,10 @@ namespace {
 void usage(FILE* out) {
   std::fprintf(out,
                "usage: rorezivi-cli render FILE -o OUT [options]\n"
+               "       rorezivi-cli render FILE|DIR... -o OUT.pdf [options]\n"
                "       rorezivi-cli render FILE --trace [options]\n"
                "       rorezivi-cli render FILE|DIR... -d OUTDIR [-j N] [--update] [--shard K/N]\n"
-               "                           [options]\n"
+               "                           [--json] [options]\n"
                "\n"
                "Paints FILE (\"-\" for standard input) as the viewer paints it: with -W or -H\n"
                "the picture area alone at that size, without the window's margins; otherwise\n"
@@ -40,8 +41,10 @@ void usage(FILE* out) {
                "OUT is written in the format its name ends in, in any case:\n"
                "  %s\n"
                "Another ending is refused before anything is painted. OUT of - (standard\n"
-               "output), a device or a FIFO is a PNG image unless --format says otherwise;\n"
-               "with the picture on standard output, every message goes to standard error.\n"
+               "output), a device or a FIFO is a PNG image unless --format says otherwise.\n"
+               "Several FILEs or DIRs with one PDF OUT make a catalogue: one page per picture\n"
+               "in the order of -d's walk, each titled with its file and picture name, and an\n"
+               "outline of the pages (PNG and SVG hold one picture).\n"
                "\n"
                "With -d, every picture named or found is painted the same way into OUTDIR: a\n"
                "DIR is searched, folders within it too, for files whose name ends in .zo (any\n"
@@ -52,7 +55,7 @@ void usage(FILE* out) {
                "output is written whole or not at all. The outputs are the same whatever N is.\n"
                "One line per file that could not be painted comes in path order after the run,\n"
                "then a summary line on standard error; a progress line is shown meanwhile when\n"
-               "standard error is a terminal.\n"
+               "standard error is a terminal. Every message goes to standard error.\n"
                "\n"
                "options:\n"
                "  -o, --output OUT  write the image to OUT\n"
@@ -63,6 +66,11 @@ void usage(FILE* out) {
                "                    picture as it is, and count it as up to date\n"
                "  --shard K/N       with -d: paint only share K of N of the pictures, chosen\n"
                "                    by a hash of each path below its DIR, the same everywhere\n"
+               "  --json            with -d: one JSON object per input on standard output, in\n"
+               "                    path order: input, output, status and fault (see\n"
+               "                    rorezivi-cli(1)), and no lines of faults\n"
+               "  -q, --quiet       tell no faults, no summary and no progress: only the\n"
+               "                    exit status tells\n"
                "  --format F        %s: the output format, whatever OUT ends in;\n"
                "                    with -d, the format of every output (default png)\n"
                "  -W, --width PX    the image's width, 1..%d; alone, the height follows the\n"
@@ -72,9 +80,10 @@ void usage(FILE* out) {
                "                    its background\n"
                "  --size WxH        the window's client area instead, 1..%d each, margins\n"
                "                    included (default 640x480)\n"
-               "  --background B    none: colour 0 (the background) left transparent;\n"
-               "                    #rrggbb or a colour name: colour 0 in that colour\n"
-               "                    (default: as painted)\n"
+               "  --background B    none (or transparent): colour 0 (the background) left\n"
+               "                    transparent; #rgb, #rrggbb, rgb(R,G,B) or a CSS colour\n"
+               "                    name in any case: colour 0 in that colour (default: as\n"
+               "                    painted)\n"
                "  --aspect X:Y      the display's pixel aspect ASPECTX:ASPECTY, 1..32767 each\n"
                "                    (default 1:1)\n"
                "  --propor          picture area of 4:3 proportions, centred (always with -W\n"
@@ -110,7 +119,7 @@ std::string output_name(const std::string& outdir, const std::string& relative,
 int render_collection(const RenderArgs& args, int workers) {
   const std::string outdir = args.outdir;
   const std::vector<CollectionEntry> entries =
-      take_shard(collect_pictures(args.inputs), args.shard);
+      take_shard(collect_pictures(args.inputs, args.outdir), args.shard);
   std::vector<std::string> outputs(entries.size());
   for (size_t i = 0; i < entries.size(); ++i)
     if (entries[i].fault.empty())
@@ -120,9 +129,17 @@ int render_collection(const RenderArgs& args, int workers) {
   BatchReport how;
   how.command = "render";
   how.done_word = "rendered";
+  how.quiet = args.quiet;
+  if (args.json) {
+    how.json = JsonKeys::check;
+    how.json_after_task = true;
+    how.json_line = [&](const CollectionEntry& e, const JobResult& r) {
+      return output_json_line(e.path, outputs[size_t(&e - entries.data())], r, "rendered");
+    };
+  }
   if (args.update)
     how.up_to_date = [&](const CollectionEntry& e) {
-      return file_facts::not_older(outputs[size_t(&e - entries.data())].c_str(), e.path.c_str());
+      return planned_up_to_date(plan, size_t(&e - entries.data()), e.path);
     };
   return run_batch(
       entries, workers,
@@ -152,18 +169,24 @@ int render_collection(const RenderArgs& args, int workers) {
 int cli_render(int argc, char** argv) {
   RenderArgs args;
   std::string error;
-  if (!parse_render_args(argc, argv, &args, &error))
-    return complain_try_help("render", "%s", error.c_str());
+  if (!parse_render_args(argc, argv, &args, &error)) {
+    if (!args.one_line_error) return complain_try_help("render", "%s", error.c_str());
+    complain("render", "%s", error.c_str());
+    return kExitUsage;
+  }
   if (args.help) {
     usage(stdout);
     return kExitOk;
   }
+  if (args.quiet) be_quiet();
   const char* out = args.out;
   const bool trace = args.trace;
   const int workers = args.workers ? args.workers : usable_cores();
   if (args.outdir) return render_collection(args, workers);
 
   const char* file = args.inputs[0];
+  if (args.catalogue || (names_folder(file) && out && args.format == ImageFormat::pdf && !trace))
+    return render_catalogue(args);
   if (names_folder(file))
     return complain_try_help("render", "a folder is rendered with -d OUTDIR: '%s'", file);
   if (!out && !trace)
@@ -187,13 +210,8 @@ int cli_render(int argc, char** argv) {
   const JobResult r = render_picture(file, request);
   switch (outcome_of(r)) {
     case Outcome::invalid:
-      if (picture_out) {
-        report_file("render", file, "%s", r.text.c_str());
-      } else {
-        // The same line as check prints for the file.
-        tell_about(stdout, file, "%s", r.text.c_str());
-        stdout_note();
-      }
+      // The words check prints for the file, told as a message.
+      report_file("render", file, "%s", r.text.c_str());
       return kExitInvalid;
     case Outcome::unwritable:
       if (trace) std::fwrite(calls.data(), 1, calls.size(), stdout);
@@ -204,7 +222,7 @@ int cli_render(int argc, char** argv) {
       return kExitUsage;
     case Outcome::done: break;
     default:  // unreadable, lost
-      report_file(picture_out ? "render" : nullptr, file, "%s", r.text.c_str());
+      report_file("render", file, "%s", r.text.c_str());
       return kExitUsage;
   }
   if (trace) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "cli/cli.h"
 #include "cli/collection_walk.h"
 #include "cli/export_args.h"
+#include "cli/json_lines.h"
 #include "cli/messages.h"
 #include "cli/options.h"
 #include "cli/output_format.h"
@@ -33,25 +35,30 @@ namespace {
 void salvage_usage(FILE* out) {
   std::fprintf(out,
                "usage: rorezivi-cli salvage FILE -o GOOD.zo [--render OUT [view options]]\n"
-               "       rorezivi-cli salvage FILE|DIR... -d OUTDIR [-j N]\n"
+               "       rorezivi-cli salvage FILE|DIR... -d OUTDIR [-j N] [--json]\n"
                "\n"
                "Writes to GOOD.zo the largest valid picture that FILE (- for standard input)\n"
                "still holds: its header (made sound, and said how, when it is not) and its\n"
                "commands up to the last complete valid one before the first fault. A valid\n"
-               "FILE is copied unchanged. Tells on standard output what was kept and what was\n"
-               "dropped (on standard error when GOOD.zo is standard output). GOOD.zo may not\n"
-               "be FILE itself, under any name. When nothing could be kept (not a single\n"
-               "command), nothing is written.\n"
+               "FILE is copied unchanged. Tells on standard error what was kept and what was\n"
+               "dropped, each line naming FILE. GOOD.zo may not be FILE itself, under any\n"
+               "name. When nothing could be kept (not a single command, and no sound header\n"
+               "that stands alone), nothing is written.\n"
                "\n"
                "With -d, every picture named or found (a DIR is searched as check searches\n"
                "it) is salvaged into OUTDIR under its path below DIR, or OUTDIR/NAME for a\n"
-               "FILE named; one line per damaged file comes in path order after the run,\n"
-               "then a summary line on standard error.\n"
+               "FILE named; one line per damaged file comes on standard error in path order\n"
+               "after the run, then a summary line.\n"
                "\n"
                "  -o, --output GOOD.zo  the picture to write (- for standard output)\n"
                "  -d OUTDIR             salvage every picture into OUTDIR (see above)\n"
                "  -j, --jobs N          with -d: on N processes at once (default: every\n"
                "                        core, here %d)\n"
+               "  --json                with -d: one JSON object per input on standard\n"
+               "                        output: input, output, status and fault (see\n"
+               "                        rorezivi-cli(1)), and no lines of faults\n"
+               "  -q, --quiet           tell nothing but usage errors: only the exit status\n"
+               "                        tells\n"
                "  --render OUT          also paint the rescued picture into OUT as\n"
                "                        'rorezivi-cli render GOOD.zo -o OUT' does, so that\n"
                "                        what was saved can be seen at once (GOOD.zo must\n"
@@ -94,8 +101,9 @@ int render_rescued(const char* picture, const char* out, ImageFormat format, con
 struct Salvaged {
   Outcome outcome = Outcome::done;
   std::vector<std::string> lines;
-  std::string brief;    // the report in one line, for a run over many files
-  bool memory = false;  // unreadable for want of memory: the tool's own message
+  std::string brief;               // the report in one line, for a run over many files
+  bool memory = false;             // unreadable for want of memory: the tool's own message
+  std::optional<JsonFault> fault;  // what was wrong, for a JSON line
 };
 
 // Writes to `output`, or when `at` is given to its name in a folder held open (as the
@@ -107,6 +115,7 @@ Salvaged salvage_file(const char* name, const char* output, const out::FolderEnt
   if (!read_source(name, Keep::all, bytes, error)) {
     s.outcome = Outcome::unreadable;
     s.brief = "cannot read: " + error;
+    s.fault = JsonFault{"unreadable", std::nullopt, s.brief};
     return s;
   }
   ZoRescue r;
@@ -117,11 +126,17 @@ Salvaged salvage_file(const char* name, const char* output, const out::FolderEnt
   } catch (const std::bad_alloc&) {
     s.outcome = Outcome::unreadable;
     s.brief = std::strerror(ENOMEM);
+    s.fault = JsonFault{"unreadable", std::nullopt, s.brief};
     s.memory = true;
     return s;
   }
   const std::string fault = "not a valid ZO picture: " + r.original.text;
-  if (!check.valid || (!r.original.valid && r.commands == 0)) {
+  if (!r.original.valid)
+    s.fault = JsonFault{zo_fault_kind(r.original.fault).name, r.original.offset, fault};
+  // A sound header whose first command is already wrong is kept alone: it is a valid
+  // picture without commands. A header that had to be mended keeps nothing on its own.
+  const bool header_alone = zo_stream_fault(r.original.fault) && r.repairs.empty();
+  if (!check.valid || (!r.original.valid && r.commands == 0 && !header_alone)) {
     s.outcome = Outcome::nothing_kept;
     s.brief = fault + "; nothing could be kept, nothing written";
     s.lines = {fault, "nothing could be kept (no valid command before the fault); nothing written"};
@@ -131,6 +146,7 @@ Salvaged salvage_file(const char* name, const char* output, const out::FolderEnt
            : out::write_whole_file(output, r.bytes, &error))) {
     s.outcome = Outcome::unwritable;
     s.brief = error;
+    s.fault = JsonFault{"unwritable", std::nullopt, error};
     return s;
   }
   auto n = [](auto v) { return std::to_string(v); };
@@ -166,8 +182,8 @@ std::string output_name(const std::string& outdir, const std::string& relative) 
 }
 
 int salvage_collection(const std::vector<const char*>& inputs, const std::string& outdir,
-                       int workers) {
-  const std::vector<CollectionEntry> entries = collect_pictures(inputs);
+                       int workers, bool json, bool quiet) {
+  const std::vector<CollectionEntry> entries = collect_pictures(inputs, outdir);
   std::vector<std::string> outputs(entries.size());
   for (size_t i = 0; i < entries.size(); ++i) {
     if (!entries[i].fault.empty()) continue;
@@ -182,6 +198,13 @@ int salvage_collection(const std::vector<const char*>& inputs, const std::string
   BatchReport how;
   how.command = "salvage";
   how.done_word = "valid, copied";
+  how.quiet = quiet;
+  if (json) {
+    how.json = JsonKeys::check;
+    how.json_line = [&](const CollectionEntry& e, const JobResult& r) {
+      return output_json_line(e.path, outputs[size_t(&e - entries.data())], r, "valid");
+    };
+  }
   return run_batch(
       entries, workers,
       [&](const CollectionEntry& e) {
@@ -189,10 +212,20 @@ int salvage_collection(const std::vector<const char*>& inputs, const std::string
         // Written by its name in its folder, opened again without following a link.
         std::string why;
         const out::FolderEntry at = open_planned(plan, i, outputs[i], e.path, &why);
-        if (at.folder < 0) return JobResult{uint8_t(Outcome::unwritable), why};
+        if (at.folder < 0) {
+          const JobResult r{uint8_t(Outcome::unwritable), why};
+          return json ? JobResult{r.status, how.json_line(e, r)} : r;
+        }
         const Salvaged s = salvage_file(e.path.c_str(), outputs[i].c_str(), &at);
         ::close(at.folder);
-        return JobResult{uint8_t(s.outcome), s.brief};
+        if (!json) return JobResult{uint8_t(s.outcome), s.brief};
+        // The line is made here, where the fault's kind and offset are known.
+        const bool written = s.outcome != Outcome::nothing_kept;
+        return JobResult{
+            uint8_t(s.outcome),
+            json_output_line(e.path,
+                             written ? std::optional<std::string_view>(outputs[i]) : std::nullopt,
+                             outcome_word(s.outcome, "valid"), s.fault)};
       },
       how);
 }
@@ -205,10 +238,13 @@ int cli_salvage(int argc, char** argv) {
   const char* render_to = nullptr;
   ExportArgs e;
   int workers = usable_cores();
+  bool quiet = false, json = false;
   std::vector<Option> options = {
       {"-o", "--output", opt::text(&output), "needs a file name"},
       {"-d", nullptr, opt::path(&outdir), "needs a folder name"},
       jobs_option(&workers),
+      {"-q", "--quiet", opt::flag(&quiet)},
+      {nullptr, "--json", opt::flag(&json)},
       {nullptr, "--render", opt::text(&render_to), "needs a file name"},
   };
   add_export_rows(options, &e);
@@ -218,12 +254,14 @@ int cli_salvage(int argc, char** argv) {
   if (status >= 0) return status;
   std::string why;
   if (!finish_export_args(&e, &why)) return complain_try_help("salvage", "%s", why.c_str());
+  if (json && !outdir) return complain_try_help("salvage", "--json goes with -d OUTDIR");
+  if (quiet) be_quiet();
   if (any_export_args(e) && !render_to)
     return complain_try_help("salvage", "the view and export options go with --render OUT");
   if (outdir) {
     if (output) return complain_try_help("salvage", "-o and -d do not go together");
     if (render_to) return complain_try_help("salvage", "--render goes with -o, not with -d");
-    return salvage_collection(names, outdir, workers);
+    return salvage_collection(names, outdir, workers, json, quiet);
   }
   if (!output) return complain_try_help("salvage", "no output named (-o GOOD.zo or -d OUTDIR)");
   if (names.size() > 1)
@@ -255,8 +293,7 @@ int cli_salvage(int argc, char** argv) {
   const Salvaged s = salvage_file(name, output);
   switch (s.outcome) {
     case Outcome::unreadable:
-      report_file(s.memory || names_standard_output(output) ? "salvage" : nullptr, name, "%s",
-                  s.brief.c_str());
+      report_file("salvage", name, "%s", s.brief.c_str());
       return kExitUsage;
     case Outcome::unwritable:
       if (!(names_standard_output(output) && stdout_reader_gone()))
@@ -264,19 +301,9 @@ int cli_salvage(int argc, char** argv) {
       return kExitUsage;
     default: break;
   }
-  // When the picture goes to standard output the report is messages on standard error.
-  const bool picture_out = names_standard_output(output);
-  for (size_t i = 0; i < s.lines.size(); ++i) {
-    const std::string line =
-        i == 0 ? quote_name(name) + (s.outcome == Outcome::done ? " " : ": ") + s.lines[i]
-               : s.lines[i];
-    if (picture_out) {
-      complain("salvage", "%s", line.c_str());
-    } else {
-      std::printf("%s\n", line.c_str());
-      stdout_note();
-    }
-  }
+  // What salvage did is told in messages on standard error, each naming the file, wherever
+  // the picture went: standard output carries nothing else than the picture.
+  for (const std::string& line : s.lines) report_file("salvage", name, "%s", line.c_str());
   switch (s.outcome) {
     case Outcome::nothing_kept: return kExitNothingKept;
     case Outcome::rescued:

@@ -36,6 +36,7 @@ void usage(FILE* out) {
                "\n"
                "  -s, --size SIZE   the largest side in pixels, %d..%d (default %d)\n"
                "  -o, --output OUT  the output, in place of the second name\n"
+               "  -q, --quiet       tell no faults: only the exit status tells\n"
                "  -h, --help        show this help\n"
                "\n"
                "The view and export options of render are taken too, and then the thumbnail is\n"
@@ -120,11 +121,13 @@ int write_thumbnail(const char* in, const char* out, int size, std::string* mess
 int cli_thumbnail(int argc, char** argv) {
   int size = kThumbnailDefault;
   const char* out = nullptr;
+  bool quiet = false;
   ExportArgs e;
   std::vector<Option> options = {
       {"-s", "--size", opt::number(&size, kThumbnailSmallest, kThumbnailLargest, 5), "needs a size",
        "wants a size of 4..2048"},
       {"-o", "--output", opt::path(&out), "needs a file name"},
+      {"-q", "--quiet", opt::flag(&quiet)},
   };
   add_export_rows(options, &e, WindowSize::not_taken);
   std::vector<const char*> names;
@@ -137,6 +140,7 @@ int cli_thumbnail(int argc, char** argv) {
                                      .extra = "one picture and one output only; extra"},
                                     argc, argv, names);
   if (status >= 0) return status;
+  if (quiet) be_quiet();
   if (out && names.size() == 2)
     return complain_try_help("thumbnail", "one picture and one output only; extra: '%s'", names[1]);
   if (!out && names.size() < 2)
@@ -154,8 +158,14 @@ int cli_thumbnail(int argc, char** argv) {
   if (!choose_output_format(
           names[1], e.format_word,
           exported ? std::span<const ImageFormat>() : std::span<const ImageFormat>(png), &format,
-          &error))
+          &error)) {
+    // A name of another format is what render's options write: say so.
+    const OutputFormat* named = output_format_of_name(names[1]);
+    if (!exported && named && named->format != ImageFormat::png)
+      error += std::string("; the plain thumbnail is PNG alone: --format ") + named->name +
+               " paints " + named->what + " as render does";
     return complain_try_help("thumbnail", "%s", error.c_str());
+  }
   if (refuse_overwrite("thumbnail", names[0], names[1],
                        "is the picture itself; it is never overwritten", Over::regular_file))
     return kExitUsage;

@@ -20,18 +20,10 @@
 #include "platform/closed_pipe_win32.h"
 #include "platform/held_folder_win32.h"
 #include "platform/output/output_file_system.h"
+#include "platform/utf16_win32.h"
 
 namespace out::system {
 namespace {
-
-std::wstring wide(const std::string& name) {
-  const int n = MultiByteToWideChar(CP_UTF8, 0, name.c_str(), -1, nullptr, 0);
-  if (n <= 0) return std::wstring();
-  std::wstring w(size_t(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, name.c_str(), -1, w.data(), n);
-  w.resize(size_t(n - 1));
-  return w;
-}
 
 // The temporary file being written, for the console handler to remove. The handler runs on
 // a thread of its own while the writer still holds the file open; the file is opened to be
@@ -156,7 +148,7 @@ int write_standard_output(std::span<const uint8_t> bytes) {
 
 int look_at(const std::string& path, Target* target) {
   target->name = path;
-  const std::wstring name = wide(path);
+  const std::wstring name = win32::wide(path);
   if (name.empty()) return ENOENT;
   const DWORD attributes = GetFileAttributesW(name.c_str());
   const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
@@ -214,9 +206,9 @@ int write_in_place(const Target& target, std::span<const uint8_t> bytes) {
 int replace(const Target& target, const std::string& folder, const std::string& base,
             std::span<const uint8_t> bytes) {
   std::wstring temp;
-  const HANDLE h = make_temp(wide(folder), wide(base), 0, &temp);
+  const HANDLE h = make_temp(win32::wide(folder), win32::wide(base), 0, &temp);
   if (h == INVALID_HANDLE_VALUE) return win32::last_error_code();
-  return write_and_move(h, temp, wide(target.name), bytes);
+  return write_and_move(h, temp, win32::wide(target.name), bytes);
 }
 
 bool is_entry_name(const std::string& name) {

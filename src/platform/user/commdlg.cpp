@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/catalogue.h"
 #include "platform/path_split.h"
 #include "platform/user/commdlg.h"
 #include "platform/user/user_internal.h"
@@ -79,6 +80,7 @@ std::vector<win::FileFilter> parse_filters(const char* p) {
     win::FileFilter f;
     f.text = p;
     p += f.text.size() + 1;
+    f.text = catalogue::text_cp1251(f.text.c_str());
     if (!*p) break;  // a display text without its pattern ends the list
     f.pattern = p;
     p += f.pattern.size() + 1;

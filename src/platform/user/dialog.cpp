@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/catalogue.h"
 #include "platform/user/dialog.h"
 #include "platform/user/user_internal.h"
 
@@ -205,7 +206,7 @@ int DialogBox(HINSTANCE, const char* template_name, HWND owner, DLGPROC proc) {
   v.y = tmpl->y;
   v.cx = tmpl->cx;
   v.cy = tmpl->cy;
-  v.caption = tmpl->caption ? tmpl->caption : "";
+  v.caption = tmpl->caption ? catalogue::text_cp1251(tmpl->caption) : "";
   v.font = tmpl->font ? tmpl->font : "";
   v.point_size = tmpl->point_size;
 
@@ -215,7 +216,10 @@ int DialogBox(HINSTANCE, const char* template_name, HWND owner, DLGPROC proc) {
     ctrl.hwnd = win::new_hwnd();
     ctrl.id = c.id;
     ctrl.class_name = win::upper(c.class_name ? c.class_name : "STATIC");
-    ctrl.text = c.text ? c.text : "";
+    // An icon's text names the icon, which is no text shown.
+    const bool icon = (c.style & SS_TYPEMASK) == SS_ICON &&
+                      win::upper(c.class_name ? c.class_name : "") == "STATIC";
+    ctrl.text = !c.text ? "" : icon ? c.text : catalogue::text_cp1251(c.text);
     ctrl.style = c.style;
     ctrl.x = c.x;
     ctrl.y = c.y;
@@ -298,8 +302,8 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
   win::MessageBoxView box;
   box.box = s.next_box++;
   box.owner = win::is_window(owner) ? owner : 0;
-  box.text = text ? text : "";
-  box.caption = caption ? caption : "Error";
+  box.text = text ? catalogue::text_cp1251(text) : "";
+  box.caption = catalogue::text_cp1251(caption ? caption : "Error");
   box.type = type;
   s.open_boxes.insert(box.box);
   win::the_backend().show_message_box(box);

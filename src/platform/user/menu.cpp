@@ -4,6 +4,8 @@
 #include <map>
 #include <memory>
 
+#include "platform/catalogue.h"
+
 namespace win {
 namespace {
 
@@ -60,7 +62,7 @@ HMENU create_menu(const res::Menu& resource) {
     auto& parent = *open.back();
     MenuItem item;
     item.kind = line.kind;
-    item.text = line.text ? line.text : "";
+    item.text = line.text ? catalogue::text_cp1251(line.text) : "";
     item.id = line.id;
     item.flags = line.flags;
     parent.push_back(std::move(item));

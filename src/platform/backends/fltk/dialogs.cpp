@@ -205,7 +205,21 @@ class DialogWindow final : public Fl_Double_Window, public ModalWindow {
       widget = s;
     }
     if (!c.enabled) widget->deactivate();
+    if (c.class_name == "BUTTON" ||
+        (c.class_name == "STATIC" && (c.style & SS_TYPEMASK) != SS_ICON))
+      record_fit(c, f, w);
     controls_.push_back({c.hwnd, widget, c.text});
+  }
+
+  // "control ID TEXT | WIDTH ROOM": the text's width in pixels and the room the control
+  // leaves it (a button's frame aside), so that a test can tell a text that is cut.
+  static void record_fit(const ControlView& c, const DialogFont& f, int w) {
+    fl_font(f.face, f.size);
+    const std::string shown = screen_text(c.text);
+    const int width = int(fl_width(shown.c_str()) + 0.999);
+    const int room = c.class_name == "BUTTON" ? w - Fl::box_dw(FL_UP_BOX) : w;
+    Record::line("control " + std::to_string(c.id) + " " + shown + " | " + std::to_string(width) +
+                 " " + std::to_string(room));
   }
 
   static void button_clicked(Fl_Widget* w, void* data) {

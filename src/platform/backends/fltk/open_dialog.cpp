@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/backends/fltk/desktop_ui.h"
+#include "platform/catalogue.h"
 #include "platform/codepage.h"
 #include "platform/folder.h"
 #include "platform/user/commdlg.h"
@@ -75,6 +76,9 @@ constexpr const char* kCancel = "Отмена";
 constexpr const char* kAllFiles = "Все файлы (*.*)";
 constexpr const char* kPathNotFound = "Путь не найден.";
 constexpr const char* kFileNotFound = "Файл не найден.\nПроверьте имя файла.";
+
+// One of them in the user's language.
+const char* said(const char* text) { return catalogue::text(text); }
 
 // A text on the dialog's background. It paints the background under it, so that a changed
 // or redrawn text never lies over the old one.
@@ -262,16 +266,16 @@ class OpenDialog final : public Fl_Double_Window, public ModalWindow {
   explicit OpenDialog(const OpenFileRequest& request)
       : Fl_Double_Window(kWidth, kHeight), request_(request) {
     const DialogFont& f = dialog_font();
-    title_ = request.title.empty() ? std::string(kTitle) : screen_text(request.title);
+    title_ = request.title.empty() ? std::string(said(kTitle)) : screen_text(request.title);
     label(title_.c_str());
     for (const FileFilter& filter : request.filters) filters_.push_back(filter);
-    if (filters_.empty()) filters_.push_back({cp::utf8_to_cp1251(kAllFiles), "*.*"});
+    if (filters_.empty()) filters_.push_back({cp::utf8_to_cp1251(said(kAllFiles)), "*.*"});
 
     // Three columns: the file name and the files, the folders, the buttons; the file types
     // and the notices below.
     const int lh = f.height + 6, top = 8 + lh, list_y = 40 + lh, list_h = 190;
     const int bottom = list_y + list_h + 8;
-    new Label(kLeft, 8, kLeftW, lh, kFileName);
+    new Label(kLeft, 8, kLeftW, lh, said(kFileName));
     name_ = new Fl_Input(kLeft, top, kLeftW, 24);
     name_->textfont(f.face);
     name_->textsize(f.size);
@@ -279,13 +283,13 @@ class OpenDialog final : public Fl_Double_Window, public ModalWindow {
     files_->callback(file_selected, this);
     files_->on_open = [this] { accept(); };
 
-    new Label(kMiddle, 8, kMiddleW, lh, kFolders);
+    new Label(kMiddle, 8, kMiddleW, lh, said(kFolders));
     folder_ = new Label(kMiddle, top, kMiddleW, 24, "");
     dirs_ = new List(kMiddle, list_y, kMiddleW, list_h);
     dirs_->on_open = [this] { enter_selected_dir(); };
     dirs_->on_back = [this] { go_up(); };
 
-    new Label(kLeft, bottom, kLeftW, lh, kTypes);
+    new Label(kLeft, bottom, kLeftW, lh, said(kTypes));
     types_ = new Fl_Choice(kLeft, bottom + lh, kLeftW, 24);
     types_->textfont(f.face);
     types_->textsize(f.size);
@@ -306,7 +310,7 @@ class OpenDialog final : public Fl_Double_Window, public ModalWindow {
 
     ok_ = new Button(kRight, top, kRightW, 26, kOk, true);
     ok_->callback(ok_clicked, this);
-    cancel_ = new Button(kRight, top + 34, kRightW, 26, kCancel, false);
+    cancel_ = new Button(kRight, top + 34, kRightW, 26, said(kCancel), false);
     cancel_->callback(cancel_clicked, this);
     status_ = new Label(kMiddle, bottom, kWidth - kMiddle - 12, kHeight - bottom - 8, "");
     status_->labelcolor(fl_rgb_color(170, 0, 0));
@@ -318,8 +322,8 @@ class OpenDialog final : public Fl_Double_Window, public ModalWindow {
     set_modal();
     callback(cancel_clicked, this);
     place(this, request.owner, 0, 0, true);
-    Record::line("open_window " + title_ + " | " + kFileName + " | " + kFolders + " | " + kTypes +
-                 " | " + kOk + " | " + kCancel);
+    Record::line("open_window " + title_ + " | " + said(kFileName) + " | " + said(kFolders) +
+                 " | " + said(kTypes) + " | " + kOk + " | " + said(kCancel));
     refresh();
     // Where the lists are and how high a line is, for tests that point at a line.
     Record::line("open_lists " + std::to_string(files_->x() + Fl::box_dx(files_->box())) + " " +
@@ -440,7 +444,7 @@ class OpenDialog final : public Fl_Double_Window, public ModalWindow {
     std::error_code ec;
     fs::path p = fs::canonical(to, ec);
     if (ec || !fs::is_directory(p, ec)) {
-      set_status(to.string() + "\n" + kPathNotFound);
+      set_status(to.string() + "\n" + said(kPathNotFound));
       return;
     }
     dir_ = p;
@@ -479,11 +483,11 @@ class OpenDialog final : public Fl_Double_Window, public ModalWindow {
     }
     bool exists = fs::is_regular_file(p, ec);
     if (!exists && (request_.flags & OFN_FILEMUSTEXIST)) {
-      set_status(p.filename().string() + "\n" + kFileNotFound);
+      set_status(p.filename().string() + "\n" + said(kFileNotFound));
       return;
     }
     if (!exists && (request_.flags & OFN_PATHMUSTEXIST) && !fs::is_directory(p.parent_path(), ec)) {
-      set_status(p.parent_path().string() + "\n" + kPathNotFound);
+      set_status(p.parent_path().string() + "\n" + said(kPathNotFound));
       return;
     }
     OpenFileResult r;

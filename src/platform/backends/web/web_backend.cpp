@@ -117,22 +117,27 @@ std::string safe_name(const std::string& utf8) {
 }
 
 // The name as the program holds it: code page 1251 when it can hold the name whole, else
-// its UTF-8 bytes, which the file services take unchanged.
+// its UTF-8 bytes, which the file services take unchanged. The file services read a name
+// that is valid UTF-8 as UTF-8, so a 1251 form that happens to be valid UTF-8 too ("Рђ"
+// is the bytes of "А") would name another file: such a name stays UTF-8.
 std::string program_name(const std::string& utf8) {
   std::string converted = cp::utf8_to_cp1251(utf8);
-  return cp::cp1251_to_utf8(converted) == utf8 ? converted : utf8;
+  const bool whole = cp::cp1251_to_utf8(converted) == utf8;
+  return whole && (converted == utf8 || !cp::valid_utf8(converted)) ? converted : utf8;
 }
 
-// Keeps the current action's file i in the file folder; the path as the program holds it.
-// A file that could not be kept is not there, and the program says that it cannot read it.
+// Keeps the current action's file i in the file folder, under its name in UTF-8 as the
+// module's file system holds names; the path as the program holds it, which the file
+// services turn back into that name. A file that could not be kept is not there, and the
+// program says that it cannot read it.
 std::string store_file(int i) {
   int n = page_file_name(i, nullptr, 0);
   std::string name(size_t(n) + 1, '\0');
   page_file_name(i, name.data(), n + 1);
   name.resize(size_t(n));
-  std::string path = std::string(kFileFolder) + "/" + program_name(safe_name(name));
-  page_store_file(i, path.c_str());
-  return path;
+  const std::string kept = safe_name(name);
+  page_store_file(i, (std::string(kFileFolder) + "/" + kept).c_str());
+  return std::string(kFileFolder) + "/" + program_name(kept);
 }
 
 class WebBackend final : public Backend {

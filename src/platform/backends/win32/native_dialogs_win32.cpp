@@ -71,7 +71,7 @@ INT_PTR CALLBACK dialog_proc(HWND hwnd, UINT message, WPARAM wp, LPARAM lp) {
           HWND edit = reinterpret_cast<HWND>(lp);
           std::wstring text(size_t(GetWindowTextLengthW(edit)) + 1, L'\0');
           text.resize(size_t(GetWindowTextW(edit, text.data(), int(text.size()))));
-          events.dialog_text(key, id, utf8(text));
+          events.dialog_text(key, id, narrow(text));
         }
         return TRUE;
       }
@@ -235,7 +235,7 @@ OpenResult open_dialog(const OpenRequest& request) {
   OpenResult result;
   if (GetOpenFileNameW(&ofn)) {
     result.outcome = OpenResult::chosen;
-    result.path = slashed(utf8(std::wstring(file.c_str())));
+    result.path = slashed(narrow(file.c_str()));
     result.filter_index = ofn.nFilterIndex;
   } else if (const DWORD error = CommDlgExtendedError(); error != 0) {
     result.outcome = OpenResult::failed;

@@ -105,7 +105,7 @@ void dropped(Key key, HDROP drop) {
     std::wstring name(DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
     name.resize(DragQueryFileW(drop, i, name.data(), UINT(name.size())));
     // The program looks only for '/' between names.
-    paths.push_back(slashed(utf8(name)));
+    paths.push_back(slashed(narrow(name)));
   }
   DragFinish(drop);
   if (!paths.empty()) events.dropped(key, std::move(paths));
@@ -203,24 +203,6 @@ HICON make_icon(const IconPixels& icon) {
   DeleteObject(mask);
   DeleteObject(colour);
   return made;
-}
-
-std::wstring wide(const std::string& utf8) {
-  if (utf8.empty()) return {};
-  const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0);
-  std::wstring w(size_t(std::max(n, 0)), L'\0');
-  if (n > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), w.data(), n);
-  return w;
-}
-
-std::string utf8(const std::wstring& text) {
-  if (text.empty()) return {};
-  const int n =
-      WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
-  std::string s(size_t(std::max(n, 0)), '\0');
-  if (n > 0)
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), s.data(), n, nullptr, nullptr);
-  return s;
 }
 
 std::string slashed(std::string path) {

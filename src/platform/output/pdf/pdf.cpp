@@ -30,6 +30,17 @@ bool write_pdf(PdfDevice& pdf, const std::string& path, std::string* error) {
   return pdf_bytes(pdf, path, &bytes, error) && out::write_whole_file(path, bytes, error);
 }
 
+bool write_pdf_catalogue(std::span<const PdfPage> pages, const std::string& title,
+                         const std::string& creator, const std::string& path, std::string* error) {
+  std::vector<uint8_t> bytes;
+  std::string why;
+  if (!PdfDevice::catalogue(pages, title, creator, &bytes, &why)) {
+    if (error) *error = "cannot write " + path + ": " + why;
+    return false;
+  }
+  return out::write_whole_file(path, bytes, error);
+}
+
 bool write_pdf(PdfDevice& pdf, const out::FolderEntry& at, std::string* error) {
   std::vector<uint8_t> bytes;
   return pdf_bytes(pdf, at.shown, &bytes, error) && out::write_whole_file_at(at, bytes, error);

@@ -10,6 +10,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +19,17 @@
 #include "platform/output/output_file.h"
 
 namespace gdi {
+
+class PdfDevice;
+
+// One page of a catalogue: a drawing, and its title (UTF-8) above it and in the outline.
+struct PdfPage {
+  PdfDevice* drawing;
+  std::string title;
+};
+
+// The height in points of the band above each page's drawing that holds its title.
+constexpr int kPdfTitleBand = 20;
 
 class PdfDevice final : public Drawing {
  public:
@@ -50,6 +62,14 @@ class PdfDevice final : public Drawing {
   // The whole document. False and *error when cairo could not make it (out of memory).
   bool document(std::vector<uint8_t>* out, std::string* error);
 
+  // A document of many pages, one per drawing in their order: each page the size of its
+  // drawing (its kept part) and kPdfTitleBand points more, its title in that band above the
+  // drawing, and an outline of one entry per page, by its title, that goes to it. `title`
+  // and `creator` are the document's (each left out when empty). False and *error when it
+  // cannot be made (no pages, no memory, or no PDF writer in this build).
+  static bool catalogue(std::span<const PdfPage> pages, const std::string& title,
+                        const std::string& creator, std::vector<uint8_t>* out, std::string* error);
+
  private:
   struct Stroke {
     COLORREF colour = 0;
@@ -75,5 +95,9 @@ class PdfDevice final : public Drawing {
 bool write_pdf(PdfDevice& pdf, const std::string& path, std::string* error);
 // The same to a name in a folder held open, following nothing there (out::write_whole_file_at).
 bool write_pdf(PdfDevice& pdf, const out::FolderEntry& at, std::string* error);
+
+// Writes the catalogue of the pages (PdfDevice::catalogue) to a file, whole or not at all.
+bool write_pdf_catalogue(std::span<const PdfPage> pages, const std::string& title,
+                         const std::string& creator, const std::string& path, std::string* error);
 
 }  // namespace gdi

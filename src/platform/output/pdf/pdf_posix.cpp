@@ -144,4 +144,64 @@ bool PdfDevice::document(std::vector<uint8_t>* out, std::string* error) {
   return true;
 }
 
+bool PdfDevice::catalogue(std::span<const PdfPage> pages, const std::string& title,
+                          const std::string& creator, std::vector<uint8_t>* out,
+                          std::string* error) {
+  out->clear();
+  auto fail = [&](const char* why) {
+    if (error) *error = why;
+    out->clear();
+    return false;
+  };
+  if (pages.empty()) return fail("no pages");
+  for (const PdfPage& p : pages) {
+    p.drawing->end_path();
+    if (cairo_status_t s = cairo_status(p.drawing->cairo_->cr); s != CAIRO_STATUS_SUCCESS)
+      return fail(cairo_status_to_string(s));
+  }
+  const double band = kPdfTitleBand;
+  const PdfDevice& first = *pages[0].drawing;
+  cairo_surface_t* doc = cairo_pdf_surface_create_for_stream(on_pdf_write, out, first.keep_width_,
+                                                             first.keep_height_ + band);
+  // No creation date: the document depends on the drawings alone, the same on every run.
+  cairo_pdf_surface_set_metadata(doc, CAIRO_PDF_METADATA_CREATE_DATE, "");
+  if (!title.empty()) cairo_pdf_surface_set_metadata(doc, CAIRO_PDF_METADATA_TITLE, title.c_str());
+  if (!creator.empty())
+    cairo_pdf_surface_set_metadata(doc, CAIRO_PDF_METADATA_CREATOR, creator.c_str());
+  cairo_t* cr = cairo_create(doc);
+  for (size_t i = 0; i < pages.size(); ++i) {
+    const PdfDevice& d = *pages[i].drawing;
+    const double w = d.keep_width_, h = d.keep_height_;
+    cairo_pdf_surface_set_size(doc, w, h + band);
+    // The title, in the band and within it.
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 0, w, band);
+    cairo_clip(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, band * 0.55);
+    cairo_move_to(cr, band * 0.3, band * 0.7);
+    cairo_show_text(cr, pages[i].title.c_str());
+    cairo_restore(cr);
+    // The drawing below it, its kept part alone.
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, band, w, h);
+    cairo_clip(cr);
+    cairo_set_source_surface(cr, d.cairo_->surface, -d.keep_left_, band - d.keep_top_);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    const std::string to = "page=" + std::to_string(i + 1) + " pos=[0 0]";
+    cairo_pdf_surface_add_outline(doc, CAIRO_PDF_OUTLINE_ROOT, pages[i].title.c_str(), to.c_str(),
+                                  cairo_pdf_outline_flags_t(0));
+    cairo_show_page(cr);
+  }
+  cairo_status_t status = cairo_status(cr);
+  cairo_destroy(cr);
+  cairo_surface_finish(doc);
+  if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(doc);
+  cairo_surface_destroy(doc);
+  if (status != CAIRO_STATUS_SUCCESS) return fail(cairo_status_to_string(status));
+  return true;
+}
+
 }  // namespace gdi

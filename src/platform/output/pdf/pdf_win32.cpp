@@ -34,4 +34,10 @@ bool PdfDevice::document(std::vector<uint8_t>*, std::string* error) {
   return false;
 }
 
+bool PdfDevice::catalogue(std::span<const PdfPage>, const std::string&, const std::string&,
+                          std::vector<uint8_t>*, std::string* error) {
+  if (error) *error = kNoPdf;
+  return false;
+}
+
 }  // namespace gdi

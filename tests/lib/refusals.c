@@ -1,0 +1,266 @@
+/* The refusals of the installed librorezivi, and its calls from several threads at once, in
+   plain C as another project would make them. Run by tests/scripts/library_c.sh:
+
+     refusals PICTURE
+
+   PICTURE is examples/vga_showcase.zo (11096 bytes, 2658 commands). One line per case that
+   did not give the status it should; the exit status is 1 then. */
+#include <pthread.h>
+#include <rorezivi.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+static const char* picture_path;
+static rorezivi_picture* picture; /* PICTURE, opened without limits */
+
+static unsigned char pixels[640 * 480 * 4];
+
+static rorezivi_status open_missing(rorezivi_error* e) {
+  rorezivi_picture* p = (rorezivi_picture*)1;
+  const rorezivi_status s = rorezivi_open_file("/nonexistent/picture.zo", NULL, &p, e);
+  return p == NULL ? s : ROREZIVI_OK;
+}
+static rorezivi_status open_file_bytes_limit(rorezivi_error* e) {
+  const rorezivi_limits l = {.bytes = 100};
+  rorezivi_picture* p = NULL;
+  const rorezivi_status s = rorezivi_open_file(picture_path, &l, &p, e);
+  rorezivi_close(p);
+  return p == NULL ? s : ROREZIVI_OK;
+}
+static rorezivi_status open_bytes_limit(rorezivi_error* e) {
+  const rorezivi_limits l = {.bytes = 100};
+  rorezivi_picture* p = NULL;
+  return rorezivi_open_bytes(pixels, 101, &l, &p, e);
+}
+static rorezivi_status open_commands_limit(rorezivi_error* e) {
+  const rorezivi_limits l = {.commands = 10};
+  rorezivi_picture* p = NULL;
+  const rorezivi_status s = rorezivi_open_file(picture_path, &l, &p, e);
+  rorezivi_close(p);
+  return s;
+}
+static rorezivi_status open_no_bytes(rorezivi_error* e) {
+  rorezivi_picture* p = NULL;
+  return rorezivi_open_bytes(NULL, 5, NULL, &p, e);
+}
+static rorezivi_status open_empty(rorezivi_error* e) {
+  /* No bytes at all are a picture that fails its check, not a refused open. */
+  rorezivi_picture* p = NULL;
+  rorezivi_verdict v;
+  rorezivi_status s = rorezivi_open_bytes(NULL, 0, NULL, &p, e);
+  if (s == ROREZIVI_OK) {
+    rorezivi_check(p, &v);
+    s = v.valid ? ROREZIVI_OK
+                : rorezivi_render(p, NULL, NULL, ROREZIVI_RGB, pixels, 1920, sizeof pixels, e);
+  }
+  rorezivi_close(p);
+  return s;
+}
+static rorezivi_status side_limit(rorezivi_error* e) {
+  const rorezivi_limits l = {.side = 100};
+  const rorezivi_options o = {.width = 101};
+  return rorezivi_render(picture, &o, &l, ROREZIVI_RGB, pixels, 303, sizeof pixels, e);
+}
+static rorezivi_status side_limit_met(rorezivi_error* e) {
+  const rorezivi_limits l = {.side = 100};
+  const rorezivi_options o = {.width = 100};
+  return rorezivi_render(picture, &o, &l, ROREZIVI_RGB, pixels, 300, sizeof pixels, e);
+}
+static rorezivi_status stride_short(rorezivi_error* e) {
+  const rorezivi_options o = {.width = 100};
+  return rorezivi_render(picture, &o, NULL, ROREZIVI_RGBA, pixels, 399, sizeof pixels, e);
+}
+static rorezivi_status buffer_short(rorezivi_error* e) {
+  const rorezivi_options o = {.width = 100}; /* 100 x 75 */
+  return rorezivi_render(picture, &o, NULL, ROREZIVI_RGB, pixels, 300, 300 * 75 - 1, e);
+}
+static rorezivi_status buffer_exact(rorezivi_error* e) {
+  const rorezivi_options o = {.width = 100};
+  return rorezivi_render(picture, &o, NULL, ROREZIVI_RGB, pixels, 300, 300 * 75, e);
+}
+static rorezivi_status no_pixel_format(rorezivi_error* e) {
+  return rorezivi_render(picture, NULL, NULL, 2, pixels, 1920, sizeof pixels, e);
+}
+static rorezivi_status size_of(const rorezivi_options* o, rorezivi_error* e) {
+  int w, h;
+  return rorezivi_image_size(picture, o, NULL, &w, &h, e);
+}
+static rorezivi_status line_too_wide(rorezivi_error* e) {
+  const rorezivi_options o = {.line_width = 201};
+  return size_of(&o, e);
+}
+static rorezivi_status image_too_wide(rorezivi_error* e) {
+  const rorezivi_options o = {.width = 8193};
+  return size_of(&o, e);
+}
+static rorezivi_status height_follows_too_far(rorezivi_error* e) {
+  const rorezivi_options o = {.width = 8192, .aspect_x = 3, .aspect_y = 1};
+  return size_of(&o, e);
+}
+static rorezivi_status window_and_image(rorezivi_error* e) {
+  const rorezivi_options o = {.width = 100, .window_width = 200, .window_height = 100};
+  return size_of(&o, e);
+}
+static rorezivi_status half_an_aspect(rorezivi_error* e) {
+  const rorezivi_options o = {.aspect_x = 2};
+  return size_of(&o, e);
+}
+static rorezivi_status no_such_background(rorezivi_error* e) {
+  const rorezivi_options o = {.background = 7};
+  return size_of(&o, e);
+}
+static rorezivi_status box_without_height(rorezivi_error* e) {
+  const rorezivi_options o = {.width = 100, .fit_in_box = 1};
+  return size_of(&o, e);
+}
+static rorezivi_status no_picture(rorezivi_error* e) {
+  int w, h;
+  return rorezivi_image_size(NULL, NULL, NULL, &w, &h, e);
+}
+static rorezivi_status unwritable(rorezivi_error* e) {
+  return rorezivi_write(picture, NULL, NULL, ROREZIVI_PNG, "/nonexistent/folder/x.png", e);
+}
+static rorezivi_status no_such_format(rorezivi_error* e) {
+  return rorezivi_write(picture, NULL, NULL, 3, "x.png", e);
+}
+
+/* Several threads paint pictures of different sizes at once, each again and again: every
+   image must be the one painted alone. */
+enum { kThreads = 6, kRounds = 4 };
+static unsigned char* alone[kThreads];
+
+static size_t thread_size(int t) { return (size_t)(80 + 40 * t) * 3 * (size_t)(60 + 30 * t); }
+
+static rorezivi_status render_thread(int t, unsigned char* into, rorezivi_error* e) {
+  const rorezivi_options o = {.width = 80 + 40 * t, .inverse = t % 2};
+  return rorezivi_render(picture, &o, NULL, ROREZIVI_RGB, into, (size_t)(80 + 40 * t) * 3,
+                         thread_size(t), e);
+}
+
+static void* thread_main(void* arg) {
+  const int t = (int)(size_t)arg;
+  unsigned char* mine = malloc(thread_size(t));
+  rorezivi_error e;
+  /* Each thread opens a handle of its own as well: opens and paints interleave. */
+  rorezivi_picture* own = NULL;
+  for (int r = 0; r < kRounds; ++r) {
+    if (rorezivi_open_file(picture_path, NULL, &own, &e) != ROREZIVI_OK) return (void*)1;
+    rorezivi_close(own);
+    if (render_thread(t, mine, &e) != ROREZIVI_OK || memcmp(mine, alone[t], thread_size(t)) != 0) {
+      free(mine);
+      return (void*)1;
+    }
+  }
+  free(mine);
+  return NULL;
+}
+
+static rorezivi_status threads(rorezivi_error* e) {
+  pthread_t ids[kThreads];
+  rorezivi_status s = ROREZIVI_OK;
+  for (int t = 0; t < kThreads; ++t) {
+    alone[t] = malloc(thread_size(t));
+    if (render_thread(t, alone[t], e) != ROREZIVI_OK) return e->status;
+  }
+  for (int t = 0; t < kThreads; ++t) pthread_create(&ids[t], NULL, thread_main, (void*)(size_t)t);
+  for (int t = 0; t < kThreads; ++t) {
+    void* r = NULL;
+    pthread_join(ids[t], &r);
+    if (r != NULL) s = ROREZIVI_BAD_ARGUMENT; /* stands for "some image differed" */
+  }
+  for (int t = 0; t < kThreads; ++t) free(alone[t]);
+  return s;
+}
+
+static rorezivi_status loaders_limits(rorezivi_error* e) {
+  const rorezivi_limits l = rorezivi_image_limits();
+  (void)e;
+  return l.bytes == 16u << 20 && l.commands == 2000000 && l.side == 2048 && l.paint_ms == 2000
+             ? ROREZIVI_OK
+             : ROREZIVI_BAD_ARGUMENT;
+}
+
+/* The magic: the height word and character set, at the start or after a zero word. */
+static rorezivi_status magic(rorezivi_error* e) {
+  static const struct {
+    unsigned char bytes[6];
+    size_t size;
+    int zo;
+  } starts[] = {
+      {{0xDF, 0x01, 0x00, 0x10, 0x7D}, 5, 1}, /* 479, charset 0 */
+      {{0x00, 0x00, 0x5D, 0x01, 0x03}, 5, 1}, /* a zero word, then 349, charset 3 */
+      {{0xC7, 0x00, 0x04, 0x00, 0x00}, 5, 0}, /* 199 with charset 4 */
+      {{0xC8, 0x00, 0x00, 0x00, 0x00}, 5, 0}, /* 200 */
+      {{0xDF, 0x01}, 2, 0},                   /* cut before the charset */
+      {{'G', 'I', 'F', '8', '9', 'a'}, 6, 0},
+  };
+  (void)e;
+  for (size_t i = 0; i < sizeof starts / sizeof starts[0]; ++i)
+    if (rorezivi_is_zo(starts[i].bytes, starts[i].size) != starts[i].zo) return ROREZIVI_INVALID;
+  return rorezivi_is_zo(NULL, 5) == 0 ? ROREZIVI_OK : ROREZIVI_INVALID;
+}
+
+struct refusal {
+  const char* what;
+  rorezivi_status (*call)(rorezivi_error*);
+  rorezivi_status status;
+  const char* words; /* in the message; NULL: any */
+};
+
+static const struct refusal cases[] = {
+    {"a file that is not there", open_missing, ROREZIVI_UNREADABLE, "No such file"},
+    {"a file past the bytes limit", open_file_bytes_limit, ROREZIVI_BEYOND_LIMITS,
+     "longer than 100 bytes"},
+    {"bytes past the bytes limit", open_bytes_limit, ROREZIVI_BEYOND_LIMITS,
+     "longer than 100 bytes (101)"},
+    {"a picture past the commands limit", open_commands_limit, ROREZIVI_BEYOND_LIMITS,
+     "more than 10 commands (2658)"},
+    {"no bytes behind a length", open_no_bytes, ROREZIVI_BAD_ARGUMENT, NULL},
+    {"no bytes at all", open_empty, ROREZIVI_INVALID, "not a valid ZO picture"},
+    {"an image past the largest side", side_limit, ROREZIVI_BEYOND_LIMITS, "largest side, 100"},
+    {"an image of the largest side", side_limit_met, ROREZIVI_OK, NULL},
+    {"a stride short of a row", stride_short, ROREZIVI_BAD_ARGUMENT, "100 x 75"},
+    {"a buffer a byte short", buffer_short, ROREZIVI_BAD_ARGUMENT, NULL},
+    {"a buffer just large enough", buffer_exact, ROREZIVI_OK, NULL},
+    {"no such pixel format", no_pixel_format, ROREZIVI_BAD_ARGUMENT, NULL},
+    {"a line width past 200", line_too_wide, ROREZIVI_BAD_ARGUMENT, "1..200"},
+    {"an image width past 8192", image_too_wide, ROREZIVI_BAD_ARGUMENT, NULL},
+    {"a height that follows past 8192", height_follows_too_far, ROREZIVI_BAD_ARGUMENT, "height"},
+    {"a window's size with an image's", window_and_image, ROREZIVI_BAD_ARGUMENT, NULL},
+    {"half an aspect", half_an_aspect, ROREZIVI_BAD_ARGUMENT, NULL},
+    {"no such background", no_such_background, ROREZIVI_BAD_ARGUMENT, NULL},
+    {"a box without a height", box_without_height, ROREZIVI_BAD_ARGUMENT, NULL},
+    {"no picture", no_picture, ROREZIVI_BAD_ARGUMENT, NULL},
+    {"an output in no folder", unwritable, ROREZIVI_UNWRITABLE, "/nonexistent/folder/x.png"},
+    {"no such output format", no_such_format, ROREZIVI_BAD_ARGUMENT, NULL},
+    {"the loaders' limits", loaders_limits, ROREZIVI_OK, NULL},
+    {"the file type's magic", magic, ROREZIVI_OK, NULL},
+    {"six threads at once", threads, ROREZIVI_OK, NULL},
+};
+
+int main(int argc, char** argv) {
+  rorezivi_error e;
+  int failed = 0;
+  if (argc != 2) {
+    fprintf(stderr, "usage: refusals PICTURE\n");
+    return 2;
+  }
+  picture_path = argv[1];
+  if (rorezivi_open_file(picture_path, NULL, &picture, &e) != ROREZIVI_OK) {
+    fprintf(stderr, "%s: %s\n", picture_path, e.message);
+    return 2;
+  }
+  for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+    memset(&e, 0, sizeof e);
+    const rorezivi_status s = cases[i].call(&e);
+    const int said = cases[i].words == NULL || strstr(e.message, cases[i].words) != NULL;
+    if (s != cases[i].status || !said || (s != ROREZIVI_OK && e.message[0] == '\0')) {
+      printf("%s: status %d, not %d; message '%s'\n", cases[i].what, (int)s, (int)cases[i].status,
+             e.message);
+      failed = 1;
+    }
+  }
+  rorezivi_close(picture);
+  return failed;
+}
