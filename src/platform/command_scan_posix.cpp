@@ -46,7 +46,7 @@ int16_t word_at(const uint8_t* p) {
 uint64_t second_words(uint64_t colour, bool& cut) {
   constexpr uint64_t even = 0x5555555555555555u, odd = ~even;
   const uint64_t pairs = ~colour;
-  const uint64_t starts = pairs & ~(pairs << 1);
+  const uint64_t starts = pairs & ~((pairs & ~(uint64_t(1) << 63)) << 1);  // word 63 shifts out
   uint64_t after_even, after_odd;
   __builtin_add_overflow(pairs, starts & even, &after_even);
   cut = __builtin_add_overflow(pairs, starts & odd, &after_odd);
