@@ -1,4 +1,4 @@
-// Validation at memory speed: a 256 MB valid picture file checked end to end by
+// Validation at memory speed: a valid picture file of 16 MB and one of 256 MB checked end to end by
 // `rorezivi-cli check` (a process of its own: open, read, validate), validated in process by
 // tstZo, and copied by memcpy, in the same iterations. The counters give milliseconds for
 // each and the ratio memcpy/check: how close the whole check comes to one copy of its bytes.
@@ -22,11 +22,10 @@ extern char** environ;
 
 namespace {
 
-constexpr size_t kFileBytes = size_t(256) << 20;
-
-// A busy picture of 256 MB: the header and commands of a sample, its commands repeated to
-// the size. (A picture's commands come in runs, a colour, then its lines, then its text.)
-std::vector<uint8_t> busy_picture() {
+// A busy picture of `file_bytes` bytes at most: the header and commands of a sample, its commands
+// repeated to the size. (A picture's commands come in runs, a colour, then its lines, then its
+// text.)
+std::vector<uint8_t> busy_picture(size_t file_bytes) {
   std::ifstream in(std::string(RZ_SOURCE_DIR) + "/examples/ega_roses.zo", std::ios::binary);
   std::vector<uint8_t> sample{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   Buffer = sample.data();
@@ -34,8 +33,8 @@ std::vector<uint8_t> busy_picture() {
   if (sample.empty() || tstZo() != 1) return {};
   const size_t header = size_t(Buffer_firstcmd - Buffer);
   std::vector<uint8_t> out(sample.begin(), sample.begin() + std::ptrdiff_t(header));
-  out.reserve(kFileBytes);
-  while (out.size() + (sample.size() - header) <= kFileBytes)
+  out.reserve(file_bytes);
+  while (out.size() + (sample.size() - header) <= file_bytes)
     out.insert(out.end(), sample.begin() + std::ptrdiff_t(header), sample.end());
   Buffer = nullptr;
   FileSize = 0;
@@ -70,7 +69,7 @@ void BM_CheckVersusMemcpy(benchmark::State& state) {
     state.SkipWithError("rorezivi-cli is not beside the benchmark");
     return;
   }
-  std::vector<uint8_t> bytes = busy_picture();
+  std::vector<uint8_t> bytes = busy_picture(size_t(state.range(0)) << 20);
   if (bytes.empty()) {
     state.SkipWithError("cannot load the sample picture");
     return;
@@ -124,6 +123,11 @@ void BM_CheckVersusMemcpy(benchmark::State& state) {
   state.counters["memcpy/check"] = copy_s / check_s;
   state.counters["memcpy/tstZo"] = copy_s / validate_s;
 }
-BENCHMARK(BM_CheckVersusMemcpy)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckVersusMemcpy)
+    ->ArgName("MB")
+    ->Arg(16)
+    ->Arg(256)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

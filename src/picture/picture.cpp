@@ -8,6 +8,7 @@
 #include "platform/bounded.h"
 #include "platform/catalogue.h"
 #include "platform/codepage.h"
+#include "platform/command_scan.h"
 #include "platform/kernel.h"
 
 uint32_t FileSize = 0;
@@ -105,7 +106,11 @@ int16_t word_at(const uint8_t* p) { return low16(p[0] | (p[1] << 8)); }
 // The command stream from p, `left` bytes to the end of the file. The pass keeps its cursor,
 // its count and the colours it has seen in locals and writes the record's fields once, when
 // it ends: the count of whole commands before the end or the fault, the offset of the last
-// command begun, and on success the number of colours.
+// command begun, and on success the number of colours. Stretches that the vector scan finds
+// free of faults are passed over whole; every command it leaves is walked here, the last one
+// and any faulty one among them, so the fault found is the walk's. After a short stretch
+// (near the end, or none where the system has no vector scan) the next few commands are
+// walked first.
 int check_commands(const uint8_t* p, uint32_t left) {
   const uint8_t* const end = p + left;
   const uint8_t*       command = nullptr;
@@ -114,8 +119,18 @@ int check_commands(const uint8_t* p, uint32_t left) {
   ZoFault              kind = ZoFault::none;
   const uint8_t*       at = nullptr;
   int32_t              value = 0;
+  int                  walk_first = 0;  // commands to walk before the next scan
 
   while (p < end) {
+    if (walk_first > 0) {
+      --walk_first;
+    } else {
+      const command_scan::Stretch s = command_scan::clean_stretch(p, size_t(end - p));
+      p += s.bytes;
+      count += s.commands;
+      colours |= s.colours;
+      if (s.bytes < 32) walk_first = 8;
+    }
     command = p;
     if (end - p < 2) {
       kind = ZoFault::odd_byte, at = p, value = *p;

@@ -2,7 +2,8 @@
 // offsets lie in the file and point at what it blames, the bytes before a faulty command
 // validate, a fault that more bytes may mend lies at the end and one that they cannot stays
 // when bytes follow, the fault table's in_stream agrees with where the stream begins, and
-// every kind of fault is met.
+// every kind of fault is met. Long pictures of runs, damaged, get the same verdict and summary
+// from every path of the vector scan as from the walk alone.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 
 #include "offscreen/offscreen.h"
 #include "picture/picture.h"
+#include "platform/command_scan.h"
 #include "zotext/zo_faults.h"
 
 namespace {
@@ -201,6 +203,85 @@ TEST(ValidationPass, VerdictsOnRandomAndDamagedFilesHoldTogether) {
   }
   for (size_t f = 0; f < kZoFaultKinds; ++f)
     EXPECT_TRUE(met.count(ZoFault(f))) << "fault " << f << " never met";
+}
+
+// A long valid picture as pictures come: runs of a colour, its pairs of either sign and its
+// characters, a few hundred bytes to a few kilobytes.
+Bytes long_picture(std::mt19937& rng) {
+  Bytes b;
+  put(b, 0);
+  put(b, 349);
+  b.insert(b.end(), {1, 'p', 0, 'n', 0});
+  const int runs = 1 + int(rng() % 12);
+  for (int r = 0; r < runs; ++r) {
+    if (rng() % 4 != 0) put(b, 32001 + int(rng() % 16));
+    const int pairs = int(rng() % 90);
+    for (int i = 0; i < pairs; ++i) {
+      const bool back = rng() % 4 == 0;  // a negative first word: its second one is positive
+      put(b, (back ? -1 : 1) * (1 + int(rng() % 32000)));
+      put(b, (back || rng() % 2 ? 1 : -1) * (1 + int(rng() % 24001)));
+    }
+    const int characters = rng() % 3 == 0 ? int(rng() % 30) : 0;
+    for (int i = 0; i < characters; ++i) {
+      put(b, -1 - int(rng() % 32000));
+      put(b, -1 - int(rng() % 24001));
+      b.push_back(uint8_t(32 + rng() % 224));
+    }
+  }
+  return b;
+}
+
+// The load of the bytes with one path of the scan: the verdict and the record's summary.
+struct Outcome {
+  offscreen::Verdict v;
+  int32_t commands = 0;
+  int16_t colours = 0;
+};
+
+Outcome checked_with(command_scan::Path path, const Bytes& b) {
+  EXPECT_TRUE(command_scan::use(path));
+  Outcome o;
+  o.v = offscreen::check(b);
+  if (offscreen::load(b) == offscreen::Load::loaded) o.colours = f_num_color;
+  o.commands = f_numcom;
+  offscreen::unload();
+  return o;
+}
+
+TEST(ValidationPass, EveryScanPathGivesTheWalksVerdict) {
+  const command_scan::Path before = command_scan::in_use();
+  std::vector<command_scan::Path> paths;
+  for (command_scan::Path p : {command_scan::Path::sse2, command_scan::Path::avx2})
+    if (command_scan::available(p)) paths.push_back(p);
+  if (paths.empty()) GTEST_SKIP() << "SKIP: this build has no vector scan, the walk does it all";
+  std::mt19937 rng(866);
+  size_t valid = 0;
+  for (int i = 0; i < 6000; ++i) {
+    SCOPED_TRACE("file " + std::to_string(i));
+    Bytes b = long_picture(rng);
+    const int damages = int(rng() % 3);
+    for (int d = 0; d < damages; ++d) damage(rng, b);
+    const Outcome walked = checked_with(command_scan::Path::scalar, b);
+    valid += walked.v.valid;
+    for (command_scan::Path p : paths) {
+      SCOPED_TRACE(command_scan::name(p));
+      const Outcome scanned = checked_with(p, b);
+      EXPECT_EQ(scanned.v.valid, walked.v.valid);
+      EXPECT_EQ(scanned.v.fault, walked.v.fault);
+      EXPECT_EQ(scanned.v.offset, walked.v.offset);
+      EXPECT_EQ(scanned.v.command, walked.v.command);
+      EXPECT_EQ(scanned.v.value, walked.v.value);
+      EXPECT_EQ(scanned.v.text, walked.v.text);
+      EXPECT_EQ(scanned.v.commands, walked.v.commands);
+      EXPECT_EQ(scanned.commands, walked.commands);
+      EXPECT_EQ(scanned.colours, walked.colours);
+    }
+    if (HasFailure()) break;
+  }
+  command_scan::use(before);
+  // Both sides are met often: undamaged pictures and damaged ones.
+  EXPECT_GT(valid, 1000u);
+  EXPECT_LT(valid, 5000u);
 }
 
 }  // namespace
