@@ -3,8 +3,8 @@
 # was built, so that the viewer does not pull in gdk-pixbuf or Qt, and the library's two
 # (librorezivi1 and librorezivi-dev), which need nothing of the viewer's. Each package's name is its
 # component's; data/packages/<package>.txt holds its synopsis (the first line) and its long
-# description. Library dependencies come from dpkg-shlibdeps; the copyright and changelog
-# files Debian asks for go into every package, and only into packages.
+# description. Library dependencies come from dpkg-shlibdeps (cairo's by name, below); the
+# copyright and changelog files Debian asks for go into every package, and only into packages.
 option(RZ_PACKAGE_DOCS "Install the Debian copyright and changelog files" OFF)
 
 set(RZ_MAINTAINER "The RoRezivi developers <maintainers@rorezivi.org>")
@@ -87,6 +87,11 @@ set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
 set(CPACK_DEBIAN_LIBROREZIVI1_PACKAGE_SECTION libs)
 set(CPACK_DEBIAN_LIBROREZIVI-DEV_PACKAGE_SECTION libdevel)
 set(CPACK_COMPONENT_LIBROREZIVI-DEV_DEPENDS librorezivi1)
+# The PDF device loads cairo when it first writes a PDF (pdf_posix.cpp), so dpkg-shlibdeps does
+# not see it: the tool's and the library's packages name it (1.16 has the outline and metadata
+# calls the device makes).
+set(CPACK_DEBIAN_ROREZIVI_PACKAGE_DEPENDS "libcairo2 (>= 1.16.0)")
+set(CPACK_DEBIAN_LIBROREZIVI1_PACKAGE_DEPENDS "libcairo2 (>= 1.16.0)")
 # The shared-mime-info tool that xdg-open asks for a file's type outside a desktop session,
 # where file(1) alone would call a picture application/octet-stream.
 set(CPACK_DEBIAN_ROREZIVI_PACKAGE_RECOMMENDS "libfile-mimeinfo-perl")

@@ -271,4 +271,33 @@ else
   echo "SKIP: past what memory allows: the tool does not start under a memory limit (a sanitized build)"
 fi
 
+# ---- without cairo: the programs start without it, and a PDF is refused naming it --------
+# The PDF device loads cairo when it is first made; a broken libcairo.so.2 found first on
+# LD_LIBRARY_PATH stands for a system without it.
+for bin in "$CLI" "$BUILD/librorezivi.so.1"; do
+  readelf -d "$bin" | grep -q 'NEEDED.*libcairo' && fail "$(basename "$bin") needs cairo at start-up"
+done
+mkdir "$WORK/nocairo" "$WORK/none"
+echo 'not a library' >"$WORK/nocairo/libcairo.so.2"
+nocairo=(env "LD_LIBRARY_PATH=$WORK/nocairo")
+f="$SRC/examples/cga_star.zo"
+why="cannot load libcairo.so.2 for PDF output"
+while IFS='|' read -r what args; do
+  # shellcheck disable=SC2086  # the arguments are words of the table
+  expect 2 "no cairo: $what" "${nocairo[@]}" "$CLI" render $args
+  contains "$WORK/err" "$why" "no cairo: $what"
+done <<EOF_ROWS
+one page|$f -W 320 -o $WORK/none/x.pdf
+--format pdf|$f -W 320 --format pdf -o $WORK/none/x.out
+a folder into one catalogue|$SRC/examples -W 320 -o $WORK/none/all.pdf
+a folder into pages|$SRC/examples -W 320 -d $WORK/none/pages --format pdf
+EOF_ROWS
+[ -z "$(find "$WORK/none" -type f)" ] || fail "no cairo: left behind: $(find "$WORK/none" -type f)"
+expect 0 "no cairo: --version" "${nocairo[@]}" "$CLI" --version
+contains "$WORK/out" "pdf (not written: $why" "no cairo: --version"
+expect 0 "no cairo: png" "${nocairo[@]}" "$CLI" render "$f" -W 320 -o "$WORK/none.png"
+"$CLI" render "$f" -W 320 -o "$WORK/with.png"
+cmp -s "$WORK/none.png" "$WORK/with.png" || fail "no cairo: the PNG differs"
+ok "without cairo"
+
 finish

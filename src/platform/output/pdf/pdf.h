@@ -59,7 +59,8 @@ class PdfDevice final : public Drawing {
   void line_to(int x0, int y0, int x1, int y1, const Pen& pen) override;
   void set_pixel(int x, int y, COLORREF colour) override;
 
-  // The whole document. False and *error when cairo could not make it (out of memory).
+  // The whole document. False and *error when cairo could not make it (out of memory) or
+  // could not be loaded (cairo is loaded when the first device is made).
   bool document(std::vector<uint8_t>* out, std::string* error);
 
   // A document of many pages, one per drawing in their order: each page the size of its
