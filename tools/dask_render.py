@@ -5,8 +5,9 @@
     dask_render.py DIR OUTDIR [--workers N | --scheduler ADDRESS] [-W PX] [-H PX] ...
 
 With --workers (the default, every core) it starts a LocalCluster of N worker processes of
-one thread each; with --scheduler it joins a running cluster, whose workers must reach DIR
-and OUTDIR on a shared file system and import the Python module rorezivi (docs/cluster.md).
+one thread each; with --scheduler it joins a running cluster once --min-workers workers are
+there (default 1), whose workers must reach DIR and OUTDIR on a shared file system and
+import the Python module rorezivi (docs/cluster.md).
 The files are a dask.bag of paths; each worker opens and writes its own. A summary, with the
 pictures painted per second by each worker, goes to standard error; --json writes it to
 standard output as one object. The exit status is 0 when every picture was written, 1 when
@@ -69,6 +70,9 @@ def main(argv):
     where = ap.add_mutually_exclusive_group()
     where.add_argument("--workers", type=int, default=os.cpu_count(), help="a LocalCluster of N processes")
     where.add_argument("--scheduler", help="the address of a running cluster's scheduler")
+    ap.add_argument("--min-workers", type=int, default=1,
+                    help="with --scheduler: wait for so many workers first (at most --wait seconds)")
+    ap.add_argument("--wait", type=float, default=300)
     ap.add_argument("--partitions", type=int, help="the bag's partitions (default: 4 a worker)")
     ap.add_argument("-W", "--width", type=int)
     ap.add_argument("-H", "--height", type=int)
@@ -97,7 +101,8 @@ def main(argv):
     source, target = os.path.abspath(args.dir), os.path.abspath(args.outdir)
     cluster = None
     if args.scheduler:
-        client = Client(args.scheduler)
+        client = Client(args.scheduler, timeout=args.wait)
+        client.wait_for_workers(args.min_workers, timeout=args.wait)
     else:
         cluster = LocalCluster(n_workers=args.workers, threads_per_worker=1, processes=True,
                                dashboard_address=None)

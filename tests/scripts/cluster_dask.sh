@@ -44,6 +44,25 @@ PY
 grep -q "damaged.zo: not a valid ZO picture" "$WORK/dask.err" && grep -q "damaged.zo" "$WORK/cli.err" &&
   ok "the damaged picture is told on standard error" || fail "the damaged picture untold: $(tail -3 "$WORK/dask.err")"
 
+# A cluster started by hand, as on real machines: a scheduler and a worker command of two
+# processes, joined with --scheduler (on the loopback address alone).
+timeout 120 dask scheduler --host 127.0.0.1 --port 0 --no-dashboard --scheduler-file "$WORK/scheduler.json" \
+  >"$WORK/scheduler.log" 2>&1 &
+scheduler=$!
+for _ in $(seq 100); do [ -s "$WORK/scheduler.json" ] && break; sleep 0.2; done
+timeout 120 dask worker --scheduler-file "$WORK/scheduler.json" --nworkers 2 --nthreads 1 --no-dashboard \
+  >"$WORK/worker.log" 2>&1 &
+worker=$!
+address=$(/usr/bin/python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["address"])' "$WORK/scheduler.json")
+timeout 120 /usr/bin/python3 "$SRC/tools/dask_render.py" "$WORK/in" "$WORK/joined" --scheduler "$address" \
+  --min-workers 2 --wait 60 "${options[@]}" >/dev/null 2>"$WORK/joined.err"
+joined_status=$?
+kill "$worker" "$scheduler" 2>/dev/null
+wait "$worker" "$scheduler" 2>/dev/null
+[ "$joined_status" = 1 ] && diff -r "$WORK/cli" "$WORK/joined" >"$WORK/joined.txt" &&
+  ok "dask_render.py --scheduler on dask scheduler and dask worker wrote the same files" ||
+  fail "joined to a scheduler (status $joined_status): $(tail -3 "$WORK/joined.err") $(head -3 "$WORK/joined.txt" 2>/dev/null)"
+
 # A Kubernetes indexed job runs render -d --shard K/N, one share in each pod.
 for k in 1 2 3; do
   "$CLI" render "$WORK/in" -d "$WORK/shards" --shard "$k/3" -j 1 "${options[@]}" 2>/dev/null
