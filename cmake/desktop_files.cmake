@@ -42,6 +42,24 @@ add_custom_target(desktop_files ALL DEPENDS ${RZ_ICON_FILES} ${RZ_MAN_FILES})
 install(TARGETS rorezivi-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT rorezivi)
 install(FILES data/rorezivi-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
         RENAME rorezivi.xml COMPONENT rorezivi)
+# The file type for file(1) and libmagic, where Debian has a package keep its own magic:
+# the text as share/file/<package> and its compiled form beside it as <package>.mgc.
+# libmagic's default path holds only /etc/magic (the administrator's, a conffile of
+# libmagic1) and libmagic-mgc's database, so a program reads this one by MAGIC or file -m.
+find_program(RZ_FILE_COMMAND file)
+if(RZ_FILE_COMMAND)
+  set(RZ_MAGIC_DIR ${CMAKE_BINARY_DIR}/magic)
+  configure_file(data/rorezivi.magic ${RZ_MAGIC_DIR}/rorezivi COPYONLY)
+  add_custom_command(OUTPUT ${RZ_MAGIC_DIR}/rorezivi.mgc
+    COMMAND ${RZ_FILE_COMMAND} -C -m rorezivi WORKING_DIRECTORY ${RZ_MAGIC_DIR}
+    DEPENDS ${RZ_MAGIC_DIR}/rorezivi COMMENT "Compiling the magic of ZO pictures")
+  add_custom_target(magic ALL DEPENDS ${RZ_MAGIC_DIR}/rorezivi.mgc)
+  add_dependencies(desktop_files magic)
+  install(FILES ${RZ_MAGIC_DIR}/rorezivi ${RZ_MAGIC_DIR}/rorezivi.mgc
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/file COMPONENT rorezivi)
+else()
+  message(STATUS "No compiled magic of ZO pictures: file(1) is not installed")
+endif()
 # The thumbnailer entry names the tool by its absolute path under the prefix given at
 # install time, so that a file manager finds it wherever it went, whatever its PATH.
 install(CODE "
@@ -81,3 +99,18 @@ if(TARGET rorezivi)
   install(FILES ${CMAKE_BINARY_DIR}/man/rorezivi.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
           COMPONENT rorezivi)
 endif()
+
+# rz_setup_prefix(COMPONENT [NAME VALUE]...): after the component's files, cmake --install
+# runs cmake/setup_prefix.cmake for it with those values, making an install into any prefix
+# work alone (databases, absolute paths, loader caches, the environment to set).
+function(rz_setup_prefix part)
+  set(code "set(RZ_PART \"${part}\")\n")
+  while(ARGN)
+    list(POP_FRONT ARGN name value)
+    string(APPEND code "set(${name} \"${value}\")\n")
+  endwhile()
+  string(APPEND code "include(\"${CMAKE_SOURCE_DIR}/cmake/setup_prefix.cmake\")\n")
+  install(CODE "${code}" COMPONENT ${part})
+endfunction()
+rz_setup_prefix(rorezivi RZ_BINDIR "${CMAKE_INSTALL_BINDIR}" RZ_DATADIR "${CMAKE_INSTALL_DATADIR}"
+                RZ_APP_ID ${RZ_APP_ID})

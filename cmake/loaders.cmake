@@ -1,11 +1,14 @@
 # The image loaders that let other programs open ZO pictures: one for gdk-pixbuf (every GTK
-# program, and the file managers that make thumbnails with it) and Qt image plugins (KDE's
-# viewers and thumbnailer). Each is a shared library over the offscreen door, built only
-# when its toolkit's development files are here. The program's own libraries are linked in
-# whole and hidden, so only the entry points the toolkit looks for are exported. Each loader
-# is an install component of its own, and so a Debian package of its own named after it:
-# rorezivi-gdk-pixbuf-loader, rorezivi-qt5-image-plugin, rorezivi-qt6-image-plugin.
-option(RZ_LOADERS "Build the image loaders for gdk-pixbuf and Qt" ON)
+# program, and the file managers that make thumbnails with it), one for imlib2 (feh, nsxiv),
+# an ImageMagick 6 coder, a GIMP 2.10 plug-in and Qt image plugins (KDE's viewers and
+# thumbnailer). Each is a shared library (the GIMP plug-in a program) over the offscreen
+# door, built only when its toolkit's development files are here. The program's own
+# libraries are linked in whole and hidden, so only the entry points the toolkit looks for
+# are exported. Each loader is an install component of its own, and so a Debian package of
+# its own named after it: rorezivi-gdk-pixbuf-loader, rorezivi-gimp-plugin,
+# rorezivi-imagemagick-coder, rorezivi-imlib2-loader, rorezivi-qt5-image-plugin,
+# rorezivi-qt6-image-plugin.
+option(RZ_LOADERS "Build the image loaders for gdk-pixbuf, imlib2, ImageMagick, GIMP and Qt" ON)
 # Every loader built, for the package build to ask for by one name.
 add_custom_target(image_loaders)
 # clang's sanitizer runtimes are not linked into shared objects, and the loaders run inside
@@ -43,8 +46,85 @@ if(GDK_PIXBUF_FOUND)
        \"\${CMAKE_INSTALL_PREFIX}/${RZ_PIXBUF_LOADER_DIR}\" STREQUAL \"${RZ_PIXBUF_MODULEDIR}\")
       execute_process(COMMAND ${RZ_PIXBUF_QUERY} --update-cache)
     endif()" COMPONENT rorezivi-gdk-pixbuf-loader)
+  rz_setup_prefix(rorezivi-gdk-pixbuf-loader RZ_LOADER_DIR ${RZ_PIXBUF_LOADER_DIR}
+                  RZ_SYSTEM_DIR ${RZ_PIXBUF_MODULEDIR} RZ_QUERY ${RZ_PIXBUF_QUERY})
 else()
   message(STATUS "No gdk-pixbuf loader: libgdk-pixbuf-2.0-dev is not installed")
+endif()
+
+# The imlib2 loader, for the viewers over imlib2 (feh, nsxiv, sxiv): zo.so in the loader
+# folder imlib2 reads, below its library folder.
+pkg_check_modules(IMLIB2 IMPORTED_TARGET imlib2)
+if(IMLIB2_FOUND)
+  pkg_get_variable(RZ_IMLIB2_LIBDIR imlib2 libdir)
+  add_library(rorezivi-imlib2-zo MODULE src/loaders/imlib2/zo_imlib2_loader.cpp)
+  set_target_properties(rorezivi-imlib2-zo PROPERTIES OUTPUT_NAME zo PREFIX ""
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
+    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/loaders/imlib2)
+  target_link_libraries(rorezivi-imlib2-zo PRIVATE rz_offscreen PkgConfig::IMLIB2)
+  target_link_options(rorezivi-imlib2-zo PRIVATE ${RZ_LOADER_LINK_OPTIONS})
+  add_dependencies(image_loaders rorezivi-imlib2-zo)
+  rz_below_usr(${RZ_IMLIB2_LIBDIR}/imlib2/loaders RZ_IMLIB2_LOADER_DIR)
+  install(TARGETS rorezivi-imlib2-zo LIBRARY DESTINATION ${RZ_IMLIB2_LOADER_DIR}
+          COMPONENT rorezivi-imlib2-loader)
+  rz_setup_prefix(rorezivi-imlib2-loader RZ_LOADER_DIR ${RZ_IMLIB2_LOADER_DIR}
+                  RZ_SYSTEM_DIR ${RZ_IMLIB2_LIBDIR}/imlib2/loaders)
+else()
+  message(STATUS "No imlib2 loader: libimlib2-dev is not installed")
+endif()
+
+# The ImageMagick 6 coder module, for convert, identify and display: zo.so with the libtool
+# file (zo.la) by which ImageMagick finds a module, in its coder folder, and its magic.
+pkg_check_modules(MAGICKCORE IMPORTED_TARGET MagickCore)
+if(MAGICKCORE_FOUND AND MAGICKCORE_VERSION VERSION_LESS 7)
+  pkg_get_variable(RZ_MAGICK_LIBDIR MagickCore libdir)
+  pkg_get_variable(RZ_MAGICK_LIBNAME MagickCore libname)
+  string(REGEX MATCH "Q[0-9]+" RZ_MAGICK_QUANTUM "${RZ_MAGICK_LIBNAME}")
+  file(GLOB RZ_MAGICK_CODERS LIST_DIRECTORIES true
+       "${RZ_MAGICK_LIBDIR}/ImageMagick-${MAGICKCORE_VERSION}*/modules-${RZ_MAGICK_QUANTUM}/coders")
+endif()
+if(RZ_MAGICK_CODERS)
+  list(GET RZ_MAGICK_CODERS 0 RZ_MAGICK_CODERS)
+  set(dir ${CMAKE_BINARY_DIR}/loaders/imagemagick)
+  add_library(rorezivi-magick-zo MODULE src/loaders/imagemagick/zo_magick_coder.cpp)
+  set_target_properties(rorezivi-magick-zo PROPERTIES OUTPUT_NAME zo PREFIX ""
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON LIBRARY_OUTPUT_DIRECTORY ${dir})
+  target_link_libraries(rorezivi-magick-zo PRIVATE rz_offscreen PkgConfig::MAGICKCORE)
+  target_link_options(rorezivi-magick-zo PRIVATE ${RZ_LOADER_LINK_OPTIONS})
+  add_dependencies(image_loaders rorezivi-magick-zo)
+  rz_below_usr(${RZ_MAGICK_CODERS} RZ_MAGICK_CODER_DIR)
+  file(WRITE ${dir}/zo.la "# The libtool file by which ImageMagick finds its coder zo.so.\n"
+       "dlname='zo.so'\nlibrary_names='zo.so'\nold_library=''\ndependency_libs=''\n"
+       "installed=yes\nshouldnotlink=yes\nlibdir='${CMAKE_INSTALL_PREFIX}/${RZ_MAGICK_CODER_DIR}'\n")
+  install(TARGETS rorezivi-magick-zo LIBRARY DESTINATION ${RZ_MAGICK_CODER_DIR}
+          COMPONENT rorezivi-imagemagick-coder)
+  install(FILES ${dir}/zo.la DESTINATION ${RZ_MAGICK_CODER_DIR} COMPONENT rorezivi-imagemagick-coder)
+  # The magic that finds the coder by content, in the folder of ImageMagick's version that it
+  # searches for a magic.xml and that holds none of its own.
+  get_filename_component(RZ_MAGICK_CONFIG "${RZ_MAGICK_CODERS}/../../config-${RZ_MAGICK_QUANTUM}" ABSOLUTE)
+  rz_below_usr(${RZ_MAGICK_CONFIG} RZ_MAGICK_CONFIG_DIR)
+  install(FILES data/imagemagick-magic.xml DESTINATION ${RZ_MAGICK_CONFIG_DIR} RENAME magic.xml
+          COMPONENT rorezivi-imagemagick-coder)
+  rz_setup_prefix(rorezivi-imagemagick-coder RZ_LOADER_DIR ${RZ_MAGICK_CODER_DIR}
+                  RZ_SYSTEM_DIR ${RZ_MAGICK_CODERS} RZ_CONFIG_DIR ${RZ_MAGICK_CONFIG_DIR})
+else()
+  message(STATUS "No ImageMagick coder: libmagickcore-6.q16-dev is not installed")
+endif()
+
+# The GIMP 2.10 plug-in: a program of its own, in a folder of its own below GIMP's plug-ins.
+pkg_check_modules(GIMP IMPORTED_TARGET gimp-2.0)
+if(GIMP_FOUND AND GIMP_VERSION VERSION_LESS 2.99)
+  pkg_get_variable(RZ_GIMP_LIBDIR gimp-2.0 gimplibdir)
+  add_executable(file-zo src/loaders/gimp/zo_gimp_plugin.cpp)
+  set_target_properties(file-zo PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/loaders/gimp/file-zo)
+  target_link_libraries(file-zo PRIVATE rz_offscreen PkgConfig::GIMP)
+  add_dependencies(image_loaders file-zo)
+  rz_below_usr(${RZ_GIMP_LIBDIR}/plug-ins/file-zo RZ_GIMP_PLUGIN_DIR)
+  install(TARGETS file-zo RUNTIME DESTINATION ${RZ_GIMP_PLUGIN_DIR} COMPONENT rorezivi-gimp-plugin)
+  rz_setup_prefix(rorezivi-gimp-plugin RZ_LOADER_DIR ${RZ_GIMP_PLUGIN_DIR}
+                  RZ_SYSTEM_DIR ${RZ_GIMP_LIBDIR}/plug-ins/file-zo)
+else()
+  message(STATUS "No GIMP plug-in: libgimp2.0-dev is not installed")
 endif()
 
 # The Qt image plugins, for each Qt here (5 and 6), with a small reader for the tests.
@@ -70,6 +150,7 @@ foreach(qt 5 6)
   rz_below_usr(${plugins} plugin_dir)
   install(TARGETS ${target} LIBRARY DESTINATION ${plugin_dir}/imageformats
           COMPONENT rorezivi-qt${qt}-image-plugin)
+  rz_setup_prefix(rorezivi-qt${qt}-image-plugin RZ_LOADER_DIR ${plugin_dir} RZ_SYSTEM_DIR ${plugins})
   add_executable(qt${qt}-read-image tools/qt_read_image.cpp)
   target_link_libraries(qt${qt}-read-image PRIVATE Qt${qt}::Gui)
 endforeach()

@@ -30,18 +30,10 @@ ImageResult refuse(std::string* why, const std::string& text) {
   return ImageResult::beyond_limits;
 }
 
-}  // namespace
-
-ImageResult picture_image(std::span<const uint8_t> bytes, int width, int height,
-                          const Limits& limits, Image* out, std::string* why) {
+// Loads the bytes as the picture, the image lock held, and judges them against the limits.
+ImageResult load_within(std::span<const uint8_t> bytes, const Limits& limits, std::string* why) {
   if (bytes.size() > limits.bytes)
     return refuse(why, bound_text(Bound::bytes, limits, bytes.size()));
-  if (!fit_side(&width, &height, limits)) {
-    *why = "no image of " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
-    return ImageResult::unreadable;
-  }
-  const std::lock_guard<std::mutex> hold(image_lock);
-  const Unloader unloader;
   switch (load(bytes)) {
     case Load::loaded: break;
     case Load::invalid:
@@ -51,6 +43,59 @@ ImageResult picture_image(std::span<const uint8_t> bytes, int width, int height,
   }
   if (bound_of_picture(bytes.size(), f_numcom, limits) != Bound::within)
     return refuse(why, bound_text(Bound::commands, limits, uint64_t(f_numcom)));
+  return ImageResult::painted;
+}
+
+// The mean of every pixel of an image, as its one pixel.
+void average_into_one(Image* image) {
+  const size_t pixels = size_t(image->width) * size_t(image->height);
+  uint64_t sum[3] = {0, 0, 0};
+  for (size_t i = 0; i < pixels; ++i)
+    for (size_t c = 0; c < 3; ++c) sum[c] += image->rgb[i * 3 + c];
+  image->width = image->height = 1;
+  image->rgb.resize(3);
+  for (size_t c = 0; c < 3; ++c) image->rgb[c] = uint8_t((sum[c] + pixels / 2) / pixels);
+}
+
+}  // namespace
+
+bool image_size(int* width, int* height, const Limits& limits) {
+  int w = *width, h = *height;
+  if (!fit_side(&w, &h, limits)) return false;
+  // As fit_picture_area fits the picture area for square pixels: the whole width when three
+  // quarters of it fit the height, else the whole height and four thirds of it across.
+  int64_t area_width = w, area_height = int64_t(w) * 3 / 4;
+  if (area_height > h) {
+    area_height = h;
+    area_width = int64_t(h) * 4 / 3;
+  }
+  *width = int(std::max<int64_t>(1, area_width));
+  *height = int(std::max<int64_t>(1, area_height));
+  return true;
+}
+
+ImageResult check_image(std::span<const uint8_t> bytes, const Limits& limits, std::string* why) {
+  const std::lock_guard<std::mutex> hold(image_lock);
+  const Unloader unloader;
+  return load_within(bytes, limits, why);
+}
+
+ImageResult picture_image(std::span<const uint8_t> bytes, int width, int height,
+                          const Limits& limits, Image* out, std::string* why) {
+  if (bytes.size() > limits.bytes)
+    return refuse(why, bound_text(Bound::bytes, limits, bytes.size()));
+  if (!fit_side(&width, &height, limits)) {
+    *why = "no image of " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
+    return ImageResult::unreadable;
+  }
+  // A client one pixel wide has a picture area of no rows: the picture is painted at 4 x 3
+  // then, and its pixels averaged into the image's one.
+  const bool one_pixel = width * 3 / 4 == 0;
+  if (one_pixel) width = 4, height = 3;
+  const std::lock_guard<std::mutex> hold(image_lock);
+  const Unloader unloader;
+  const ImageResult loaded = load_within(bytes, limits, why);
+  if (loaded != ImageResult::painted) return loaded;
 
   ViewOptions view;
   view.width = width;
@@ -79,6 +124,7 @@ ImageResult picture_image(std::span<const uint8_t> bytes, int width, int height,
     std::copy_n(pixels.begin() + ptrdiff_t(from), size_t(area_width) * 3,
                 out->rgb.begin() + ptrdiff_t(size_t(y) * size_t(area_width) * 3));
   }
+  if (one_pixel) average_into_one(out);
   return ImageResult::painted;
 }
 

@@ -26,11 +26,21 @@ struct Image {
   std::string name, program;  // the picture's own texts (picture_texts() of export.h)
 };
 
-// Makes the image of the picture in `bytes` fitted into width x height (after fit_side), as
-// the viewer paints it in proportional mode, without the window's margins: the picture area
-// of that paint, whose size is at most width x height and 4:3 for square pixels. On failure
-// `why` says so in the words the tool's check uses ("not a valid ZO picture: " and the
-// fault), or names the limit passed.
+// The size of the image that picture_image() makes for a request of width x height: the
+// picture area of the proportional paint at that size after fit_side, 4:3 for square pixels,
+// each side at least 1. Gives false, leaving them as they are, when either is not positive.
+bool image_size(int* width, int* height, const Limits& limits);
+
+// Judges the bytes as picture_image() does before it paints (the byte limit, validation, the
+// command limit), painting nothing: painted when they would be painted, else what
+// picture_image() would give, with the same words in `why`. A loader asks this before it
+// announces a size or makes its image.
+ImageResult check_image(std::span<const uint8_t> bytes, const Limits& limits, std::string* why);
+
+// Makes the image of the picture in `bytes` for a request of width x height, as the viewer
+// paints it in proportional mode, without the window's margins: the picture area of that
+// paint, of image_size(). On failure `why` says so in the words the tool's check uses ("not
+// a valid ZO picture: " and the fault), or names the limit passed.
 ImageResult picture_image(std::span<const uint8_t> bytes, int width, int height,
                           const Limits& limits, Image* out, std::string* why);
 

@@ -15,12 +15,14 @@ struct Limits {
   int paint_ms = 0;      // the paint's deadline; a paint past it gives no image
 };
 
-// For every image made for another program. A picture of the most commands, every one a line
-// across the whole picture, would take about two and a half seconds at the largest side; the
-// deadline cuts it off at two, and what is left of the command walk after it is cheap (a
-// picture of the most characters walks in under a second), so no run passes three seconds,
-// well inside the time file managers give a thumbnailer.
-inline constexpr Limits kImageLimits{16u << 20, 2'000'000, 2048, 2000};
+// For every image made for another program. The command limit is the one that the slowest
+// picture meets at the largest side: every command a line across the whole picture, painted
+// at 2048 x 1536, takes about a microsecond a command, so a picture of the most commands is
+// painted in about half a second, a quarter of the deadline. Whatever a file within the
+// limits holds, and whatever size a client asks for, it is painted: the thumbnailer and
+// every loader show the same files. The deadline stays, for a machine so loaded that the
+// paint runs four times slower.
+inline constexpr Limits kImageLimits{16u << 20, 500'000, 2048, 2000};
 
 // What a picture or a request ran into.
 enum class Bound { within, bytes, commands, deadline };

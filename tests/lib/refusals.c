@@ -176,7 +176,7 @@ static rorezivi_status threads(rorezivi_error* e) {
 static rorezivi_status loaders_limits(rorezivi_error* e) {
   const rorezivi_limits l = rorezivi_image_limits();
   (void)e;
-  return l.bytes == 16u << 20 && l.commands == 2000000 && l.side == 2048 && l.paint_ms == 2000
+  return l.bytes == 16u << 20 && l.commands == 500000 && l.side == 2048 && l.paint_ms == 2000
              ? ROREZIVI_OK
              : ROREZIVI_BAD_ARGUMENT;
 }

@@ -119,6 +119,7 @@ TEST(PictureImage, RefusesWhatIsInvalidOrBeyondTheLimitsWithTheReason) {
     int width;
     ImageResult result;
     const char* words;
+    bool before_paint;  // check_image() refuses it too, in the same words
   };
   const Case cases[] = {
       {"not a picture",
@@ -126,16 +127,23 @@ TEST(PictureImage, RefusesWhatIsInvalidOrBeyondTheLimitsWithTheReason) {
        offscreen::kImageLimits,
        64,
        ImageResult::invalid,
-       "not a valid ZO picture: "},
-      {"empty", {}, offscreen::kImageLimits, 64, ImageResult::invalid, "not a valid ZO picture: "},
+       "not a valid ZO picture: ",
+       true},
+      {"empty",
+       {},
+       offscreen::kImageLimits,
+       64,
+       ImageResult::invalid,
+       "not a valid ZO picture: ",
+       true},
       {"too long", lines_picture(30), kSmall, 64, ImageResult::beyond_limits,
-       "longer than 100 bytes"},
+       "longer than 100 bytes", true},
       {"too many commands", lines_picture(15), kSmall, 64, ImageResult::beyond_limits,
-       "more than 10 commands (17)"},
+       "more than 10 commands (17)", true},
       {"past the deadline", lines_picture(5000), Limits{1 << 20, 10000, 2048, 0}, 2048,
-       ImageResult::beyond_limits, "painting took longer than 0 ms"},
-      {"no size", lines_picture(5), offscreen::kImageLimits, 0, ImageResult::unreadable,
-       "no image"},
+       ImageResult::beyond_limits, "painting took longer than 0 ms", false},
+      {"no size", lines_picture(5), offscreen::kImageLimits, 0, ImageResult::unreadable, "no image",
+       false},
   };
   for (const Case& c : cases) {
     offscreen::Image image;
@@ -145,7 +153,55 @@ TEST(PictureImage, RefusesWhatIsInvalidOrBeyondTheLimitsWithTheReason) {
     EXPECT_EQ(why.find(c.words), 0u) << c.what << ": " << why;
     EXPECT_EQ(image.width, 0) << c.what;
     EXPECT_EQ(FileSize, 0u) << c.what << ": no picture is left loaded";
+    std::string judged_why;
+    EXPECT_EQ(offscreen::check_image(c.bytes, c.limits, &judged_why),
+              c.before_paint ? c.result : ImageResult::painted)
+        << c.what;
+    EXPECT_EQ(judged_why, c.before_paint ? why : "") << c.what;
+    EXPECT_EQ(FileSize, 0u) << c.what << ": check_image leaves no picture loaded";
   }
+}
+
+// A loader announces image_size() before it paints: the image has that size for every
+// request, and where the proportional paint has a picture area, it is that area. One pixel
+// wide, the area has no rows: the image is then the 4 x 3 image's pixels averaged.
+TEST(PictureImage, EveryRequestOfOnePixelOrMoreGivesAnImageOfImageSize) {
+  const std::vector<uint8_t> bytes = lines_picture(7);
+  struct Case {
+    int width, height, image_width, image_height;
+  };
+  const Case cases[] = {{1, 1, 1, 1},          {1, 2048, 1, 1},  {2048, 1, 1, 1},
+                        {2, 2, 2, 1},          {3, 3, 3, 2},     {4, 3, 4, 3},
+                        {5, 4000, 3, 2},       {4000, 10, 6, 5}, {2048, 2048, 2048, 1536},
+                        {1000, 100000, 20, 15}};
+  offscreen::Image four_by_three;
+  std::string why;
+  ASSERT_EQ(offscreen::picture_image(bytes, 4, 3, offscreen::kImageLimits, &four_by_three, &why),
+            ImageResult::painted);
+  for (const Case& c : cases) {
+    int w = c.width, h = c.height;
+    ASSERT_TRUE(offscreen::image_size(&w, &h, offscreen::kImageLimits));
+    EXPECT_EQ(w, c.image_width) << c.width << "x" << c.height;
+    EXPECT_EQ(h, c.image_height) << c.width << "x" << c.height;
+    offscreen::Image image;
+    ASSERT_EQ(
+        offscreen::picture_image(bytes, c.width, c.height, offscreen::kImageLimits, &image, &why),
+        ImageResult::painted)
+        << c.width << "x" << c.height << ": " << why;
+    EXPECT_EQ(image.width, w) << c.width << "x" << c.height;
+    EXPECT_EQ(image.height, h) << c.width << "x" << c.height;
+    EXPECT_EQ(image.rgb.size(), size_t(w) * size_t(h) * 3);
+    if (c.width == 1) {
+      for (size_t ch = 0; ch < 3; ++ch) {
+        unsigned sum = 0;
+        for (size_t i = 0; i < 12; ++i) sum += four_by_three.rgb[i * 3 + ch];
+        EXPECT_EQ(image.rgb[ch], (sum + 6) / 12) << c.width << "x" << c.height << " channel " << ch;
+      }
+    }
+  }
+  int w = 0, h = 5;
+  EXPECT_FALSE(offscreen::image_size(&w, &h, offscreen::kImageLimits));
+  EXPECT_EQ(h, 5);
 }
 
 // Hosts call from several threads at once: every image comes out whole and the same.

@@ -67,8 +67,8 @@ expect 1 "bad file into an empty output" "$CLI" thumbnail "$WORK/bad.zo" "$WORK/
 [ -f "$WORK/held-bad.png" ] && [ ! -s "$WORK/held-bad.png" ] || fail "a failed run into an empty output did not leave it empty"
 
 # The limits: a picture of the most commands, each a line across the whole picture, is
-# painted at the default size quickly; one command more, or a file longer than the limit, is
-# refused at once with the limit named; at the largest size the paint's deadline holds.
+# painted at the default size quickly and at the largest size within the deadline; one
+# command more, or a file longer than the limit, is refused at once with the limit named.
 lines() {  # lines OUT COMMANDS: a VGA picture of that many corner-to-corner lines
   /usr/bin/python3 -c '
 import struct, sys
@@ -78,8 +78,8 @@ with open(sys.argv[1], "wb") as f:
     f.write((struct.pack("<hh", 1, 1) + struct.pack("<hh", 32000, 24001)) * ((n - 1) // 2))
     if (n - 1) % 2: f.write(struct.pack("<hh", 1, 1))' "$1" "$2"
 }
-lines "$WORK/most.zo" 2000000
-lines "$WORK/over.zo" 2000001
+lines "$WORK/most.zo" 500000
+lines "$WORK/over.zo" 500001
 head -c 16777217 /dev/zero >"$WORK/long.zo"
 # A sanitized build paints several times slower: there even the default size may reach the
 # deadline, so it is checked with the largest size below.
@@ -100,11 +100,12 @@ while read -r status size file words; do
   fi
 done <<CASES
 0 128 most.zo -
-1 128 over.zo not thumbnailed: more than 2000000 commands (2000001)
+1 128 over.zo not thumbnailed: more than 500000 commands (500001)
 1 128 long.zo not thumbnailed: longer than 16777216 bytes
 CASES
-# At the largest size the same picture paints for longer than the deadline on most machines:
-# either a thumbnail or the deadline's words, and never past the bound.
+# At the largest size the same picture is painted in about a quarter of the deadline, so it
+# gives a thumbnail; in a sanitized build, either a thumbnail or the deadline's words. Never
+# past the bound.
 for size in $either_sizes; do
   rm -f "$WORK/largest.png"
   start=$(date +%s%N)
@@ -114,6 +115,8 @@ for size in $either_sizes; do
   [ "$ms" -le 3500 ] || fail "limits: most.zo at $size took $ms ms"
   if [ "$status" = 0 ]; then
     [ "$(size_of "$WORK/largest.png")" = "${size}x$((size * 3 / 4))" ] || fail "limits: most.zo at $size wrote no thumbnail"
+  elif [ "$either_sizes" = 2048 ]; then
+    fail "limits: most.zo at $size: no thumbnail within the limits ($(head -c 200 "$WORK/err"))"
   else
     [ "$status" = 1 ] || fail "limits: most.zo at $size: exit $status"
     contains "$WORK/err" "not thumbnailed: painting took longer than 2000 ms" "limits: deadline at $size"

@@ -22,6 +22,8 @@ pixbuf_dir=$(pkg-config --variable=gdk_pixbuf_moduledir gdk-pixbuf-2.0 2>/dev/nu
   echo share/applications/$app.desktop
   echo share/metainfo/$app.metainfo.xml
   echo share/mime/packages/rorezivi.xml
+  # The magic for file(1), where file(1) was found at build time.
+  [ -f "$BUILD/magic/rorezivi.mgc" ] && printf '%s\n' share/file/rorezivi share/file/rorezivi.mgc
   echo share/thumbnailers/rorezivi.thumbnailer
   echo share/man/man1/rorezivi.1.gz
   echo share/man/man1/rorezivi-cli.1.gz
@@ -35,6 +37,14 @@ pixbuf_dir=$(pkg-config --variable=gdk_pixbuf_moduledir gdk-pixbuf-2.0 2>/dev/nu
   # The image loaders built here, each in its toolkit's own folder.
   [ -f "$BUILD/loaders/gdk-pixbuf/libpixbufloader-zo.so" ] &&
     echo "${pixbuf_dir#/usr/}/libpixbufloader-zo.so"
+  [ -x "$BUILD/loaders/gimp/file-zo/file-zo" ] &&
+    echo "$(pkg-config --variable=gimplibdir gimp-2.0 | sed 's|^/usr/||')/plug-ins/file-zo/file-zo"
+  if [ -f "$BUILD/loaders/imagemagick/zo.so" ]; then
+    coders=$(/usr/bin/convert -list configure | sed -n 's|^CODER_PATH */usr/||p')
+    printf '%s\n' "$coders/zo.so" "$coders/zo.la" "${coders%/modules-Q16/coders}/config-Q16/magic.xml"
+  fi
+  [ -f "$BUILD/loaders/imlib2/zo.so" ] &&
+    echo "$(pkg-config --variable=libdir imlib2 | sed 's|^/usr/||')/imlib2/loaders/zo.so"
   for qt in 5 6; do
     [ -f "$BUILD/loaders/qt$qt/imageformats/libzo.so" ] &&
       echo "$("/usr/lib/qt$qt/bin/qmake" -query QT_INSTALL_PLUGINS | sed 's|^/usr/||')/imageformats/libzo.so"

@@ -56,11 +56,85 @@ vga_charset 256 256x192
 cga_frames 1024 1024x768
 CASES
 
+# A client of GdkPixbufLoader as image viewers are: it fills its buffer on area-prepared
+# (as a viewer clears or takes it then) and shows what area-updated gives. The loader judges
+# the file before it announces a size, makes the pixbuf before it paints, and paints into
+# the buffer the client was handed: the events in that order, the pixels the render's. A
+# damaged file announces no size at all.
+# loader_client PICTURE OUT.png [WIDTH]: prints the events, saves the image.
+cat >"$WORK/loader_client.py" <<'PY'
+import sys, gi
+gi.require_version("GdkPixbuf", "2.0")
+from gi.repository import GdkPixbuf, GLib
+name, out = sys.argv[1], sys.argv[2]
+events = []
+loader = GdkPixbuf.PixbufLoader()
+def size_prepared(l, w, h):
+    events.append("size %dx%d" % (w, h))
+    if len(sys.argv) > 3:
+        l.set_size(int(sys.argv[3]), int(sys.argv[3]) * 3 // 4)
+def area_prepared(l):
+    events.append("prepared")
+    l.get_pixbuf().fill(0xFF00FFFF)
+loader.connect("size-prepared", size_prepared)
+loader.connect("area-prepared", area_prepared)
+loader.connect("area-updated", lambda l, x, y, w, h: events.append("updated %dx%d" % (w, h)))
+try:
+    with open(name, "rb") as f:
+        loader.write(f.read())
+    loader.close()
+except GLib.Error as e:
+    print(" / ".join(events) or "-")
+    print(e.message, file=sys.stderr)
+    sys.exit(1)
+loader.get_pixbuf().savev(out, "png", [], [])
+print(" / ".join(events))
+PY
+while read -r sample width events; do
+  out="$WORK/client-$sample.png"
+  if [ "$width" = natural ]; then
+    expect 0 "loader client $sample" /usr/bin/python3 "$WORK/loader_client.py" "$SRC/examples/$sample.zo" "$out"
+  else
+    expect 0 "loader client $sample" /usr/bin/python3 "$WORK/loader_client.py" "$SRC/examples/$sample.zo" "$out" "$width"
+  fi
+  [ "$(cat "$WORK/out")" = "$events" ] || fail "loader client $sample: events '$(cat "$WORK/out")', expected '$events'"
+  render_expected "$SRC/examples/$sample.zo" "${events##* }" "$WORK/expect.png"
+  d=$(pixels_differ "$out" "$WORK/expect.png")
+  [ "$d" = 0 ] || fail "loader client $sample: $d pixels differ from rorezivi-cli render"
+done <<'CASES'
+vga_showcase natural size 640x480 / prepared / updated 640x480
+ega_roses 200 size 640x480 / prepared / updated 200x150
+CASES
+printf '\xdf\x01\x00\x00\x00\x00\x00' >"$WORK/damaged.zo"
+expect 1 "loader client, damaged file" /usr/bin/python3 "$WORK/loader_client.py" "$WORK/damaged.zo" "$WORK/none.png"
+[ "$(cat "$WORK/out")" = "-" ] || fail "loader client, damaged file: events '$(cat "$WORK/out")' before the error"
+contains "$WORK/err" "not a valid ZO picture: the first word of the command at offset 3 is 0" "loader client, damaged file"
+
+# The smallest requests: every size of at least 1 x 1 gives an image, at most that size,
+# and no critical warning in the host (G_DEBUG makes one fatal). A request that does not
+# keep the shape gets the size asked for: gdk-pixbuf scales the loader's image to it.
+while read -r width height shape want; do
+  expect 0 "at $width x $height" env G_DEBUG=fatal-criticals /usr/bin/python3 -c '
+import sys, gi
+gi.require_version("GdkPixbuf", "2.0")
+from gi.repository import GdkPixbuf
+p = GdkPixbuf.Pixbuf.new_from_file_at_scale(sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4] == "keep")
+print("%dx%d" % (p.get_width(), p.get_height()))' "$SRC/examples/vga_showcase.zo" "$width" "$height" "$shape"
+  [ "$(cat "$WORK/out")" = "$want" ] || fail "at $width x $height ($shape): '$(cat "$WORK/out")', expected $want"
+done <<'CASES'
+1 1 keep 1x1
+1 2048 free 1x2048
+2048 1 free 2048x1
+1 2048 keep 1x1
+3 3 keep 3x2
+4 3 free 4x3
+CASES
+
 # Damaged and hostile files: an error in the check's words or naming the limit, in time.
 printf '\xdf\x01\x00\x00\x00\x00\x00' >"$WORK/zero-word.zo"
 head -c 200 "$SRC/examples/vga_showcase.zo" >"$WORK/cut.zo"
 printf '\xdf\x01\x00' >"$WORK/bare.zo"
-make_lines_picture "$WORK/many.zo" 2000002
+make_lines_picture "$WORK/many.zo" 500002
 head -c 17000000 /dev/zero >"$WORK/long.zo"
 while read -r file words; do
   rm -f "$WORK/none.png"
@@ -76,7 +150,7 @@ done <<'CASES'
 zero-word.zo not a valid ZO picture: the first word of the command at offset 3 is 0
 cut.zo not a valid ZO picture:
 bare.zo not a valid ZO picture:
-many.zo ZO picture more than 2000000 commands
+many.zo ZO picture more than 500000 commands
 long.zo ZO picture longer than 16777216 bytes
 CASES
 
@@ -100,7 +174,7 @@ while read -r file words; do
   [ "$took" -le 10 ] || fail "gdk-pixbuf-thumbnailer $file: took $took s"
 done <<'CASES'
 zero-word.zo not a valid ZO picture: the first word of the command at offset 3 is 0
-many.zo ZO picture more than 2000000 commands
+many.zo ZO picture more than 500000 commands
 CASES
 
 # The words the tool's check uses for the same file.

@@ -37,9 +37,20 @@ cga_star 128x96 128x96
 vga_charset 512x384 512x384
 CASES
 
+  # The smallest requests: every size of at least 1 x 1 gives an image within it.
+  while read -r size want; do
+    expect 0 "Qt $qt at $size" "$reader" "$WORK/vga_showcase" "$WORK/small.png" "$size"
+    [ "$(cat "$WORK/out")" = "zo 640x480 $want" ] || fail "Qt $qt at $size: '$(cat "$WORK/out")', expected 'zo 640x480 $want'"
+  done <<'CASES'
+1x1 1x1
+1x2048 1x1
+2048x1 1x1
+3x3 3x2
+CASES
+
   printf '\xdf\x01\x00\x00\x00\x00\x00' >"$WORK/zero-word.zo"
   head -c 200 "$SRC/examples/vga_showcase.zo" >"$WORK/cut.zo"
-  make_lines_picture "$WORK/many.zo" 2000002
+  make_lines_picture "$WORK/many.zo" 500002
   # Over the size limit, and starting as a picture does so that the plugin takes it.
   { printf '\xdf\x01\x00'; head -c 17000000 /dev/zero; } >"$WORK/long.zo"
   while read -r file words; do
@@ -52,7 +63,7 @@ CASES
   done <<'CASES'
 zero-word.zo zo image: not a valid ZO picture: the first word of the command at offset 3 is 0
 cut.zo zo image: not a valid ZO picture:
-many.zo zo image: more than 2000000 commands
+many.zo zo image: more than 500000 commands
 long.zo zo image: not read: longer than 16777216 bytes
 CASES
 done

@@ -4,7 +4,10 @@
 # runs rorezivi-cli with an output file it holds open), once with our gdk-pixbuf loader as
 # well (as on a system install, where tumbler's own gdk-pixbuf thumbnailer comes first). The
 # thumbnails in ~/.cache/thumbnails/normal have the pixels of `rorezivi-cli thumbnail -s 128`;
-# damaged and hostile files give tumbler's Error signal, in time.
+# damaged and hostile files give tumbler's Error signal, in time. With the loader alone (no
+# entry), tumbler's gdk-pixbuf thumbnailer makes them, and its errors carry our words; the
+# entry's errors are tumbler's own ("Unrecognized image file format"), since it reads only
+# the thumbnail that a thumbnailer program leaves.
 source "$(dirname "$0")/lib.bash"
 source "$(dirname "$0")/desktop_clients.bash"
 skip_if_sanitized
@@ -23,7 +26,7 @@ mkdir -p "$pictures"
 cp "$SRC/examples/vga_showcase.zo" "$SRC/examples/cga_star.zo" "$SRC/examples/ega_roses.zo" "$pictures/"
 printf '\xdf\x01\x00\x00\x00\x00\x00' >"$pictures/zero-word.zo"
 printf 'not a picture' >"$pictures/text.zo"
-make_lines_picture "$pictures/many.zo" 2000002
+make_lines_picture "$pictures/many.zo" 500002
 
 # The client: queues every file given, prints each Ready and Error signal of its request as
 # "ready URI" / "error URI", and ends at Finished or after 25 s.
@@ -109,6 +112,11 @@ run_tumbler() {
     grep -qx "error $(uri "$pictures/$f.zo")" "$WORK/signals" || fail "$what: no Error for $f: $(tr '\n' ' ' <"$WORK/signals")"
     [ ! -e "$(thumb_of "$pictures/$f.zo")" ] || fail "$what: a thumbnail of the damaged $f"
   done
+  if [ "$what" = "loader alone" ]; then
+    contains "$WORK/err" "message (domain gdk-pixbuf-error-quark, code 5) ZO picture more than 500000 commands (500002)" "$what"
+    contains "$WORK/err" "not a valid ZO picture: the first word of the command at offset 3 is 0" "$what"
+    contains "$WORK/err" "not a valid ZO picture: the screen height code at offset 0 is 28526" "$what"
+  fi
   ok "$what: $(grep -c '^ready' "$WORK/signals") ready, $(grep -c '^error' "$WORK/signals") errors in $took s"
 }
 
@@ -120,5 +128,8 @@ run_tumbler entry
 make_pixbuf_cache
 export GDK_PIXBUF_MODULE_FILE="$WORK/loaders.cache"
 run_tumbler loader
+# The loader alone, without the entry.
+rm -r "$ZO_DATA/thumbnailers"
+run_tumbler "loader alone"
 
 finish

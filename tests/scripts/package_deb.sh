@@ -17,13 +17,16 @@ done
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$BUILD/CMakeCache.txt")
 arch=$(dpkg --print-architecture)
 
-# The loaders' packages: the file each holds (a pattern of its path) and the library of its
-# toolkit that dpkg-shlibdeps must name. scripts/package installs every toolkit's
-# development files, so every loader is built and packaged.
+# The loaders' packages: the library of its toolkit that dpkg-shlibdeps must name and the
+# files it holds (a pattern of their paths, last, since it may hold a "|"). scripts/package
+# installs every toolkit's development files, so every loader is built and packaged.
 LOADERS=(
-  "rorezivi-gdk-pixbuf-loader|^usr/lib/[^/]*/gdk-pixbuf-2\.0/[^/]*/loaders/libpixbufloader-zo\.so$|libgdk-pixbuf-2.0-0"
-  "rorezivi-qt5-image-plugin|^usr/lib/[^/]*/qt5/plugins/imageformats/libzo\.so$|libqt5gui5"
-  "rorezivi-qt6-image-plugin|^usr/lib/[^/]*/qt6/plugins/imageformats/libzo\.so$|libqt6gui6"
+  "rorezivi-gdk-pixbuf-loader|libgdk-pixbuf-2.0-0|^usr/lib/[^/]*/gdk-pixbuf-2\.0/[^/]*/loaders/libpixbufloader-zo\.so$"
+  "rorezivi-gimp-plugin|libgimp2.0|^usr/lib/gimp/2\.0/plug-ins/file-zo/file-zo$"
+  "rorezivi-imagemagick-coder|libmagickcore-6.q16-6|^usr/lib/[^/]*/ImageMagick-[^/]*/(modules-Q16/coders/zo\.[sl][oa]|config-Q16/magic\.xml)$"
+  "rorezivi-imlib2-loader|libimlib2|^usr/lib/[^/]*/imlib2/loaders/zo\.so$"
+  "rorezivi-qt5-image-plugin|libqt5gui5|^usr/lib/[^/]*/qt5/plugins/imageformats/libzo\.so$"
+  "rorezivi-qt6-image-plugin|libqt6gui6|^usr/lib/[^/]*/qt6/plugins/imageformats/libzo\.so$"
 )
 # The library's packages: its section and the files it holds (a pattern of their paths).
 LIBRARIES=(
@@ -83,7 +86,7 @@ grep -E -q 'qt|gdk-pixbuf|glib' <<<"$depends" && fail "rorezivi depends on a loa
 contains "$WORK/control-rorezivi.txt" "Recommends: libfile-mimeinfo-perl" "rorezivi: recommends"
 suggests=$(dpkg-deb -f "${DEB[rorezivi]}" Suggests)
 for row in "${LOADERS[@]}"; do
-  IFS='|' read -r p file lib <<<"$row"
+  IFS='|' read -r p lib file <<<"$row"
   grep -q "\(^\|, \)$p\(,\|$\)" <<<"$suggests" || fail "rorezivi does not suggest $p: $suggests"
   grep -q "$p" <<<"$(dpkg-deb -f "${DEB[rorezivi]}" Depends Recommends)" && fail "rorezivi pulls in $p"
   depends=$(dpkg-deb -f "${DEB[$p]}" Depends)
@@ -140,8 +143,8 @@ sort -u "$WORK/all.txt" >"$WORK/got.txt"
 diff "$WORK/want.txt" "$WORK/got.txt" >"$WORK/diff.txt" || fail "package files: $(tr '\n' ' ' <"$WORK/diff.txt")"
 # Each loader in its own package and nowhere else; rorezivi holds the programs and the file type.
 for row in "${LOADERS[@]}"; do
-  IFS='|' read -r p file lib <<<"$row"
-  [ "$(grep -c -E "$file" "$WORK/files-$p.txt")" -eq 1 ] || fail "$p does not hold its loader: $(tr '\n' ' ' <"$WORK/files-$p.txt")"
+  IFS='|' read -r p lib file <<<"$row"
+  [ "$(grep -c -E "$file" "$WORK/files-$p.txt")" -ge 1 ] || fail "$p does not hold its loader: $(tr '\n' ' ' <"$WORK/files-$p.txt")"
   [ "$(grep -v "^usr/share/doc/$p/" "$WORK/files-$p.txt" | grep -c -v -E "$file")" -eq 0 ] \
     || fail "$p holds more than its loader: $(tr '\n' ' ' <"$WORK/files-$p.txt")"
 done
@@ -157,7 +160,7 @@ for f in usr/bin/rorezivi usr/bin/rorezivi-cli usr/share/mime/packages/rorezivi.
 done
 # The gdk-pixbuf loader is registered by the trigger of the package of gdk-pixbuf that
 # watches its folder, so its own package has no scripts.
-IFS='|' read -r p file lib <<<"${LOADERS[0]}"
+IFS='|' read -r p lib file <<<"${LOADERS[0]}"
 dir=$(grep -E "$file" "$WORK/files-$p.txt" | head -1)
 dir=/$(dirname "${dir:-none}")
 grep -q -E "^interest(-noawait)? $dir\$" /var/lib/dpkg/info/*.triggers 2>/dev/null \
@@ -221,7 +224,9 @@ pcdir=$(dirname "$(find "$r/usr/lib" -name rorezivi.pc | head -1)")
 [ -f "$(PKG_CONFIG_PATH=$pcdir pkg-config --variable=includedir rorezivi)/rorezivi.h" ] &&
   [ -e "$(PKG_CONFIG_PATH=$pcdir pkg-config --variable=libdir rorezivi)/librorezivi.so" ] ||
   fail "the installed rorezivi.pc names no installed header or library: $(PKG_CONFIG_PATH=$pcdir pkg-config --cflags --libs rorezivi)"
-grep -q 'depends on rorezivi' "$WORK/dpkg-all.log" && fail "dpkg: rorezivi missing: $(grep -m1 'depends on rorezivi' "$WORK/dpkg-all.log")"
+# dpkg may configure a loader before rorezivi, unpacked with it ("depends on rorezivi (= V).");
+# missing, it adds "; however:" and that rorezivi is not installed.
+grep -q 'depends on rorezivi (= [^)]*); however' "$WORK/dpkg-all.log" && fail "dpkg: rorezivi missing: $(grep -m1 -A1 'depends on rorezivi' "$WORK/dpkg-all.log")"
 
 # What apt would do with all of them together on this machine: the dependencies resolve (a
 # simulation, no lock).

@@ -30,7 +30,7 @@ void usage(FILE* out) {
                "paints it in proportional mode, without the window's grey margins (SIZE x 3/4\n"
                "SIZE for square pixels). A file that is not a valid picture or cannot be read\n"
                "leaves no OUT.png. Without the options of render below the file is read and\n"
-               "painted within the bounds that file managers need (at most 16 MiB, 2000000\n"
+               "painted within the bounds that file managers need (at most 16 MiB, 500000\n"
                "commands, two seconds), and OUT.png must end in .png (any case), or be -\n"
                "(standard output), a device or a FIFO.\n"
                "\n"

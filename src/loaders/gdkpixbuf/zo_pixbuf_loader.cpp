@@ -1,7 +1,7 @@
 // The image loader for gdk-pixbuf: every GTK program (image viewers, file managers, the file
 // chooser's preview) opens ZO pictures through it. The bytes are collected as they come, up
-// to the limit, and painted at the end through the offscreen door at the size the caller
-// asks for (640 x 480 when it asks for none).
+// to the limit, judged at the end, and painted through the offscreen door at the size the
+// caller settles on (640 x 480 when it asks for none).
 #define GDK_PIXBUF_ENABLE_BACKEND
 #include <gdk-pixbuf/gdk-pixbuf-io.h>
 #include <gdk-pixbuf/gdk-pixbuf.h>
@@ -57,15 +57,9 @@ gboolean load_increment(gpointer data, const guchar* buf, guint size, GError** e
   return TRUE;
 }
 
-// Paints the collected bytes at the size the caller settles on and hands the image over.
-gboolean finish(Context* c, GError** error) {
-  int width = offscreen::kNaturalWidth, height = offscreen::kNaturalHeight;
-  if (c->size_func) c->size_func(&width, &height, c->user_data);
-  if (width <= 0 || height <= 0)
-    return fail(error, GDK_PIXBUF_ERROR_FAILED, "ZO picture asked for at no size");
-  offscreen::Image image;
-  std::string why;
-  switch (offscreen::picture_image(c->bytes, width, height, limits(), &image, &why)) {
+// The error for what the offscreen door gave instead of an image.
+gboolean refused(GError** error, offscreen::ImageResult result, const std::string& why) {
+  switch (result) {
     case offscreen::ImageResult::painted: break;
     case offscreen::ImageResult::invalid: return fail(error, GDK_PIXBUF_ERROR_CORRUPT_IMAGE, why);
     case offscreen::ImageResult::beyond_limits:
@@ -73,16 +67,45 @@ gboolean finish(Context* c, GError** error) {
     case offscreen::ImageResult::unreadable:
       return fail(error, GDK_PIXBUF_ERROR_INSUFFICIENT_MEMORY, why);
   }
-  GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, image.width, image.height);
+  return fail(error, GDK_PIXBUF_ERROR_FAILED, why);
+}
+
+// Hands the collected bytes over in the order loaders keep: the file is judged first, so
+// that no size is announced for a file that is then refused; the caller settles the size,
+// the pixbuf is made and announced (a client may clear or take its buffer then), and only
+// then painted and announced as updated.
+gboolean finish(Context* c, GError** error) {
+  std::string why;
+  const offscreen::ImageResult judged = offscreen::check_image(c->bytes, limits(), &why);
+  if (judged != offscreen::ImageResult::painted) return refused(error, judged, why);
+  int width = offscreen::kNaturalWidth, height = offscreen::kNaturalHeight;
+  if (c->size_func) c->size_func(&width, &height, c->user_data);
+  const int asked_width = width, asked_height = height;
+  if (!offscreen::image_size(&width, &height, limits()))
+    return fail(error, GDK_PIXBUF_ERROR_FAILED,
+                "ZO picture asked for at " + std::to_string(asked_width) + " x " +
+                    std::to_string(asked_height) + " pixels: no image of that size");
+  GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, width, height);
   if (!pixbuf)
     return fail(error, GDK_PIXBUF_ERROR_INSUFFICIENT_MEMORY,
-                "no memory for the ZO picture's image");
-  guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
-  const size_t stride = size_t(gdk_pixbuf_get_rowstride(pixbuf)), row = size_t(image.width) * 3;
-  for (int y = 0; y < image.height; ++y)
-    std::memcpy(pixels + size_t(y) * stride, image.rgb.data() + size_t(y) * row, row);
+                "no memory for a " + std::to_string(width) + " x " + std::to_string(height) +
+                    " image of the ZO picture");
   if (c->prepared_func) c->prepared_func(pixbuf, nullptr, c->user_data);
-  if (c->updated_func) c->updated_func(pixbuf, 0, 0, image.width, image.height, c->user_data);
+  offscreen::Image image;
+  const offscreen::ImageResult painted =
+      offscreen::picture_image(c->bytes, asked_width, asked_height, limits(), &image, &why);
+  if (painted != offscreen::ImageResult::painted || image.width != width ||
+      image.height != height) {
+    g_object_unref(pixbuf);
+    return painted != offscreen::ImageResult::painted
+               ? refused(error, painted, why)
+               : fail(error, GDK_PIXBUF_ERROR_FAILED, "ZO picture painted at another size");
+  }
+  guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
+  const size_t stride = size_t(gdk_pixbuf_get_rowstride(pixbuf)), row = size_t(width) * 3;
+  for (int y = 0; y < height; ++y)
+    std::memcpy(pixels + size_t(y) * stride, image.rgb.data() + size_t(y) * row, row);
+  if (c->updated_func) c->updated_func(pixbuf, 0, 0, width, height, c->user_data);
   g_object_unref(pixbuf);
   return TRUE;
 }

@@ -71,7 +71,9 @@ bool ZoImageHandler::read(QImage* image) {
         offscreen::ImageResult::painted)
       return refuse(why);
     QImage out(painted.width, painted.height, QImage::Format_RGB888);
-    if (out.isNull()) return refuse("no memory for the image");
+    if (out.isNull())
+      return refuse("no memory for a " + std::to_string(painted.width) + " x " +
+                    std::to_string(painted.height) + " image");
     const size_t row = size_t(painted.width) * 3;
     for (int y = 0; y < painted.height; ++y)
       std::memcpy(out.scanLine(y), painted.rgb.data() + size_t(y) * row, row);

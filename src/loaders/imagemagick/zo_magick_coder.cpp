@@ -1,0 +1,145 @@
+// The ImageMagick 6 coder module for ZO pictures: convert, identify, display and the
+// programs over MagickCore read the format ZO (by the .zo ending or the ZO: prefix) through
+// it. The file is judged first, so that -ping and identify tell the size of valid pictures
+// only, then painted through the offscreen door at -size (640 x 480 when none is given).
+#include <magick/MagickCore.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <new>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "offscreen/image.h"
+#include "offscreen/limits.h"
+
+namespace {
+
+const offscreen::Limits& limits() { return offscreen::kImageLimits; }
+
+// Reads the file ("-": standard input) to its end, but never more than the limit: false
+// when it holds more. The coder takes no blobs, so ImageMagick hands a picture in memory
+// over as a temporary file.
+bool read_bounded(std::FILE* file, std::vector<uint8_t>* bytes) {
+  unsigned char chunk[65536];
+  for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) {
+    if (uint64_t(bytes->size()) + n > limits().bytes) return false;
+    bytes->insert(bytes->end(), chunk, chunk + n);
+  }
+  return true;
+}
+
+// Ends the read with the words given, as ImageMagick's own readers do.
+Image* refuse(Image* image, ExceptionInfo* exception, ExceptionType type, const std::string& why) {
+  (void)ThrowMagickException(exception, GetMagickModule(), type, why.c_str(), "`%s'",
+                             image->filename);
+  (void)DestroyImageList(image);
+  return nullptr;
+}
+
+Quantum quantum_of(uint8_t value) {
+  return Quantum(std::lround(double(value) * QuantumRange / 255.0));
+}
+
+// What the offscreen door gave instead of an image, as ImageMagick's kind and words.
+Image* refused(Image* image, ExceptionInfo* exception, offscreen::ImageResult result,
+               const std::string& why) {
+  switch (result) {
+    case offscreen::ImageResult::unreadable:
+      return refuse(image, exception, ResourceLimitError, why);
+    case offscreen::ImageResult::beyond_limits:
+      return refuse(image, exception, CorruptImageError, "ZO picture " + why);
+    case offscreen::ImageResult::invalid:
+    case offscreen::ImageResult::painted: break;
+  }
+  return refuse(image, exception, CorruptImageError, why);
+}
+
+Image* read_zo(const ImageInfo* image_info, ExceptionInfo* exception) {
+  Image* image = AcquireImage(image_info);
+  try {
+    std::vector<uint8_t> bytes;
+    const bool from_stdin = std::string(image_info->filename) == "-";
+    std::FILE* file = from_stdin ? stdin : std::fopen(image_info->filename, "rb");
+    if (!file) return refuse(image, exception, FileOpenError, "cannot open the ZO picture");
+    const bool whole = read_bounded(file, &bytes);
+    if (!from_stdin) std::fclose(file);
+    if (!whole)
+      return refuse(image, exception, CorruptImageError,
+                    "ZO picture " + offscreen::bound_text(offscreen::Bound::bytes, limits()));
+    std::string why;
+    const offscreen::ImageResult judged = offscreen::check_image(bytes, limits(), &why);
+    if (judged != offscreen::ImageResult::painted) return refused(image, exception, judged, why);
+    int width = offscreen::kNaturalWidth, height = offscreen::kNaturalHeight;
+    if (image_info->size) {
+      RectangleInfo geometry{};
+      (void)ParseAbsoluteGeometry(image_info->size, &geometry);
+      if (geometry.width > 0 && geometry.height > 0) {
+        width = int(std::min<size_t>(geometry.width, 1u << 20));
+        height = int(std::min<size_t>(geometry.height, 1u << 20));
+      }
+    }
+    const int asked_width = width, asked_height = height;
+    if (!offscreen::image_size(&width, &height, limits()))
+      return refuse(image, exception, OptionError,
+                    "ZO picture asked for at " + std::to_string(asked_width) + " x " +
+                        std::to_string(asked_height) + " pixels: no image of that size");
+    image->columns = size_t(width);
+    image->rows = size_t(height);
+    if (image_info->ping) return GetFirstImageInList(image);
+    offscreen::Image painted;
+    const offscreen::ImageResult result =
+        offscreen::picture_image(bytes, asked_width, asked_height, limits(), &painted, &why);
+    if (result != offscreen::ImageResult::painted) return refused(image, exception, result, why);
+    if (SetImageExtent(image, size_t(painted.width), size_t(painted.height)) == MagickFalse) {
+      InheritException(exception, &image->exception);
+      (void)DestroyImageList(image);
+      return nullptr;
+    }
+    for (int y = 0; y < painted.height; ++y) {
+      PixelPacket* q = QueueAuthenticPixels(image, 0, y, image->columns, 1, exception);
+      if (!q) break;
+      const uint8_t* p = &painted.rgb[size_t(y) * size_t(painted.width) * 3];
+      for (int x = 0; x < painted.width; ++x, ++q, p += 3) {
+        SetPixelRed(q, quantum_of(p[0]));
+        SetPixelGreen(q, quantum_of(p[1]));
+        SetPixelBlue(q, quantum_of(p[2]));
+        SetPixelOpacity(q, OpaqueOpacity);
+      }
+      if (SyncAuthenticPixels(image, exception) == MagickFalse) break;
+    }
+    return GetFirstImageInList(image);
+  } catch (const std::bad_alloc&) {
+    return refuse(image, exception, ResourceLimitError, "no memory for the ZO picture");
+  }
+}
+
+MagickBooleanType is_zo(const unsigned char* magick, const size_t length) {
+  return offscreen::has_zo_magic(std::span<const uint8_t>(magick, std::min<size_t>(length, 5)))
+             ? MagickTrue
+             : MagickFalse;
+}
+
+}  // namespace
+
+extern "C" {
+
+ModuleExport size_t RegisterZOImage(void) {
+  MagickInfo* entry = SetMagickInfo("ZO");
+  entry->decoder = read_zo;
+  entry->magick = is_zo;
+  entry->adjoin = MagickFalse;
+  entry->blob_support = MagickFalse;
+  entry->description = ConstantString("ZO vector picture");
+  entry->mime_type = ConstantString("image/x-zo");
+  entry->magick_module = ConstantString("ZO");
+  (void)RegisterMagickInfo(entry);
+  return MagickImageCoderSignature;
+}
+
+ModuleExport void UnregisterZOImage(void) { (void)UnregisterMagickInfo("ZO"); }
+
+}  // extern "C"

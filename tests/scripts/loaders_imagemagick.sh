@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# The ImageMagick 6 coder, as convert and identify use it with the coder's folder before
+# the system's on MAGICK_CODER_MODULE_PATH and its magic on MAGICK_CONFIGURE_PATH: pictures
+# read as the format ZO (by the .zo ending, by content, the ZO: prefix, standard input) have the pixels of the tool's proportional
+# render at -size (640 x 480 without it); identify tells the size; every size of at least
+# 1 x 1 gives an image; damaged and hostile files are refused with our words, in time.
+source "$(dirname "$0")/lib.bash"
+source "$(dirname "$0")/desktop_clients.bash"
+skip_if_sanitized
+[ -f "$BUILD/loaders/imagemagick/zo.so" ] || { echo "SKIP: no ImageMagick coder built (libmagickcore-6.q16-dev missing)"; exit 0; }
+require_tools "$CONVERT" identify
+coders=$("$CONVERT" -list configure | sed -n 's/^CODER_PATH *//p')
+export MAGICK_CODER_MODULE_PATH="$BUILD/loaders/imagemagick:$coders"
+# The coder's magic, as installed beside ImageMagick's configuration.
+mkdir -p "$WORK/config"
+cp "$SRC/data/imagemagick-magic.xml" "$WORK/config/magic.xml"
+export MAGICK_CONFIGURE_PATH="$WORK/config"
+
+while read -r sample size want; do
+  out="$WORK/im-$sample-$size.png"
+  if [ "$size" = natural ]; then
+    expect 0 "convert $sample" "$CONVERT" "$SRC/examples/$sample.zo" "$out"
+  else
+    expect 0 "convert $sample at $size" "$CONVERT" -size "$size" "$SRC/examples/$sample.zo" "$out"
+  fi
+  got=$(identify -format '%wx%h' "$out" 2>/dev/null)
+  [ "$got" = "$want" ] || { fail "convert $sample at $size: $got, expected $want"; continue; }
+  render_expected "$SRC/examples/$sample.zo" "$want" "$WORK/expect.png"
+  d=$(pixels_differ "$out" "$WORK/expect.png")
+  [ "$d" = 0 ] || fail "convert $sample at $size: $d pixels differ from rorezivi-cli render"
+done <<'CASES'
+vga_showcase natural 640x480
+ega_roses 256x256 256x192
+cga_frames 1024x768 1024x768
+CASES
+# From standard input, named by the prefix; identify without painting.
+"$CONVERT" zo:- "$WORK/stdin.png" <"$SRC/examples/cga_star.zo" 2>"$WORK/err" || fail "convert zo:-: $(cat "$WORK/err")"
+render_expected "$SRC/examples/cga_star.zo" 640x480 "$WORK/expect.png"
+[ "$(pixels_differ "$WORK/stdin.png" "$WORK/expect.png")" = 0 ] || fail "convert zo:-: pixels differ"
+expect 0 "identify" identify "$SRC/examples/vga_showcase.zo"
+contains "$WORK/out" "ZO 640x480" "identify"
+# By content alone, in both header forms; other types keep their own.
+for sample in cga_star cga_frames; do
+  cp "$SRC/examples/$sample.zo" "$WORK/$sample"
+  expect 0 "identify $sample by content" identify "$WORK/$sample"
+  contains "$WORK/out" "$WORK/$sample ZO 640x480" "identify $sample by content"
+done
+"$CONVERT" -size 4x4 xc:red "$WORK/red.png"
+expect 0 "identify a PNG" identify "$WORK/red.png"
+contains "$WORK/out" "PNG 4x4" "identify a PNG"
+# The smallest sizes.
+for size in 1x1 1x2048 3x3; do
+  expect 0 "convert at $size" "$CONVERT" -size "$size" "$SRC/examples/cga_star.zo" "$WORK/small.png"
+  got=$(identify -format '%wx%h' "$WORK/small.png" 2>/dev/null)
+  [ "$got" = "$([ "$size" = 3x3 ] && echo 3x2 || echo 1x1)" ] || fail "convert at $size: $got"
+done
+
+printf '\xdf\x01\x00\x00\x00\x00\x00' >"$WORK/zero-word.zo"
+head -c 200 "$SRC/examples/vga_showcase.zo" >"$WORK/cut.zo"
+make_lines_picture "$WORK/many.zo" 500002
+{ printf '\xdf\x01\x00'; head -c 17000000 /dev/zero; } >"$WORK/long.zo"
+while read -r file words; do
+  rm -f "$WORK/none.png"
+  start=$(date +%s)
+  expect 1 "convert $file" "$CONVERT" "$WORK/$file" "$WORK/none.png"
+  contains "$WORK/err" "$words \`$WORK/$file'" "convert $file"
+  [ ! -e "$WORK/none.png" ] || fail "convert $file: an image was made"
+  [ $(($(date +%s) - start)) -le 10 ] || fail "convert $file: too slow"
+done <<'CASES'
+zero-word.zo not a valid ZO picture: the first word of the command at offset 3 is 0
+cut.zo not a valid ZO picture: the file ends at offset 200 before the code byte of the character command at offset 196
+many.zo ZO picture more than 500000 commands (500002)
+long.zo ZO picture longer than 16777216 bytes
+CASES
+finish
