@@ -18,7 +18,7 @@ cp -a "$web/npm" "$WORK/pkg"
 tarball="$WORK/pkg/rorezivi-$version.tgz"
 [ -f "$tarball" ] && ok "npm pack made rorezivi-$version.tgz" || die "npm pack made no rorezivi-$version.tgz: $(cat "$WORK/pack.out")"
 tar -tzf "$tarball" | sort >"$WORK/files.txt"
-[ "$(tr '\n' ' ' <"$WORK/files.txt")" = "package/LICENSE package/README.md package/package.json package/rorezivi-core.mjs package/rorezivi.mjs " ] &&
+[ "$(tr '\n' ' ' <"$WORK/files.txt")" = "package/LICENSE package/README.md package/package.json package/rorezivi-core.mjs package/rorezivi.d.ts package/rorezivi.mjs " ] &&
   ok "the tarball holds the module, its compiled library and its papers alone" ||
   fail "the tarball holds: $(tr '\n' ' ' <"$WORK/files.txt")"
 mkdir -p "$WORK/project" "$WORK/out"
