@@ -18,6 +18,14 @@ target_link_options(rorezivi-web PRIVATE
   -sALLOW_MEMORY_GROWTH -sINITIAL_MEMORY=33554432 -sTOTAL_STACK=1048576
   -sEXPORTED_RUNTIME_METHODS=[FS,ENV])
 
+# The page's icons (favicon, the manifest's icons) from the program's icon resource, by
+# the desktop's icon tool compiled for node, which writes them into the folder it is given.
+add_executable(rorezivi-web-icons tools/make_icons.cpp)
+target_include_directories(rorezivi-web-icons PRIVATE tools)
+target_link_libraries(rorezivi-web-icons PRIVATE rz_program rz_output PNG::PNG)
+target_link_options(rorezivi-web-icons PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sGLOBAL_BASE=1048576
+  -sALLOW_MEMORY_GROWTH -sWASM_ASYNC_COMPILATION=0)
+
 # The npm package's program (scripts/build-web, into build/web/npm): librorezivi's C
 # interface alone, compiled to an ES module with its WebAssembly embedded, for Node and
 # browsers alike. It exports the rorezivi_* calls that work on bytes, and malloc and free

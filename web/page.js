@@ -33,38 +33,74 @@
   const canvas = $('canvas');
   const ctx = canvas.getContext('2d', { alpha: false, willReadFrequently: true });
   const dpr = () => window.devicePixelRatio || 1;
+  const params = new URLSearchParams(location.search);
+  // &embed: the window alone, filling the page (a frame of another page).
+  const embedded = params.has('embed');
+  const framed = (() => { try { return window.self !== window.top; } catch (e) { return true; } })();
+  // In a frame the page moves the focus only once the person has given it the focus.
+  const mayFocus = () => !framed || document.hasFocus();
 
-  function setClientSize(w, h) {  // device pixels
-    const c = $('client');
-    c.style.width = (w / dpr()) + 'px';
-    c.style.height = (h / dpr()) + 'px';
-    $('window').style.width = (w / dpr()) + 'px';
+  // The window is laid out in CSS pixels, as the rest of the page, and so follows the
+  // browser's zoom; the client area is painted at the device's own pixels. The program
+  // works in device pixels: a client area of W x H CSS pixels is W*dpr x H*dpr to it.
+  // cssW x cssH: the client area's size in CSS pixels as the size choice gives it.
+  let cssW = 0, cssH = 0;
+  function setClientSize(w, h) {
+    cssW = w; cssH = h;
+    $('client').style.width = w + 'px';
+    $('client').style.height = h + 'px';
+    $('window').style.width = w + 'px';
   }
 
+  // The program's client area, in device pixels.
   function requestSize(w, h) {
     w = Math.max(1, Math.min(8192, Math.floor(w)));
     h = Math.max(1, Math.min(8192, Math.floor(h)));
     if (!win.hwnd || (w === win.width && h === win.height)) return;
     win.width = w; win.height = h;
-    setClientSize(w, h);
     push(KIND.resize, [win.hwnd, w, h]);
   }
+  // The canvas's size in device pixels, from the browser where it tells it (exact at any
+  // ratio and zoom), else from the ratio.
+  new ResizeObserver((entries) => {
+    const e = entries[entries.length - 1];
+    const d = e.devicePixelContentBoxSize && e.devicePixelContentBoxSize[0];
+    const w = e.contentRect.width * dpr(), h = e.contentRect.height * dpr();
+    // A browser that emulates a ratio may give CSS pixels here: then the ratio decides.
+    const exact = d && Math.abs(d.inlineSize - w) <= 1 && Math.abs(d.blockSize - h) <= 1;
+    if (win.shown) requestSize(exact ? d.inlineSize : Math.round(w), exact ? d.blockSize : Math.round(h));
+  }).observe(canvas, { box: 'device-pixel-content-box' });
+  // The ratio changes with the browser's zoom and between screens: the same CSS size is
+  // then other device pixels.
+  (function watchRatio() {
+    matchMedia(`(resolution: ${dpr()}dppx)`).addEventListener('change', () => {
+      if (win.shown) requestSize(Math.round(cssW * dpr()), Math.round(cssH * dpr()));
+      watchRatio();
+    }, { once: true });
+  })();
 
-  // The room the page leaves the client area, in device pixels.
+  // The room the page leaves the client area, in CSS pixels: the desk less the window's
+  // margin and frame.
   function pageRoom() {
-    const desk = $('desk');
-    const w = desk.clientWidth - 20, h = desk.clientHeight - 20 - 20 - 25;
-    return [Math.max(1, Math.floor(w * dpr())), Math.max(1, Math.floor(h * dpr()))];
+    const desk = $('desk'), w = $('window'), c = $('client');
+    const margin = embedded ? 0 : 8;
+    const frameW = w.hidden ? 4 : w.offsetWidth - c.offsetWidth;
+    const frameH = w.hidden ? 49 : w.offsetHeight - c.offsetHeight;
+    return [Math.max(1, desk.clientWidth - 2 * margin - frameW),
+      Math.max(1, desk.clientHeight - 2 * margin - frameH)];
   }
 
   function applySizeChoice() {
-    const v = $('size').value;
-    if (v === 'program') requestSize(win.askedW, win.askedH);
-    else if (v === 'page') requestSize(...pageRoom());
-    else { const m = /^(\d+)x(\d+)$/.exec(v); if (m) requestSize(+m[1], +m[2]); }
+    const v = embedded ? 'page' : $('size').value;
+    if (v === 'program') setClientSize(win.askedW, win.askedH);
+    else if (v === 'page') setClientSize(...pageRoom());
+    else { const m = /^(\d+)x(\d+)$/.exec(v); if (m) setClientSize(+m[1], +m[2]); }
+    // At once, so the program has the size before it next waits; the observer above
+    // corrects it where the browser snaps the canvas to other device pixels.
+    if (win.shown) requestSize(Math.round(cssW * dpr()), Math.round(cssH * dpr()));
   }
   $('size').addEventListener('change', () => { applySizeChoice(); canvas.focus(); });
-  new ResizeObserver(() => { if ($('size').value === 'page') applySizeChoice(); }).observe($('desk'));
+  new ResizeObserver(() => { if (embedded || $('size').value === 'page') applySizeChoice(); }).observe($('desk'));
 
   function drawIcon(target, icon) {
     if (!icon) return;
@@ -79,7 +115,11 @@
   }
 
   // ---- the menu bar and its popups ---------------------------------------------------------
-  let openBar = -1, popup = null;
+  // The bar is a menu bar for assistive technology too: its items take the focus in turn
+  // (Tab reaches the one that had it last, the arrows move along), and an open popup's
+  // active item holds the focus. Every top menu has a mnemonic: the program's "&" where it
+  // gives one, else the first letter of its name that no other top menu uses.
+  let openBar = -1, popup = null, barFocus = 0, focusBack = null;
 
   function mnemonic(text) {  // [html-free parts, mnemonic letter]
     const at = text.indexOf('&');
@@ -93,20 +133,54 @@
     if (m.letter) node.append(el('u', '', m.letter));
     node.append(m.after);
   }
+  // The top menus' texts, each with a mnemonic.
+  function withMnemonics(texts) {
+    const taken = new Set(texts.map((t) => mnemonic(t).key).filter(Boolean));
+    return texts.map((t) => {
+      if (mnemonic(t).key) return t;
+      const chars = [...t];
+      const at = chars.findIndex((c) => /\p{L}/u.test(c) && !taken.has(c.toLowerCase()));
+      if (at < 0) return t;
+      taken.add(chars[at].toLowerCase());
+      return chars.slice(0, at).join('') + '&' + chars.slice(at).join('');
+    });
+  }
+  // The letter that a key gives in the Russian layout, by its place: Alt and the place of a
+  // Cyrillic mnemonic open that menu whatever layout is chosen.
+  const RUSSIAN = { KeyQ: 'й', KeyW: 'ц', KeyE: 'у', KeyR: 'к', KeyT: 'е', KeyY: 'н', KeyU: 'г',
+    KeyI: 'ш', KeyO: 'щ', KeyP: 'з', BracketLeft: 'х', BracketRight: 'ъ', KeyA: 'ф', KeyS: 'ы',
+    KeyD: 'в', KeyF: 'а', KeyG: 'п', KeyH: 'р', KeyJ: 'о', KeyK: 'л', KeyL: 'д', Semicolon: 'ж',
+    Quote: 'э', KeyZ: 'я', KeyX: 'ч', KeyC: 'с', KeyV: 'м', KeyB: 'и', KeyN: 'т', KeyM: 'ь',
+    Comma: 'б', Period: 'ю', Backquote: 'ё' };
+  const keyMatches = (e, key) => key && (e.key.toLowerCase() === key || RUSSIAN[e.code] === key);
+
+  const barItems = () => [...$('menubar').children];
+  const topIndex = () => win.menu.map((x, i) => (x.kind === 'popup' || x.kind === 'item' ? i : -1)).filter((i) => i >= 0);
+  let barTexts = [];
 
   function buildBar() {
     const bar = $('menubar');
     bar.replaceChildren();
-    win.menu.forEach((m, i) => {
-      if (m.kind !== 'popup' && m.kind !== 'item') return;
+    const tops = topIndex();
+    barTexts = withMnemonics(tops.map((i) => win.menu[i].text));
+    barFocus = Math.min(barFocus, Math.max(0, tops.length - 1));
+    tops.forEach((i, n) => {
+      const m = win.menu[i];
       const b = el('div', 'bar-item');
+      b.id = 'bar-' + i;
       b.setAttribute('role', 'menuitem');
-      labelInto(b, m.text);
+      b.tabIndex = n === barFocus ? 0 : -1;
+      if (m.kind === 'popup') { b.setAttribute('aria-haspopup', 'menu'); b.setAttribute('aria-expanded', 'false'); }
+      if (m.grayed) b.setAttribute('aria-disabled', 'true');
+      const key = mnemonic(barTexts[n]).key;
+      if (key) b.setAttribute('aria-keyshortcuts', 'Alt+' + key.toUpperCase());
+      labelInto(b, barTexts[n]);
       b.addEventListener('mousedown', (e) => {
         e.preventDefault();
         if (openBar === i) closePopup(); else openPopup(i, false);
       });
-      b.addEventListener('mouseenter', () => { if (openBar >= 0 && openBar !== i) openPopup(i, false); });
+      // Hovering moves along an open bar; a finger's tap is a press alone.
+      b.addEventListener('pointerenter', (e) => { if (e.pointerType === 'mouse' && openBar >= 0 && openBar !== i) openPopup(i, false); });
       bar.append(b);
       b.dataset.index = i;
     });
@@ -115,6 +189,15 @@
       const at = openBar;
       openPopup(at, false);
     }
+  }
+
+  // The bar's item n takes the focus and the one place in the tab order.
+  function focusBar(n) {
+    const items = barItems();
+    if (!items.length) return;
+    barFocus = (n + items.length) % items.length;
+    items.forEach((b, k) => { b.tabIndex = k === barFocus ? 0 : -1; });
+    items[barFocus].focus();
   }
 
   function selectable(items) {
@@ -126,40 +209,70 @@
   const levels = [];  // {items, node, active}
 
   function openPopup(i, byKey) {
-    closePopup();
+    const from = document.activeElement;
+    const back = focusBack || (from && !$('menubar').contains(from) && !levels.some((l) => l.node.contains(from)) ? from : canvas);
+    closePopup(false);
     const m = win.menu[i];
     if (!m) return;
     if (m.kind === 'item') { choose(m); return; }
+    focusBack = back;
     openBar = i;
-    const barItem = $('menubar').querySelector(`[data-index="${i}"]`);
+    const barItem = $('bar-' + i);
     barItem.classList.add('open');
+    barItem.setAttribute('aria-expanded', 'true');
+    barFocus = barItems().indexOf(barItem);
+    barItems().forEach((b, k) => { b.tabIndex = k === barFocus ? 0 : -1; });
     const r = barItem.getBoundingClientRect();
-    addLevel(m.items, r.left, r.bottom, byKey);
+    addLevel(m.items, r.left, r.bottom, byKey, barItem);
     log.push({ what: 'popup', text: m.text });
   }
 
-  function addLevel(items, x, y, byKey) {
+  // A command that opens a window (its text ends in "...") is a plain item; every other
+  // item may carry the program's check mark, so it is a check item with its state.
+  const isCommand = (it) => /(\.\.\.|…)\s*(\t|$)/.test(it.text);
+
+  function addLevel(items, x, y, byKey, opener) {
     const node = el('div', 'popup');
     node.setAttribute('role', 'menu');
+    node.setAttribute('aria-labelledby', opener.id);
+    node.id = opener.id + '-menu';
+    opener.setAttribute('aria-controls', node.id);
     const level = { items, node, active: -1 };
     const depth = levels.length;
     items.forEach((it, k) => {
-      if (it.kind === 'separator') { node.append(el('div', 'sep')); return; }
+      if (it.kind === 'separator') { const sep = el('div', 'sep'); sep.setAttribute('role', 'separator'); node.append(sep); return; }
       const row = el('div', 'item');
-      row.setAttribute('role', it.kind === 'popup' ? 'menuitem' : 'menuitemcheckbox');
+      row.id = node.id + '-' + k;
+      row.tabIndex = -1;
+      if (it.kind === 'popup') {
+        row.setAttribute('role', 'menuitem');
+        row.setAttribute('aria-haspopup', 'menu');
+        row.setAttribute('aria-expanded', 'false');
+      } else if (isCommand(it)) {
+        row.setAttribute('role', 'menuitem');
+      } else {
+        row.setAttribute('role', 'menuitemcheckbox');
+        row.setAttribute('aria-checked', it.checked ? 'true' : 'false');
+      }
       row.dataset.k = k;
-      if (it.grayed || it.disabled) row.classList.add('grayed');
+      if (it.grayed || it.disabled) { row.classList.add('grayed'); row.setAttribute('aria-disabled', 'true'); }
       const parts = it.text.split('\t');
-      row.append(el('span', 'check', it.checked ? '✓' : ''));
+      const check = el('span', 'check', it.checked ? '✓' : '');
+      check.setAttribute('aria-hidden', 'true');
+      row.append(check);
       const left = el('span', 'text');
       labelInto(left, parts[0].replace(/ +$/, ''));
-      row.append(left, el('span', 'short', it.kind === 'popup' ? '▸' : parts[1] || ''));
+      const short = el('span', 'short', it.kind === 'popup' ? '▸' : parts[1] || '');
+      if (it.kind === 'popup') short.setAttribute('aria-hidden', 'true');
+      else if (parts[1]) row.setAttribute('aria-keyshortcuts', parts[1].trim());
+      row.append(left, short);
       row.addEventListener('mouseup', () => enter(depth, k));
       row.addEventListener('mouseenter', () => { setActive(depth, k); if (it.kind === 'popup') enter(depth, k); else closeAfter(depth); });
       node.append(row);
     });
-    document.body.append(node);
-    node.style.left = x + 'px';
+    $('popups').append(node);
+    // Within the page, also on a narrow one.
+    node.style.left = Math.max(0, Math.min(x, document.documentElement.clientWidth - node.offsetWidth)) + 'px';
     node.style.top = y + 'px';
     levels.push(level);
     popup = levels[0].node;
@@ -168,7 +281,14 @@
   }
 
   function closeAfter(depth) {
-    while (levels.length > depth + 1) levels.pop().node.remove();
+    while (levels.length > depth + 1) {
+      const l = levels.pop();
+      const opener = document.querySelector(`[aria-controls="${l.node.id}"]`);
+      if (opener) opener.setAttribute('aria-expanded', 'false');
+      l.node.remove();
+    }
+    const l = levels[depth];
+    if (l && l.active >= 0) l.node.querySelector(`[data-k="${l.active}"]`).focus({ preventScroll: true });
   }
 
   // An item chosen at that level: a popup opens beside it, an enabled item is chosen.
@@ -178,8 +298,10 @@
     if (it.kind === 'popup') {
       if (levels.length > depth + 1 && levels[depth + 1].items === it.items) return;
       closeAfter(depth);
-      const row = levels[depth].node.querySelector(`[data-k="${k}"]`).getBoundingClientRect();
-      addLevel(it.items, row.right - 4, row.top, true);
+      const rowNode = levels[depth].node.querySelector(`[data-k="${k}"]`);
+      rowNode.setAttribute('aria-expanded', 'true');
+      const row = rowNode.getBoundingClientRect();
+      addLevel(it.items, row.right - 4, row.top, true, rowNode);
       return;
     }
     choose(it);
@@ -189,14 +311,25 @@
     const level = levels[depth];
     if (!level) return;
     level.active = k;
-    for (const row of level.node.querySelectorAll('.item')) row.classList.toggle('active', +row.dataset.k === k);
+    for (const row of level.node.querySelectorAll('.item')) {
+      row.classList.toggle('active', +row.dataset.k === k);
+      if (+row.dataset.k === k) row.focus({ preventScroll: true });
+    }
   }
 
-  function closePopup() {
+  // Closes the popups; the focus goes back to the bar (toBar) or where it was before.
+  function closePopup(toBar) {
+    const hadFocus = levels.some((l) => l.node.contains(document.activeElement));
     while (levels.length) levels.pop().node.remove();
     popup = null;
-    for (const b of $('menubar').children) b.classList.remove('open');
+    for (const b of barItems()) { b.classList.remove('open'); if (b.hasAttribute('aria-haspopup')) b.setAttribute('aria-expanded', 'false'); }
     openBar = -1;
+    if (toBar === true) focusBar(barFocus);
+    else if (toBar === false) { /* another popup opens */ }
+    else if (hadFocus || !document.activeElement || document.activeElement === document.body) {
+      (focusBack && focusBack.isConnected ? focusBack : canvas).focus({ preventScroll: true });
+    }
+    if (toBar !== false) focusBack = null;
   }
 
   function choose(item) {
@@ -208,7 +341,7 @@
     const depth = levels.length - 1, level = levels[depth];
     const sel = selectable(level.items);
     const at = sel.indexOf(level.active);
-    const tops = win.menu.map((x, i) => (x.kind === 'popup' || x.kind === 'item' ? i : -1)).filter((i) => i >= 0);
+    const tops = topIndex();
     const ti = tops.indexOf(openBar);
     const current = level.items[level.active];
     switch (e.key) {
@@ -225,15 +358,31 @@
       case 'Home': if (sel.length) setActive(depth, sel[0]); break;
       case 'End': if (sel.length) setActive(depth, sel[sel.length - 1]); break;
       case 'Enter': case ' ': if (level.active >= 0) enter(depth, level.active); break;
-      case 'Escape': if (depth > 0) closeAfter(depth - 1); else closePopup(); break;
+      case 'Escape': if (depth > 0) closeAfter(depth - 1); else closePopup(true); break;
+      case 'Tab': closePopup(); return false;
       case 'Alt': closePopup(); break;
       default: {
-        const k = e.key.toLowerCase();
         const hit = level.items.findIndex((it) => it.kind !== 'separator' && !it.grayed && !it.disabled &&
-          mnemonic(it.text).key === k);
+          keyMatches(e, mnemonic(it.text).key));
         if (hit >= 0) enter(depth, hit);
         else return false;
       }
+    }
+    return true;
+  }
+
+  // Keys on a bar item with no popup open: the arrows along the bar, Down, Enter and Space
+  // open, Escape goes back to the window.
+  function barKey(e) {
+    const n = barItems().indexOf(document.activeElement), tops = topIndex();
+    switch (e.key) {
+      case 'ArrowRight': focusBar(n + 1); break;
+      case 'ArrowLeft': focusBar(n - 1); break;
+      case 'Home': focusBar(0); break;
+      case 'End': focusBar(tops.length - 1); break;
+      case 'ArrowDown': case 'ArrowUp': case 'Enter': case ' ': openPopup(tops[n], true); break;
+      case 'Escape': canvas.focus(); break;
+      default: return false;
     }
     return true;
   }
@@ -264,13 +413,13 @@
     if (modalStack.length) { modalKey(e); return; }
     if (!win.shown) return;
     if (popup) { if (popupKey(e)) e.preventDefault(); return; }
+    if ($('menubar').contains(e.target) && barKey(e)) { e.preventDefault(); return; }
     if (e.target && (e.target.tagName === 'SELECT' || e.target.tagName === 'BUTTON') &&
         (e.key === 'Enter' || e.key === ' ' || e.key.startsWith('Arrow'))) return;
-    if (e.altKey && e.key.length === 1) {
-      // Alt and a popup's mnemonic letter open that popup.
-      const k = e.key.toLowerCase();
-      const i = win.menu.findIndex((m) => m.kind === 'popup' && mnemonic(m.text).key === k);
-      if (i >= 0) { openPopup(i, true); e.preventDefault(); return; }
+    if (e.altKey && !e.ctrlKey) {
+      // Alt and a top menu's mnemonic letter open that menu.
+      const n = barTexts.findIndex((t) => keyMatches(e, mnemonic(t).key));
+      if (n >= 0) { openPopup(topIndex()[n], true); e.preventDefault(); return; }
     }
     const vk = virtualKey(e);
     if (!vk) return;
@@ -302,6 +451,7 @@
     if (delta) push(KIND.wheel, [win.hwnd, ...clientPoint(e), delta, modifiers(e)]);
   }, { passive: false });
   canvas.addEventListener('pointerdown', (e) => {
+    if (e.pointerType === 'touch') { touchDown(e); return; }
     if (e.button !== 0 || pressed !== null || !win.shown || modalStack.length || popup) return;
     e.preventDefault();
     canvas.focus();
@@ -310,15 +460,73 @@
     push(KIND.button, [win.hwnd, ...clientPoint(e), 1, modifiers(e)]);
   });
   canvas.addEventListener('pointermove', (e) => {
-    if (e.pointerId === pressed) push(KIND.move, [win.hwnd, ...clientPoint(e), 1, modifiers(e)]);
+    if (touches.has(e.pointerId)) touchMove(e);
+    else if (e.pointerId === pressed) push(KIND.move, [win.hwnd, ...clientPoint(e), 1, modifiers(e)]);
   });
   const release = (e) => {
+    if (touches.has(e.pointerId)) { touchUp(e); return; }
     if (e.pointerId !== pressed) return;
     pressed = null;
     if (canvas.hasPointerCapture(e.pointerId)) canvas.releasePointerCapture(e.pointerId);
     push(KIND.button, [win.hwnd, ...clientPoint(e), 0, modifiers(e)]);
   };
-  canvas.addEventListener('pointerup', (e) => { if (e.button === 0) release(e); });
+  canvas.addEventListener('pointerup', (e) => { if (e.button === 0 || touches.has(e.pointerId)) release(e); });
+
+  // Touch: one finger drags as the left button does (it pans a zoomed picture); two fingers
+  // pinch, and every step of 1.25 in their distance is a notch of Ctrl+wheel at the centre
+  // where they began, the zoom steps of the wheel; a double tap is Ctrl+0, the normal view.
+  const ZOOM_STEP = 1.25, TAP_MS = 300, TAP_MOVE = 10, DOUBLE_TAP_MS = 400, DOUBLE_TAP_NEAR = 30;
+  const touches = new Map();  // pointer id -> {x, y, x0, y0, t0, moved}
+  let pinch = null, lastTap = null;
+  const centre = () => {
+    const [a, b] = [...touches.values()];
+    return { clientX: (a.x + b.x) / 2, clientY: (a.y + b.y) / 2, d: Math.hypot(a.x - b.x, a.y - b.y) };
+  };
+  function touchDown(e) {
+    if (!win.shown || modalStack.length || popup || touches.size >= 2) return;
+    e.preventDefault();
+    touches.set(e.pointerId, { x: e.clientX, y: e.clientY, x0: e.clientX, y0: e.clientY, t0: performance.now(), moved: false });
+    if (touches.size === 1) {
+      pressed = e.pointerId;
+      push(KIND.button, [win.hwnd, ...clientPoint(e), 1, 0]);
+    } else {
+      // A second finger: the drag ends where the first finger is, the pinch begins.
+      const [first] = touches.keys();
+      const f = touches.get(first);
+      if (pressed === first) { pressed = null; push(KIND.button, [win.hwnd, ...clientPoint({ clientX: f.x, clientY: f.y }), 0, 0]); }
+      // The zoom goes about the centre where the pinch began: the fingers' events come one
+      // by one, and between them the centre is where neither finger is.
+      const c = centre();
+      pinch = { base: Math.max(1, c.d), at: clientPoint(c) };
+      for (const t of touches.values()) t.moved = true;
+    }
+  }
+  function touchMove(e) {
+    const t = touches.get(e.pointerId);
+    t.x = e.clientX; t.y = e.clientY;
+    if (Math.hypot(t.x - t.x0, t.y - t.y0) > TAP_MOVE) t.moved = true;
+    if (pinch && touches.size === 2) {
+      const d = centre().d;
+      while (d >= pinch.base * ZOOM_STEP) { pinch.base *= ZOOM_STEP; push(KIND.wheel, [win.hwnd, ...pinch.at, WHEEL_DELTA, KEY_CTRL]); }
+      while (d <= pinch.base / ZOOM_STEP) { pinch.base /= ZOOM_STEP; push(KIND.wheel, [win.hwnd, ...pinch.at, -WHEEL_DELTA, KEY_CTRL]); }
+    } else if (e.pointerId === pressed) {
+      push(KIND.move, [win.hwnd, ...clientPoint(e), 1, 0]);
+    }
+  }
+  function touchUp(e) {
+    const t = touches.get(e.pointerId);
+    touches.delete(e.pointerId);
+    if (e.pointerId === pressed) { pressed = null; push(KIND.button, [win.hwnd, ...clientPoint(e), 0, 0]); }
+    if (touches.size === 0) pinch = null;
+    const now = performance.now();
+    if (t.moved || now - t.t0 > TAP_MS || e.type !== 'pointerup') { lastTap = null; return; }
+    if (lastTap && now - lastTap.t < DOUBLE_TAP_MS && Math.hypot(t.x - lastTap.x, t.y - lastTap.y) < DOUBLE_TAP_NEAR) {
+      lastTap = null;
+      push(KIND.key, [win.hwnd, 0x30, KEY_CTRL]);
+    } else {
+      lastTap = { t: now, x: t.x, y: t.y };
+    }
+  }
   canvas.addEventListener('pointercancel', release);
   canvas.addEventListener('lostpointercapture', release);
 
@@ -335,11 +543,21 @@
     e.preventDefault();
     client.classList.remove('drop-target');
     const files = await filesOf(e.dataTransfer.files);
-    if (files.length && !modalStack.length) push(KIND.drop, [win.hwnd], '', files);
+    if (files.length && !modalStack.length) { addressFile = { name: null }; push(KIND.drop, [win.hwnd], '', files); }
   });
   $('window').addEventListener('dragover', (e) => e.preventDefault());
 
+  // The file shown, by the caption the program gives it ("RoRezivi - NAME"); '' for none.
+  let firstCaption = null;
+  const pictureFile = () => {
+    const c = $('caption').textContent, lead = (firstCaption || '') + ' - ';
+    return firstCaption && c.startsWith(lead) ? c.slice(lead.length) : '';
+  };
+
+  // Downloads are named after the picture shown: NAME.png for NAME.zo.
   function download(name, type, bytes) {
+    const file = pictureFile();
+    if (file) name = file.replace(/\.[^.]*$/, '') + name.slice(name.lastIndexOf('.'));
     rorezivi.lastDownload = { name, type, bytes };
     log.push({ what: 'download', name, type, size: bytes.length });
     const url = URL.createObjectURL(new Blob([bytes], { type }));
@@ -348,8 +566,15 @@
     document.body.append(a); a.click(); a.remove();
     setTimeout(() => URL.revokeObjectURL(url), 10000);
   }
-  $('save-png').addEventListener('click', () => { if (!modalStack.length) push(KIND.export, [win.hwnd, 0]); });
-  $('save-svg').addEventListener('click', () => { if (!modalStack.length) push(KIND.export, [win.hwnd, 1]); });
+  $('save-png').addEventListener('click', () => { if (!modalStack.length && win.shown) push(KIND.export, [win.hwnd, 0]); });
+  $('save-svg').addEventListener('click', () => { if (!modalStack.length && win.shown) push(KIND.export, [win.hwnd, 1]); });
+  // A click on the toolbar's buttons leaves the focus where it was (in the window), so that
+  // Space and Enter keep going to the program; from the keyboard they take it as usual.
+  for (const b of ['save-png', 'save-svg', 'menu-button']) $(b).addEventListener('mousedown', (e) => e.preventDefault());
+  $('menu-button').addEventListener('click', () => {
+    if (!win.shown || modalStack.length) return;
+    if (popup) closePopup(); else openPopup(topIndex()[0], true);
+  });
 
   // ---- modal windows -----------------------------------------------------------------------
   // Dialog units: a quarter of the font's average character width across, an eighth of its
@@ -364,6 +589,7 @@
   })();
 
   const modalStack = [];  // {kind, node, id, onKey}
+  let modalCount = 0;
 
   function clientOrigin() {
     const r = client.getBoundingClientRect();
@@ -374,8 +600,13 @@
     const node = el('div', 'modal ' + kind);
     node.setAttribute('role', kind === 'box' ? 'alertdialog' : 'dialog');
     node.setAttribute('aria-modal', 'true');
+    const id = 'modal-' + (++modalCount);
+    node.id = id;
+    node.setAttribute('aria-labelledby', id + '-title');
     const cap = el('div', 'caption');
-    cap.append(el('span', 'title', caption));
+    const title = el('span', 'title', caption);
+    title.id = id + '-title';
+    cap.append(title);
     const x = el('button', 'close', '×');
     x.type = 'button'; x.tabIndex = -1; x.title = 'Закрыть';
     x.addEventListener('click', onClose);
@@ -391,10 +622,10 @@
 
   function place(node, x, y, centre) {
     const [ox, oy, ow, oh] = clientOrigin();
-    const w = node.offsetWidth, h = node.offsetHeight;
+    const { width: w, height: h } = node.getBoundingClientRect();
     let px = centre ? ox + (ow - w) / 2 : ox + x, py = centre ? oy + (oh - h) / 2 : oy + y;
-    px = Math.max(0, Math.min(px, window.innerWidth - w));
-    py = Math.max(0, Math.min(py, window.innerHeight - h));
+    px = Math.max(0, Math.min(px, document.documentElement.clientWidth - w));
+    py = Math.max(0, Math.min(py, document.documentElement.clientHeight - h));
     node.style.left = px + 'px'; node.style.top = py + 'px';
   }
 
@@ -403,7 +634,7 @@
     const i = modalStack.indexOf(m);
     if (i >= 0) modalStack.splice(i, 1);
     m.node.remove();
-    if (!modalStack.length) { $('modals').classList.remove('shade'); canvas.focus(); }
+    if (!modalStack.length) { $('modals').classList.remove('shade'); if (mayFocus()) canvas.focus(); }
     else focusFirst(modalStack[modalStack.length - 1].node);
   }
   const focusables = (node) => [...node.querySelectorAll('button:not(.close), input, select, [tabindex="0"]')]
@@ -459,9 +690,12 @@
       Object.assign(n.style, { left: box[0] + 'px', top: box[1] + 'px', width: box[2] + 'px', height: box[3] + 'px' });
       n.dataset.id = c.id;
       if ('disabled' in n) n.disabled = !c.enabled;
+      n.id = f.node.id + '-c' + c.hwnd;
+      if (c.icon) n.setAttribute('aria-hidden', 'true');
       f.body.append(n);
       m.controls.set(c.hwnd, { node: n, control: c });
     }
+    labelEdits(d.controls, m.controls);
     m.onKey = (e) => {
       if (e.key === 'Escape') { push(KIND.dialogKey, [d.hwnd, VK_ESCAPE]); return true; }
       if (e.key === 'Enter') {
@@ -477,8 +711,23 @@
     dialogs.set(d.hwnd, m);
     // The focus on the first tab stop, its text selected, as typing replaces it.
     const focus = [...m.controls.values()].find((k) => k.control.id === d.focus);
-    if (focus) { focus.node.focus(); if (focus.node.select) focus.node.select(); }
+    if (focus && mayFocus()) { focus.node.focus(); if (focus.node.select) focus.node.select(); }
     log.push({ what: 'dialog', template: d.template, caption: d.caption });
+  }
+
+  // An edit box is named by the static texts on its row: the nearest on its left names it,
+  // the nearest on its right (a unit) describes it.
+  function labelEdits(controls, nodes) {
+    const node = (c) => nodes.get(c.hwnd).node;
+    const statics = controls.filter((c) => c.class !== 'BUTTON' && c.class !== 'EDIT' && !c.icon && c.text);
+    for (const e of controls.filter((c) => c.class === 'EDIT')) {
+      const row = statics.filter((s) => s.y < e.y + e.cy && e.y < s.y + s.cy);
+      const left = row.filter((s) => s.x + s.cx <= e.x + 2).sort((a, b) => b.x - a.x)[0];
+      const right = row.filter((s) => s.x >= e.x + e.cx - 2).sort((a, b) => a.x - b.x)[0];
+      const named = left || right || statics[0];
+      if (named) node(e).setAttribute('aria-labelledby', node(named).id);
+      if (right && right !== named) node(e).setAttribute('aria-describedby', node(right).id);
+    }
   }
 
   function dialogChanged(d) {
@@ -508,6 +757,7 @@
 
   function signIcon(kind) {
     const c = el('canvas', 'sign');
+    c.setAttribute('aria-hidden', 'true');
     c.width = 32; c.height = 32;
     const g = c.getContext('2d');
     g.fillStyle = kind === 'stop' ? '#c80000' : '#1446c8';
@@ -529,7 +779,10 @@
     const f = frame('box', b.caption, done);
     m.node = f.node;
     if (b.icon !== 'none') f.body.append(signIcon(b.icon));
-    f.body.append(el('div', 'text', b.text));
+    const text = el('div', 'text', b.text);
+    text.id = f.node.id + '-text';
+    f.node.setAttribute('aria-describedby', text.id);
+    f.body.append(text);
     const buttons = el('div', 'buttons');
     const ok = el('button', 'default', 'OK');
     ok.type = 'button';
@@ -539,7 +792,7 @@
     m.onKey = (e) => { if (e.key === 'Enter' || e.key === 'Escape') { done(); return true; } return false; };
     place(f.node, 0, 0, true);
     pushModal(m);
-    ok.focus();
+    if (mayFocus()) ok.focus();
     log.push({ what: 'box', icon: b.icon, caption: b.caption, text: b.text });
   }
 
@@ -590,6 +843,7 @@
     types.value = String(Math.min(Math.max(1, r.index), filters.length));
     typeLabel.append(types);
     const status = el('div', 'status');
+    status.setAttribute('role', 'status');
     const note = el('div', 'note', 'Файл можно и бросить на это окно.');
     f.body.append(nameLabel, right, typeLabel, el('div'), note, status);
     const buttons = el('div', 'buttons');
@@ -616,6 +870,7 @@
       try {
         const res = await fetch('examples/' + encodeURIComponent(name));
         if (!res.ok) throw new Error(res.status);
+        addressFile = { name, value: 'examples/' + name };
         finish([{ name, bytes: new Uint8Array(await res.arrayBuffer()) }], +types.value);
       } catch (err) {
         status.textContent = name + '\nФайл не найден.';
@@ -625,7 +880,7 @@
     pick.addEventListener('click', () => {
       input.accept = acceptOf(filters[+types.value - 1].pattern);
       input.value = '';
-      input.onchange = async () => { if (input.files.length) finish(await filesOf([input.files[0]]), +types.value); };
+      input.onchange = async () => { if (input.files.length) { addressFile = { name: null }; finish(await filesOf([input.files[0]]), +types.value); } };
       input.click();
     });
     list.addEventListener('dblclick', openSample);
@@ -635,7 +890,7 @@
     f.node.addEventListener('drop', async (e) => {
       e.preventDefault();
       const files = await filesOf(e.dataTransfer.files);
-      if (files.length) finish(files.slice(0, 1), +types.value);
+      if (files.length) { addressFile = { name: null }; finish(files.slice(0, 1), +types.value); }
     });
     m.onKey = (e) => {
       if (e.key === 'Escape') { finish(null); return true; }
@@ -650,7 +905,7 @@
     };
     place(f.node, 0, 0, true);
     pushModal(m);
-    list.focus();
+    if (mayFocus()) list.focus();
     log.push({ what: 'openDialog', filters: filters.map((x) => x.text), index: +types.value, file: r.file });
     m.select = (name) => { list.value = name; };
     m.chooseType = (i) => { types.value = String(i); refill(); };
@@ -660,6 +915,8 @@
   // ---- what the back end calls -------------------------------------------------------------
   const calls = {
     createWindow(a) {
+      // The size the program asks for is taken in CSS pixels, as a desktop scaled for a
+      // sharp screen takes it.
       win.hwnd = a.hwnd; win.askedW = win.width = a.width; win.askedH = win.height = a.height;
       setCaption(a);
       setClientSize(a.width, a.height);
@@ -669,15 +926,22 @@
       $('window').hidden = false;
       win.shown = true;
       canvas.tabIndex = 0;
-      canvas.focus();
-      if ($('size').value !== 'program') applySizeChoice();
+      // In a frame the page takes the focus only when the person gives it. The ring shows
+      // once the keyboard moves the focus, not around the picture at the start.
+      if (mayFocus()) canvas.focus({ focusVisible: false });
+      applySizeChoice();
       if (startFiles) { push(KIND.drop, [win.hwnd], '', startFiles); startFiles = null; }
       if (startPreset) push(KIND.key, [win.hwnd, 0x7A, 0]);
+      startPreset = false;
     },
     destroyWindow() {
       $('window').hidden = true;
       win.shown = false;
+      closePopup();
       log.push({ what: 'destroyed' });
+      // The program has ended: the page says so and offers to start it again.
+      $('ended').hidden = false;
+      if (mayFocus()) $('restart').focus();
     },
     setCaption,
     setMenu(a) { win.menu = a.menu; buildBar(); },
@@ -697,13 +961,31 @@
     showDialog, dialogChanged, closeDialog: (a) => closeDialog(a.hwnd), showMessageBox,
     beginOpenDialog,
   };
+  // The canvas is an image named by the window's caption and the picture's own name.
   function setCaption(a) {
+    if (firstCaption === null) firstCaption = a.caption;
     $('caption').textContent = a.caption;
     document.title = a.caption;
+    canvas.setAttribute('aria-label', a.picture ? `${a.caption}: «${a.picture}»` : a.caption);
     log.push({ what: 'caption', caption: a.caption });
+    followAddress();
   }
 
-  const metrics = { 0: () => screen.width * dpr(), 1: () => screen.height * dpr(),
+  // The address names the picture shown while it is a file of the site (from the address
+  // or the samples), so that it can be shared or kept; a file of the person's has none.
+  let addressFile = { name: null, value: params.get('file') };
+  function followAddress() {
+    if (!win.shown) return;
+    const file = pictureFile(), q = new URLSearchParams(location.search);
+    if (file && file === addressFile.name) q.set('file', addressFile.value); else q.delete('file');
+    const search = q.toString().replace(/%2F/gi, '/').replace(/=(&|$)/g, '$1');
+    if ('?' + search !== location.search && !(search === '' && location.search === '')) {
+      try { history.replaceState(history.state, '', location.pathname + (search ? '?' + search : '') + location.hash); } catch (e) { /* not allowed here */ }
+    }
+  }
+
+  // In CSS pixels, the unit of the size the program asks for.
+  const metrics = { 0: () => screen.width, 1: () => screen.height,
     4: () => 20, 15: () => 24, 16: () => pageRoom()[0], 17: () => pageRoom()[1] + 24,
     32: () => 4, 33: () => 4 };
 
@@ -711,11 +993,7 @@
     metric: (i) => Math.floor(metrics[i] ? metrics[i]() : 0),
     call(what, arg) { calls[what](arg); },
     present(hwnd, rgba, w, h) {
-      if (canvas.width !== w || canvas.height !== h) {
-        canvas.width = w; canvas.height = h;
-        canvas.style.width = (w / dpr()) + 'px';
-        canvas.style.height = (h / dpr()) + 'px';
-      }
+      if (canvas.width !== w || canvas.height !== h) { canvas.width = w; canvas.height = h; }
       ctx.putImageData(new ImageData(rgba, w, h), 0, 0);
       ++paints;
       presentTimes.push(performance.now());
@@ -743,7 +1021,7 @@
     // Resolves once the program waits for input with nothing left to do.
     idle,
     // Gives the bytes to the window as a dropped file named `name`; resolves when settled.
-    open(bytes, name) { push(KIND.drop, [win.hwnd], '', [{ name, bytes: new Uint8Array(bytes) }]); return idle(); },
+    open(bytes, name) { addressFile = { name: null }; push(KIND.drop, [win.hwnd], '', [{ name, bytes: new Uint8Array(bytes) }]); return idle(); },
     // The client area as shown: {width, height, data} with data RGBA, 4 bytes a pixel.
     pixels() { const d = ctx.getImageData(0, 0, canvas.width, canvas.height); return { width: d.width, height: d.height, data: d.data }; },
     // The SHA-256 of pixels().data in hex, and the size.
@@ -778,8 +1056,8 @@
   window.rorezivi = rorezivi;
 
   // ---- start: a picture named in the address, then the program ------------------------------
-  const params = new URLSearchParams(location.search);
   let startFiles = null, startPreset = params.has('preset');
+  if (embedded) document.body.classList.add('embed');
   const size = params.get('size');
   if (size && [...$('size').options].some((o) => o.value === size)) $('size').value = size;
   else if (size && /^\d+x\d+$/.test(size)) { $('size').append(new Option(size.replace('x', ' × '), size)); $('size').value = size; }
@@ -840,18 +1118,35 @@
     if (wanted.length) env.LANGUAGE = wanted.join(':');
   }
 
-  const addressFile = fileFromAddress();
+  const addressFetched = fileFromAddress();
   const loader = document.createElement('script');
   loader.src = 'rorezivi.js';
+  // Starts the program; resolves once it has shown its window and waits for input.
+  function start() {
+    const first = new Promise((r) => idleWaiters.push(r));
+    return window.createRorezivi({ page, print: (t) => console.log(t), printErr: (t) => console.warn(t),
+      preRun: [(m) => speakTheUsersLanguage(m.ENV)] })
+      .then(() => first);
+  }
   rorezivi.ready = new Promise((resolve, reject) => {
     loader.onload = async () => {
-      await addressFile;
-      const first = new Promise((r) => idleWaiters.push(r));
-      window.createRorezivi({ page, print: (t) => console.log(t), printErr: (t) => console.warn(t),
-        preRun: [(m) => speakTheUsersLanguage(m.ENV)] })
-        .then(() => first).then(resolve, reject);
+      await addressFetched;
+      if (startFiles) addressFile.name = startFiles[0].name;
+      start().then(resolve, reject);
     };
     loader.onerror = () => reject(new Error('rorezivi.js did not load'));
   });
   document.head.append(loader);
+  // Kept for use without a network (sw.js); a page opened from files has no worker.
+  if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
+    navigator.serviceWorker.register('sw.js').catch(() => { /* not allowed here */ });
+  }
+  // After F10: the program once more, as at the page's start without a file.
+  $('restart').addEventListener('click', () => {
+    $('ended').hidden = true;
+    queue.length = 0;
+    Object.assign(win, { hwnd: 0, width: 0, height: 0, menu: [], shown: false });
+    rorezivi.ready = start();
+    log.push({ what: 'restarted' });
+  });
 })();

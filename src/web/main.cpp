@@ -1,5 +1,6 @@
 // The web page's program: the viewer over the web back end, started with an empty command
 // line; the page gives it pictures as dropped files and asks it for the view as PNG or SVG.
+#include <string>
 #include <vector>
 
 #include "offscreen/export.h"
@@ -40,11 +41,14 @@ bool view_as_svg(std::vector<uint8_t>* out) {
   return true;
 }
 
+// The picture's own name, for the page to name the picture by.
+std::string picture_name() { return offscreen::picture_texts().name; }
+
 }  // namespace
 
 int main() {
   // The page gives the user's language as the environment (page.js).
   catalogue::choose(language::user_languages());
-  install_web_backend({view_as_png, view_as_svg});
+  install_web_backend({view_as_png, view_as_svg, picture_name});
   return WinMain(1, 0, "", SW_SHOWNORMAL);
 }

@@ -10,7 +10,8 @@ import { execFileSync } from 'node:child_process';
 import puppeteer from 'puppeteer-core';
 
 const TYPES = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.mjs': 'text/javascript', '.css': 'text/css',
-  '.wasm': 'application/wasm', '.json': 'application/json', '.zo': 'application/octet-stream' };
+  '.wasm': 'application/wasm', '.json': 'application/json', '.zo': 'application/octet-stream',
+  '.webmanifest': 'application/manifest+json', '.svg': 'image/svg+xml', '.png': 'image/png' };
 
 // Serves the folder on 127.0.0.1 at a free port; `requests` lists every path asked for.
 export async function serve(root) {

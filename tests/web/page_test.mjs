@@ -3,8 +3,9 @@
 // the information box, the pen-width dialog, the About dialog and the open dialog by keys
 // alone, the browser's file chooser, a damaged file dropped on the window, the downloads,
 // zooming and panning by the mouse and the keys, a picture named in the address, the
-// hourglass, the screen at a device pixel ratio of 2, F10, the page served by python3 -m
-// http.server, and no request beyond the page's own files.
+// hourglass, the canvas and the screen at device pixel ratios of 1 to 3 and at 200 % zoom,
+// F10, the page served by python3 -m http.server, and no request beyond the page's own
+// files.
 //   node page_test.mjs PAGE_DIR RORZIVI_CLI WORK_DIR
 import fs from 'node:fs';
 import path from 'node:path';
@@ -53,7 +54,10 @@ async function until(what, cond) {
   return false;
 }
 
+// The page with a client area of 640x480 CSS pixels unless the query names a size or the
+// page's own choice ('&size=' alone).
 async function load(query = '') {
+  if (!/[?&]size=/.test(query)) query += (query ? '&' : '?') + 'size=640x480';
   await within(T, 'loading the page', page.goto(`${server.origin}/index.html${query}`));
   await inPage(() => rorezivi.ready);
   await idle();
@@ -113,14 +117,14 @@ async function compareWithCli(what, file, options) {
   fail(`${what}: the page shows ${shown.width}x${shown.height}, render ${want.width}x${want.height}; ${differ} pixels differ`);
 }
 
-// The 640x480 client area against the part at (vx, vy) of the rendering at aw x ah: a zoomed
-// view.
-async function compareWithCrop(what, file, aw, ah, vx, vy) {
+// The cw x ch client area (640x480 unless given) against the part at (vx, vy) of the
+// rendering at aw x ah: a zoomed view.
+async function compareWithCrop(what, file, aw, ah, vx, vy, cw = 640, ch = 480) {
   const full = cliPixels(file, ['--size', `${aw}x${ah}`]);
-  const want = new Uint8Array(640 * 480 * 4);
-  for (let y = 0; y < 480; ++y) want.set(full.data.subarray(((vy + y) * aw + vx) * 4, ((vy + y) * aw + vx + 640) * 4), y * 640 * 4);
+  const want = new Uint8Array(cw * ch * 4);
+  for (let y = 0; y < ch; ++y) want.set(full.data.subarray(((vy + y) * aw + vx) * 4, ((vy + y) * aw + vx + cw) * 4), y * cw * 4);
   const got = await inPage(() => { const p = rorezivi.pixels(); return { width: p.width, height: p.height, data: [...p.data] }; });
-  let differ = got.width === 640 && got.height === 480 ? 0 : -1;
+  let differ = got.width === cw && got.height === ch ? 0 : -1;
   if (!differ) for (let i = 0; i < want.length; i += 4) if (want[i] !== got.data[i] || want[i + 1] !== got.data[i + 1] || want[i + 2] !== got.data[i + 2]) ++differ;
   check(differ === 0, `${what}: the part at ${vx},${vy} of the ${aw}x${ah} rendering (${differ} pixels differ)`);
 }
@@ -347,7 +351,7 @@ await load();
   await ctrlO('the open dialog a fourth time');
   od = await inPage(() => rorezivi.log.filter((e) => e.what === 'openDialog').pop());
   const selected = await page.$eval('.modal.open select[size]', (s) => s.value);
-  check(selected === samples[1] && od.file.endsWith('/' + samples[1]), `the dialog starts on ${selected} (${od.file})`);
+  check(selected === samples[1] && od.file === samples[1], `the dialog starts on ${selected} (${od.file})`);
   await tab(2);
   await page.keyboard.press('ArrowDown'); await idle();
   await tab(2, true);
@@ -489,7 +493,8 @@ await load();
   check((await state()).caption === 'RoRezivi', 'a file of another site is not fetched');
   await load('?file=examples/missing.zo');
   const box = await inPage(() => rorezivi.log.filter((e) => e.what === 'box').pop());
-  check(box && box.text === 'Не могу прочитать файл\n/files/missing.zo', `a missing file of the site: ${JSON.stringify(box)}`);
+  // The box names the file as the person named it, not where the page keeps it.
+  check(box && box.text === 'Не могу прочитать файл\nmissing.zo', `a missing file of the site: ${JSON.stringify(box)}`);
   await page.keyboard.press('Enter'); await idle();
   await page.select('#size', 'page');
   await idle();
@@ -525,7 +530,7 @@ const addressed = [];  // what the cases below ask the site for
     const from = server.requests.length;
     await load(query);  // never settles when the page dies on the address
     const s = await state();
-    const files = server.requests.slice(from).filter((r) => !/^\/(index\.html|page\.(js|css)|rorezivi\.(js|wasm)|favicon\.ico|examples\/index\.json)$/.test(r));
+    const files = server.requests.slice(from).filter((r) => !/^\/(index\.html|page\.(js|css)|rorezivi\.(js|wasm)|favicon\.ico|examples\/index\.json|sw\.js|manifest\.webmanifest|icons\/[^/]+)$/.test(r));
     check(files.join(' ') === (asked || ''), `${query} asks for ${asked}: ${files.join(' ')}`);
     if (asked) addressed.push(asked);
     if (opened) {
@@ -533,8 +538,9 @@ const addressed = [];  // what the cases below ask the site for
       continue;
     }
     const box = await inPage(() => rorezivi.log.filter((e) => e.what === 'box').pop());
-    check(s.modal === 'box' && box && box.text.startsWith('Не могу прочитать файл\n/files/') &&
-      (told === '\ufffd' || box.text.endsWith(`/${told}`)), `${query} is told of in the error box: ${JSON.stringify(box)}`);
+    // The box names the file by its name alone, not where the page keeps it.
+    check(s.modal === 'box' && box && box.text.startsWith('Не могу прочитать файл\n') && !box.text.includes('/files/') &&
+      (told === '\ufffd' || box.text === `Не могу прочитать файл\n${told}`), `${query} is told of in the error box: ${JSON.stringify(box)}`);
   }
 }
 
@@ -591,36 +597,73 @@ const addressed = [];  // what the cases below ask the site for
     `the body showed the wait cursor while loading and not after (${seen.body}, now ${seen.cursor})`);
 }
 
-// ---- 1:1 device pixels at a device pixel ratio of 2 ----------------------------------------
-{
-  await page.setViewport({ width: 1000, height: 700, deviceScaleFactor: 2 });
-  await load();
-  const sample = samples[samples.length - 1], file = path.join(pageDir, 'examples', sample);
-  await inPage((b, n) => rorezivi.open(b, n), [...fs.readFileSync(file)], sample);
-  const geo = await inPage(() => { const c = document.getElementById('canvas'), r = c.getBoundingClientRect();
-    return { ratio: devicePixelRatio, store: [c.width, c.height], css: [r.width, r.height] }; });
-  check(geo.ratio === 2 && geo.store[0] === 640 && geo.store[1] === 480 && geo.css[0] * 2 === 640 && geo.css[1] * 2 === 480,
-    `ratio 2: the canvas holds ${geo.store} pixels shown in ${geo.css} CSS pixels`);
-  // What the screen shows, taken at device pixels, against the render at that size.
+// ---- CSS pixels laid out, device pixels painted -----------------------------------------
+// A client area of 640x480 CSS pixels at each ratio holds 640r x 480r canvas pixels, the
+// program's own, identical to render at that size, and the screen shows them one for one.
+async function screenAgainst(what, file, w, h) {
   const shot = readPng(await (await page.$('#canvas')).screenshot({ type: 'png' }));
-  const want = cliPixels(file, ['--size', '640x480']);
+  const want = cliPixels(file, ['--size', `${w}x${h}`]);
   let differ = shot.width === want.width && shot.height === want.height ? 0 : -1;
   if (!differ) for (let i = 0; i < want.data.length; i += 4) if (shot.data[i] !== want.data[i] || shot.data[i + 1] !== want.data[i + 1] || shot.data[i + 2] !== want.data[i + 2]) ++differ;
-  check(differ === 0, `ratio 2: the screen shows ${shot.width}x${shot.height} pixels identical to render --size 640x480 (${differ} differ)`);
+  check(differ === 0, `${what}: the screen shows ${shot.width}x${shot.height} pixels identical to render --size ${w}x${h} (${differ} differ)`);
+}
+const geometry = () => inPage(() => { const c = document.getElementById('canvas'), r = c.getBoundingClientRect();
+  return { ratio: devicePixelRatio, store: [c.width, c.height], css: [r.width, r.height], size: [rorezivi.state().width, rorezivi.state().height],
+    toolbar: document.getElementById('toolbar').getBoundingClientRect().height, bar: document.querySelector('#menubar .bar-item').getBoundingClientRect().height }; });
+{
+  const sample = samples[samples.length - 1], file = path.join(pageDir, 'examples', sample);
+  for (const ratio of [1, 1.5, 2, 3]) {
+    await page.setViewport({ width: 1000, height: 700, deviceScaleFactor: ratio });
+    await load();
+    await inPage((b, n) => rorezivi.open(b, n), [...fs.readFileSync(file)], sample);
+    const g = await geometry(), w = Math.round(640 * ratio), h = Math.round(480 * ratio);
+    check(g.ratio === ratio && g.store[0] === w && g.store[1] === h && g.size[0] === w && g.size[1] === h && g.css[0] === 640 && g.css[1] === 480,
+      `ratio ${ratio}: 640x480 CSS pixels hold ${g.store} canvas pixels, the program's ${g.size}`);
+    await compareWithCli(`ratio ${ratio}`, file, ['--size', `${w}x${h}`]);
+    if (Number.isInteger(ratio)) await screenAgainst(`ratio ${ratio}`, file, w, h);
+  }
   // The pointer's CSS pixels are two client pixels each: Ctrl+wheel at CSS (10, 10) zooms
-  // about client (20, 20), to 800x600 at (20*800/640-20, 20*600/480-20).
+  // about client (20, 20), from 1280x960 to 1600x1200 at (20*1600/1280-20, 20*1200/960-20).
+  await page.setViewport({ width: 1000, height: 700, deviceScaleFactor: 2 });
+  await load();
+  await inPage((b, n) => rorezivi.open(b, n), [...fs.readFileSync(file)], sample);
   const box = await (await page.$('#canvas')).boundingBox();
   await page.mouse.move(box.x + 10, box.y + 10);
   await page.keyboard.down('Control'); await page.mouse.wheel({ deltaY: -100 }); await page.keyboard.up('Control');
   await idle();
-  await compareWithCrop('ratio 2: Ctrl+wheel at 10,10 CSS pixels', file, 800, 600, 5, 5);
+  await compareWithCrop('ratio 2: Ctrl+wheel at 10,10 CSS pixels', file, 1600, 1200, 5, 5, 1280, 960);
+  // The browser's zoom at 200 %: the same window of 2000x1300 device pixels becomes 1000x650
+  // CSS pixels at a ratio of 2. The toolbar, the menu bar and the client area keep their
+  // CSS sizes (so each is twice as large on the screen) and the picture is painted anew
+  // at the device's pixels.
+  await page.setViewport({ width: 2000, height: 1300, deviceScaleFactor: 1 });
+  await load();
+  await inPage((b, n) => rorezivi.open(b, n), [...fs.readFileSync(file)], sample);
+  const at100 = await geometry();
+  await page.setViewport({ width: 1000, height: 650, deviceScaleFactor: 2 });
+  await sleep(100);
+  await idle();
+  const at200 = await geometry();
+  check(at200.toolbar === at100.toolbar && at200.bar === at100.bar && at200.css[0] === 640 && at200.store[0] === 1280 && at200.store[1] === 960,
+    `200 % zoom: toolbar ${at100.toolbar} and menu bar ${at100.bar} CSS pixels high as at 100 %, the canvas ${at200.store} for ${at200.css} CSS pixels`);
+  await compareWithCli('200 % zoom', file, ['--size', '1280x960']);
+  await screenAgainst('200 % zoom', file, 1280, 960);
+  // By default the window fills the page: the client area takes the desk less the
+  // window's margin and frame, at the device's pixels.
+  await page.setViewport({ width: 1000, height: 700, deviceScaleFactor: 2 });
+  await load('?size=');
+  const room = await inPage(() => { const d = document.getElementById('desk'), w = document.getElementById('window'), c = document.getElementById('client');
+    return [d.clientWidth - 16 - (w.offsetWidth - c.offsetWidth), d.clientHeight - 16 - (w.offsetHeight - c.offsetHeight)]; });
+  const fit = await geometry();
+  check(fit.css[0] === room[0] && fit.css[1] === room[1] && fit.store[0] === 2 * room[0] && fit.store[1] === 2 * room[1],
+    `by default the client area fills the page: ${fit.css} CSS pixels (room ${room}) painted at ${fit.store}`);
   await page.setViewport({ width: 2000, height: 1300, deviceScaleFactor: 1 });
 }
 
 // ---- a low page: the program starts with the small window ----------------------------------
 {
   await page.setViewport({ width: 1000, height: 450 });
-  await load();
+  await load('?size=program');
   const s = await state();
   check(s.width === 320 && s.height === 240 && s.canvas[0] === 320 && s.canvas[1] === 240,
     `a page 450 pixels high: the client area starts at ${s.width} x ${s.height}`);
@@ -656,7 +699,7 @@ const addressed = [];  // what the cases below ask the site for
     const origin = `http://127.0.0.1:${port}`;
     allowed.push(origin + '/');
     const sample = samples[1];
-    await within(T, 'loading the page from python', page.goto(`${origin}/?file=examples/${sample}`));
+    await within(T, 'loading the page from python', page.goto(`${origin}/?file=examples/${sample}&size=640x480`));
     await inPage(() => rorezivi.ready);
     await idle();
     check((await state()).caption === `RoRezivi - ${sample}`, `python3 -m http.server: ?file=examples/${sample} opens it`);
@@ -717,7 +760,8 @@ const addressed = [];  // what the cases below ask the site for
 
 // ---- nothing from elsewhere ----------------------------------------------------------------
 const own = new Set(['/index.html', '/page.js', '/page.css', '/rorezivi.js', '/rorezivi.wasm', '/examples/index.json',
-  '/examples/missing.zo', '/favicon.ico', ...addressed, ...samples.map((s) => `/examples/${s}`)]);
+  '/examples/missing.zo', '/favicon.ico', '/sw.js', '/manifest.webmanifest', '/icons/rorezivi.svg', '/icons/rorezivi-32.png',
+  '/icons/rorezivi-256.png', `/examples/${notZo}`, ...addressed, ...samples.map((s) => `/examples/${s}`)]);
 const unknown = [...new Set(server.requests.filter((r) => !own.has(r)))];
 check(foreign.length === 0, `no request to another site (${foreign.join(' ')})`);
 check(unknown.length === 0, `only the page's own files were asked for (${unknown.join(' ')})`);

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace win::web {
@@ -14,6 +15,9 @@ namespace win::web {
 struct Exports {
   std::function<bool(std::vector<uint8_t>*)> png;
   std::function<bool(std::vector<uint8_t>*)> svg;
+  // The loaded picture's own name, UTF-8; empty when it has none. The page names the
+  // picture by it beside the caption.
+  std::function<std::string()> picture_name;
 };
 
 // Where the files the person gives the page are kept for the program to open.

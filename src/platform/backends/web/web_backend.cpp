@@ -4,6 +4,7 @@
 // has taken what was queued.
 #include <emscripten.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -140,9 +141,20 @@ std::string store_file(int i) {
   return std::string(kFileFolder) + "/" + program_name(kept);
 }
 
+// A kept file's path within the working folder: its name.
+std::string by_name(const std::string& path) {
+  const std::string folder = std::string(kFileFolder) + "/";
+  return path.starts_with(folder) ? path.substr(folder.size()) : path;
+}
+
 class WebBackend final : public Backend {
  public:
-  explicit WebBackend(Exports exports) : exports_(std::move(exports)) { mkdir(kFileFolder, 0755); }
+  // The file folder is the program's working folder: the program holds the person's files
+  // by their names alone and names them so in its messages, as the person knows them.
+  explicit WebBackend(Exports exports) : exports_(std::move(exports)) {
+    mkdir(kFileFolder, 0755);
+    chdir(kFileFolder);
+  }
 
   int system_metric(int index) override { return page_metric(index); }
 
@@ -160,8 +172,10 @@ class WebBackend final : public Backend {
   void destroy_window(HWND hwnd) override { call("destroyWindow", hwnd); }
 
   void set_caption(HWND hwnd, const std::string& caption) override {
+    const std::string picture = exports_.picture_name ? exports_.picture_name() : std::string();
     std::string json = R"({"hwnd":)" + std::to_string(hwnd) + R"(,"caption":)" +
-                       json_string(cp::cp1251_to_utf8(caption)) + "}";
+                       json_string(cp::cp1251_to_utf8(caption)) + R"(,"picture":)" +
+                       json_string(picture) + "}";
     page_call("setCaption", json.c_str());
   }
 
@@ -245,7 +259,7 @@ class WebBackend final : public Backend {
         OpenFileResult r;
         if (page_file_count() > 0) {
           r.outcome = OpenFileResult::Outcome::chosen;
-          r.path = store_file(0);
+          r.path = by_name(store_file(0));
         }
         r.filter_index = DWORD(std::max(1, n[1]));
         input::open_dialog_done(n[0], r);
@@ -254,7 +268,8 @@ class WebBackend final : public Backend {
       case kOpenCancelled: input::open_dialog_done(n[0], OpenFileResult{}); break;
       case kDrop: {
         std::vector<std::string> paths;
-        for (int i = 0, count = page_file_count(); i < count; ++i) paths.push_back(store_file(i));
+        for (int i = 0, count = page_file_count(); i < count; ++i)
+          paths.push_back(by_name(store_file(i)));
         if (!paths.empty()) input::files_dropped(h, paths);
         break;
       }
