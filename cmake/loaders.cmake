@@ -1,10 +1,10 @@
 # The image loaders that let other programs open ZO pictures: one for gdk-pixbuf (every GTK
 # program, and the file managers that make thumbnails with it), one for imlib2 (feh, nsxiv),
 # an ImageMagick 6 coder, a GIMP 2.10 plug-in and Qt image plugins (KDE's viewers and
-# thumbnailer). Each is a shared library (the GIMP plug-in a program) over the offscreen
-# door, built only when its toolkit's development files are here. The program's own
-# libraries are linked in whole and hidden, so only the entry points the toolkit looks for
-# are exported. Each loader is an install component of its own, and so a Debian package of
+# thumbnailer). Each is a shared library (the GIMP plug-in a program), a thin door over
+# librorezivi's C interface (cmake/library.cmake), built only when its toolkit's development
+# files are here: it carries none of the program, and exports only the entry points the
+# toolkit looks for. Each loader is an install component of its own, and so a Debian package of
 # its own named after it: rorezivi-gdk-pixbuf-loader, rorezivi-gimp-plugin,
 # rorezivi-imagemagick-coder, rorezivi-imlib2-loader, rorezivi-qt5-image-plugin,
 # rorezivi-qt6-image-plugin.
@@ -19,6 +19,16 @@ endif()
 find_package(PkgConfig REQUIRED)
 set(RZ_LOADER_LINK_OPTIONS -Wl,--exclude-libs,ALL -Wl,-z,defs)
 
+# Links a loader, installed in `dir` below the prefix, with librorezivi, which it finds at run
+# time beside the prefix's other libraries: its run path is that folder, relative to the
+# loader's own, so that an install under any prefix finds its own library.
+function(rz_loader_uses_library target dir)
+  file(RELATIVE_PATH to_lib /${dir} /${CMAKE_INSTALL_LIBDIR})
+  string(REGEX REPLACE "/$" "" to_lib "${to_lib}")
+  target_link_libraries(${target} PRIVATE librorezivi)
+  set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN/${to_lib}")
+endfunction()
+
 # The folder a toolkit names for its plugins, below the install prefix: the part after /usr.
 function(rz_below_usr dir out)
   string(REGEX REPLACE "^/usr/" "" rel "${dir}")
@@ -32,10 +42,11 @@ if(GDK_PIXBUF_FOUND)
   add_library(pixbufloader-zo MODULE src/loaders/gdkpixbuf/zo_pixbuf_loader.cpp)
   set_target_properties(pixbufloader-zo PROPERTIES CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/loaders/gdk-pixbuf)
-  target_link_libraries(pixbufloader-zo PRIVATE rz_offscreen PkgConfig::GDK_PIXBUF)
+  target_link_libraries(pixbufloader-zo PRIVATE PkgConfig::GDK_PIXBUF)
   target_link_options(pixbufloader-zo PRIVATE ${RZ_LOADER_LINK_OPTIONS})
   add_dependencies(image_loaders pixbufloader-zo)
   rz_below_usr(${RZ_PIXBUF_MODULEDIR} RZ_PIXBUF_LOADER_DIR)
+  rz_loader_uses_library(pixbufloader-zo ${RZ_PIXBUF_LOADER_DIR})
   install(TARGETS pixbufloader-zo LIBRARY DESTINATION ${RZ_PIXBUF_LOADER_DIR}
           COMPONENT rorezivi-gdk-pixbuf-loader)
   # A package's install is registered by the loader folder's own trigger (gdk-pixbuf's
@@ -61,10 +72,11 @@ if(IMLIB2_FOUND)
   set_target_properties(rorezivi-imlib2-zo PROPERTIES OUTPUT_NAME zo PREFIX ""
     CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
     LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/loaders/imlib2)
-  target_link_libraries(rorezivi-imlib2-zo PRIVATE rz_offscreen PkgConfig::IMLIB2)
+  target_link_libraries(rorezivi-imlib2-zo PRIVATE PkgConfig::IMLIB2)
   target_link_options(rorezivi-imlib2-zo PRIVATE ${RZ_LOADER_LINK_OPTIONS})
   add_dependencies(image_loaders rorezivi-imlib2-zo)
   rz_below_usr(${RZ_IMLIB2_LIBDIR}/imlib2/loaders RZ_IMLIB2_LOADER_DIR)
+  rz_loader_uses_library(rorezivi-imlib2-zo ${RZ_IMLIB2_LOADER_DIR})
   install(TARGETS rorezivi-imlib2-zo LIBRARY DESTINATION ${RZ_IMLIB2_LOADER_DIR}
           COMPONENT rorezivi-imlib2-loader)
   rz_setup_prefix(rorezivi-imlib2-loader RZ_LOADER_DIR ${RZ_IMLIB2_LOADER_DIR}
@@ -89,10 +101,11 @@ if(RZ_MAGICK_CODERS)
   add_library(rorezivi-magick-zo MODULE src/loaders/imagemagick/zo_magick_coder.cpp)
   set_target_properties(rorezivi-magick-zo PROPERTIES OUTPUT_NAME zo PREFIX ""
     CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON LIBRARY_OUTPUT_DIRECTORY ${dir})
-  target_link_libraries(rorezivi-magick-zo PRIVATE rz_offscreen PkgConfig::MAGICKCORE)
+  target_link_libraries(rorezivi-magick-zo PRIVATE PkgConfig::MAGICKCORE)
   target_link_options(rorezivi-magick-zo PRIVATE ${RZ_LOADER_LINK_OPTIONS})
   add_dependencies(image_loaders rorezivi-magick-zo)
   rz_below_usr(${RZ_MAGICK_CODERS} RZ_MAGICK_CODER_DIR)
+  rz_loader_uses_library(rorezivi-magick-zo ${RZ_MAGICK_CODER_DIR})
   file(WRITE ${dir}/zo.la "# The libtool file by which ImageMagick finds its coder zo.so.\n"
        "dlname='zo.so'\nlibrary_names='zo.so'\nold_library=''\ndependency_libs=''\n"
        "installed=yes\nshouldnotlink=yes\nlibdir='${CMAKE_INSTALL_PREFIX}/${RZ_MAGICK_CODER_DIR}'\n")
@@ -117,9 +130,10 @@ if(GIMP_FOUND AND GIMP_VERSION VERSION_LESS 2.99)
   pkg_get_variable(RZ_GIMP_LIBDIR gimp-2.0 gimplibdir)
   add_executable(file-zo src/loaders/gimp/zo_gimp_plugin.cpp)
   set_target_properties(file-zo PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/loaders/gimp/file-zo)
-  target_link_libraries(file-zo PRIVATE rz_offscreen PkgConfig::GIMP)
+  target_link_libraries(file-zo PRIVATE PkgConfig::GIMP)
   add_dependencies(image_loaders file-zo)
   rz_below_usr(${RZ_GIMP_LIBDIR}/plug-ins/file-zo RZ_GIMP_PLUGIN_DIR)
+  rz_loader_uses_library(file-zo ${RZ_GIMP_PLUGIN_DIR})
   install(TARGETS file-zo RUNTIME DESTINATION ${RZ_GIMP_PLUGIN_DIR} COMPONENT rorezivi-gimp-plugin)
   rz_setup_prefix(rorezivi-gimp-plugin RZ_LOADER_DIR ${RZ_GIMP_PLUGIN_DIR}
                   RZ_SYSTEM_DIR ${RZ_GIMP_LIBDIR}/plug-ins/file-zo)
@@ -144,10 +158,11 @@ foreach(qt 5 6)
   set_target_properties(${target} PROPERTIES AUTOMOC ON OUTPUT_NAME zo
     CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
     LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/loaders/qt${qt}/imageformats)
-  target_link_libraries(${target} PRIVATE rz_offscreen Qt${qt}::Gui)
+  target_link_libraries(${target} PRIVATE Qt${qt}::Gui)
   target_link_options(${target} PRIVATE ${RZ_LOADER_LINK_OPTIONS})
   add_dependencies(image_loaders ${target})
   rz_below_usr(${plugins} plugin_dir)
+  rz_loader_uses_library(${target} ${plugin_dir}/imageformats)
   install(TARGETS ${target} LIBRARY DESTINATION ${plugin_dir}/imageformats
           COMPONENT rorezivi-qt${qt}-image-plugin)
   rz_setup_prefix(rorezivi-qt${qt}-image-plugin RZ_LOADER_DIR ${plugin_dir} RZ_SYSTEM_DIR ${plugins})

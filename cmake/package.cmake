@@ -57,6 +57,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${RZ_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The loaders need librorezivi.so.1, which is built here and not yet installed: dpkg-shlibdeps
+# finds it in the build folder, and the dependency on its package is the loaders' own (below).
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR})
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # A loader depends on rorezivi of its own version (CPack writes "rorezivi (= VERSION)"):
 # the file type that lets programs pick the loader for a picture is rorezivi's.
@@ -71,8 +74,9 @@ foreach(package IN LISTS RZ_PACKAGES)
   string(REGEX REPLACE "\n+$" "" description "${description}")
   set(CPACK_DEBIAN_${key}_PACKAGE_NAME ${package})
   set(CPACK_DEBIAN_${key}_DESCRIPTION "${description}")
+  # A loader is a door over the library of its own version, too.
   if(NOT package STREQUAL rorezivi AND NOT package IN_LIST RZ_LIBRARY_PACKAGES)
-    set(CPACK_COMPONENT_${key}_DEPENDS rorezivi)
+    set(CPACK_COMPONENT_${key}_DEPENDS rorezivi librorezivi1)
   endif()
 endforeach()
 # The library's packages: its shlibs file (the first version of this soname is the least any

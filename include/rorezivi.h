@@ -24,7 +24,7 @@ extern "C" {
 #endif
 
 #define ROREZIVI_VERSION_MAJOR 1
-#define ROREZIVI_VERSION_MINOR 0
+#define ROREZIVI_VERSION_MINOR 1
 
 /* The library's version, "MAJOR.MINOR.PATCH" (that of rorezivi-cli built with it), and its
    interface's major and minor numbers. */
@@ -148,6 +148,21 @@ typedef enum rorezivi_pixels {
 rorezivi_status rorezivi_render(const rorezivi_picture* picture, const rorezivi_options* options,
                                 const rorezivi_limits* limits, int pixels, void* buffer,
                                 size_t stride, size_t size, rorezivi_error* error);
+
+/* Since 1.1: the image of a picture as the desktop's image loaders and thumbnailer make it,
+   for a host that asks for a size (or none: 640 x 480). rorezivi_image_fit() gives the size
+   of the image for a request of *width x *height: each side first fitted within the limits'
+   largest side keeping its shape, then the picture area of a proportional paint at that size
+   (4:3), each side at least 1. It gives 0, leaving them as they are, when either is not
+   positive, else 1. rorezivi_render_image() paints the picture at that request as RGB into
+   `buffer` (rows of `stride` bytes, `size` bytes in all): the picture area alone, never
+   refused for its size, a one-pixel image the mean of a tiny paint. */
+#define ROREZIVI_IMAGE_WIDTH 640 /* the size to ask for when the host has none */
+#define ROREZIVI_IMAGE_HEIGHT 480
+int rorezivi_image_fit(int* width, int* height, const rorezivi_limits* limits);
+rorezivi_status rorezivi_render_image(const rorezivi_picture* picture, int width, int height,
+                                      const rorezivi_limits* limits, void* buffer, size_t stride,
+                                      size_t size, rorezivi_error* error);
 
 typedef enum rorezivi_format {
   ROREZIVI_PNG = 0,

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -393,6 +394,57 @@ rorezivi_status rorezivi_render(const rorezivi_picture* p, const rorezivi_option
           row[3] = painted.transparent && std::memcmp(in, clear, 3) == 0 ? 0 : 255;
       }
     }
+  } catch (const std::bad_alloc&) {
+    return no_memory(error);
+  }
+  return succeed(error);
+}
+
+int rorezivi_image_fit(int* width, int* height, const rorezivi_limits* limits) {
+  if (width == nullptr || height == nullptr) return 0;
+  return offscreen::image_size(width, height, limits_of(limits)) ? 1 : 0;
+}
+
+rorezivi_status rorezivi_render_image(const rorezivi_picture* p, int width, int height,
+                                      const rorezivi_limits* limits, void* buffer, size_t stride,
+                                      size_t size, rorezivi_error* error) {
+  if (p == nullptr) return fail(error, ROREZIVI_BAD_ARGUMENT, "no picture");
+  if (!p->valid) return fail(error, ROREZIVI_INVALID, p->message);
+  offscreen::Limits l = limits_of(limits);
+  // The loaders' paint always runs against a deadline: none is the longest one.
+  if (l.paint_ms == 0) l.paint_ms = INT32_MAX;
+  int w = width, h = height;
+  if (!offscreen::image_size(&w, &h, l))
+    return fail(
+        error, ROREZIVI_BAD_ARGUMENT,
+        "no image of " + std::to_string(width) + " x " + std::to_string(height) + " pixels");
+  const size_t row = size_t(w) * 3;
+  if (buffer == nullptr || stride < row || size < stride * (size_t(h) - 1) + row)
+    return fail(error, ROREZIVI_BAD_ARGUMENT,
+                "the buffer holds no image of " + std::to_string(w) + " x " + std::to_string(h) +
+                    " pixels at that stride");
+  try {
+    offscreen::Image image;
+    std::string why;
+    offscreen::ImageResult result;
+    {
+      // The image is painted from the handle's bytes and unloaded again: no handle's picture
+      // stays held.
+      const std::lock_guard<std::mutex> lock(door);
+      loaded_serial = 0;
+      result = offscreen::picture_image(p->bytes, width, height, l, &image, &why);
+    }
+    switch (result) {
+      case offscreen::ImageResult::painted: break;
+      case offscreen::ImageResult::invalid: return fail(error, ROREZIVI_INVALID, why);
+      case offscreen::ImageResult::beyond_limits: return fail(error, ROREZIVI_BEYOND_LIMITS, why);
+      case offscreen::ImageResult::unreadable: return fail(error, ROREZIVI_NO_MEMORY, why);
+    }
+    if (image.width != w || image.height != h)
+      return fail(error, ROREZIVI_NO_MEMORY, "the paint made no image of the fitted size");
+    auto* to = static_cast<uint8_t*>(buffer);
+    for (int y = 0; y < h; ++y)
+      std::memcpy(to + size_t(y) * stride, image.rgb.data() + size_t(y) * row, row);
   } catch (const std::bad_alloc&) {
     return no_memory(error);
   }

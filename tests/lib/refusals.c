@@ -201,6 +201,60 @@ static rorezivi_status magic(rorezivi_error* e) {
   return rorezivi_is_zo(NULL, 5) == 0 ? ROREZIVI_OK : ROREZIVI_INVALID;
 }
 
+/* The loaders' image size: each side fitted within the largest side, then the 4:3 picture
+   area, each side at least 1; a side that is not positive is no request. */
+static rorezivi_status image_fit(rorezivi_error* e) {
+  static const struct {
+    int w, h, side, fits, want_w, want_h;
+  } sizes[] = {
+      {640, 480, 0, 1, 640, 480},
+      {256, 256, 0, 1, 256, 192},
+      {100, 300, 0, 1, 100, 75},
+      {300, 100, 0, 1, 133, 100},
+      {4000, 4000, 2048, 1, 2048, 1536},
+      {1, 1, 0, 1, 1, 1},
+      {1, 5, 0, 1, 1, 1},
+      {5, 1, 0, 1, 1, 1},
+      {0, 100, 0, 0, 0, 100},
+      {100, -1, 0, 0, 100, -1},
+  };
+  (void)e;
+  for (size_t i = 0; i < sizeof sizes / sizeof sizes[0]; ++i) {
+    const rorezivi_limits l = {.side = sizes[i].side};
+    int w = sizes[i].w, h = sizes[i].h;
+    if (rorezivi_image_fit(&w, &h, &l) != sizes[i].fits || w != sizes[i].want_w ||
+        h != sizes[i].want_h)
+      return ROREZIVI_BAD_ARGUMENT;
+  }
+  return ROREZIVI_OK;
+}
+/* The loaders' image is the picture fitted into the box, as rorezivi_render paints it. */
+static rorezivi_status image_is_box_fit(rorezivi_error* e) {
+  static unsigned char fitted[200 * 150 * 3];
+  const rorezivi_options o = {.width = 200, .height = 200, .fit_in_box = 1};
+  rorezivi_status s = rorezivi_render_image(picture, 200, 200, NULL, fitted, 600, sizeof fitted, e);
+  if (s == ROREZIVI_OK)
+    s = rorezivi_render(picture, &o, NULL, ROREZIVI_RGB, pixels, 600, 600 * 150, e);
+  if (s == ROREZIVI_OK && memcmp(fitted, pixels, sizeof fitted) != 0) s = ROREZIVI_INVALID;
+  return s;
+}
+static rorezivi_status image_one_pixel(rorezivi_error* e) {
+  return rorezivi_render_image(picture, 1, 1, NULL, pixels, 3, 3, e);
+}
+static rorezivi_status image_buffer_short(rorezivi_error* e) {
+  return rorezivi_render_image(picture, 256, 256, NULL, pixels, 768, 768 * 192 - 1, e);
+}
+static rorezivi_status image_no_size(rorezivi_error* e) {
+  return rorezivi_render_image(picture, 0, 480, NULL, pixels, 1920, sizeof pixels, e);
+}
+static rorezivi_status image_of_invalid(rorezivi_error* e) {
+  rorezivi_picture* p = NULL;
+  rorezivi_status s = rorezivi_open_bytes(pixels, 10, NULL, &p, e);
+  if (s == ROREZIVI_OK) s = rorezivi_render_image(p, 64, 48, NULL, pixels, 192, sizeof pixels, e);
+  rorezivi_close(p);
+  return s;
+}
+
 struct refusal {
   const char* what;
   rorezivi_status (*call)(rorezivi_error*);
@@ -236,6 +290,14 @@ static const struct refusal cases[] = {
     {"no such output format", no_such_format, ROREZIVI_BAD_ARGUMENT, NULL},
     {"the loaders' limits", loaders_limits, ROREZIVI_OK, NULL},
     {"the file type's magic", magic, ROREZIVI_OK, NULL},
+    {"the loaders' image sizes", image_fit, ROREZIVI_OK, NULL},
+    {"the loaders' image, fitted into a box", image_is_box_fit, ROREZIVI_OK, NULL},
+    {"the loaders' image of one pixel", image_one_pixel, ROREZIVI_OK, NULL},
+    {"the loaders' image in a buffer a byte short", image_buffer_short, ROREZIVI_BAD_ARGUMENT,
+     "256 x 192"},
+    {"the loaders' image of no size", image_no_size, ROREZIVI_BAD_ARGUMENT, "0 x 480"},
+    {"the loaders' image of a damaged file", image_of_invalid, ROREZIVI_INVALID,
+     "not a valid ZO picture"},
     {"six threads at once", threads, ROREZIVI_OK, NULL},
 };
 

@@ -139,7 +139,9 @@ done <<'CASES'
 1 src/cli/main.cpp <QImage>
 0 src/loaders/qt/zo_image_plugin.cpp <QImage>
 1 src/loaders/qt/zo_image_plugin.cpp "render/drawlines.h"
-0 src/loaders/qt/zo_image_plugin.cpp "offscreen/image.h"
+1 src/loaders/qt/zo_image_plugin.cpp "offscreen/image.h"
+0 src/loaders/qt/zo_image_plugin.cpp "rorezivi.h"
+0 src/loaders/windows/zo_thumbnail_provider_win32.cpp "offscreen/image.h"
 1 src/platform/backends/win32/backend.cpp <windows.h>
 1 src/platform/user/window.cpp <commdlg.h>
 1 src/cli/job_runner.cpp <tlhelp32.h>

@@ -92,6 +92,9 @@ for row in "${LOADERS[@]}"; do
   depends=$(dpkg-deb -f "${DEB[$p]}" Depends)
   grep -q "\(^\|, \)rorezivi (= $version)\(,\|$\)" <<<"$depends" || fail "$p: Depends lacks rorezivi (= $version): $depends"
   grep -q "\(^\|, \)$lib (>= " <<<"$depends" || fail "$p: Depends lacks $lib: $depends"
+  # A loader is a door over the library of its own version.
+  grep -q "\(^\|, \)librorezivi1 (= $version)\(,\|$\)" <<<"$depends" ||
+    fail "$p: Depends lacks librorezivi1 (= $version): $depends"
   [ -z "$(dpkg-deb -f "${DEB[$p]}" Recommends Suggests)" ] || fail "$p: recommends or suggests: $(dpkg-deb -f "${DEB[$p]}" Recommends Suggests)"
 done
 # Each loader depends on its own toolkit only.
@@ -147,6 +150,17 @@ for row in "${LOADERS[@]}"; do
   [ "$(grep -c -E "$file" "$WORK/files-$p.txt")" -ge 1 ] || fail "$p does not hold its loader: $(tr '\n' ' ' <"$WORK/files-$p.txt")"
   [ "$(grep -v "^usr/share/doc/$p/" "$WORK/files-$p.txt" | grep -c -v -E "$file")" -eq 0 ] \
     || fail "$p holds more than its loader: $(tr '\n' ' ' <"$WORK/files-$p.txt")"
+done
+# Each loader, unpacked with the library's package alone, finds that package's library by its
+# run path, as it finds it under /usr.
+dpkg-deb -x "${DEB[librorezivi1]}" "$WORK/unpacked"
+for row in "${LOADERS[@]}"; do
+  IFS='|' read -r p lib file <<<"$row"
+  dpkg-deb -x "${DEB[$p]}" "$WORK/unpacked"
+  loader=$(grep -E "$file" "$WORK/files-$p.txt" | grep -v '\.\(la\|xml\)$' | head -1)
+  found=$(env -u LD_LIBRARY_PATH ldd "$WORK/unpacked/$loader" | sed -n 's/.*librorezivi\.so\.1 => \([^ ]*\).*/\1/p')
+  [ -n "$found" ] && [ "$(realpath "$found")" = "$(realpath "$WORK"/unpacked/usr/lib/*/librorezivi.so.1)" ] ||
+    fail "$p: its loader finds librorezivi.so.1 at '$found', not in librorezivi1's folder"
 done
 for row in "${LIBRARIES[@]}"; do
   IFS='|' read -r p section file <<<"$row"

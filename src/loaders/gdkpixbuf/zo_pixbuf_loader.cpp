@@ -1,6 +1,6 @@
 // The image loader for gdk-pixbuf: every GTK program (image viewers, file managers, the file
 // chooser's preview) opens ZO pictures through it. The bytes are collected as they come, up
-// to the limit, judged at the end, and painted through the offscreen door at the size the
+// to the limit, judged at the end, and painted through librorezivi at the size the
 // caller settles on (640 x 480 when it asks for none).
 #define GDK_PIXBUF_ENABLE_BACKEND
 #include <gdk-pixbuf/gdk-pixbuf-io.h>
@@ -8,13 +8,11 @@
 #undef GDK_PIXBUF_ENABLE_BACKEND
 
 #include <cstdint>
-#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
 
-#include "offscreen/image.h"
-#include "offscreen/limits.h"
+#include "rorezivi.h"
 
 namespace {
 
@@ -26,7 +24,10 @@ struct Context {
   std::vector<uint8_t> bytes;
 };
 
-const offscreen::Limits& limits() { return offscreen::kImageLimits; }
+const rorezivi_limits& limits() {
+  static const rorezivi_limits image_limits = rorezivi_image_limits();
+  return image_limits;
+}
 
 gboolean fail(GError** error, GdkPixbufError code, const std::string& text) {
   g_set_error_literal(error, GDK_PIXBUF_ERROR, code, text.c_str());
@@ -48,7 +49,7 @@ gboolean load_increment(gpointer data, const guchar* buf, guint size, GError** e
   // More than the limit is refused at once: the rest of the file is never read.
   if (uint64_t(c->bytes.size()) + size > limits().bytes)
     return fail(error, GDK_PIXBUF_ERROR_FAILED,
-                "ZO picture " + offscreen::bound_text(offscreen::Bound::bytes, limits()));
+                "ZO picture longer than " + std::to_string(limits().bytes) + " bytes");
   try {
     c->bytes.insert(c->bytes.end(), buf, buf + size);
   } catch (const std::bad_alloc&) {
@@ -57,31 +58,41 @@ gboolean load_increment(gpointer data, const guchar* buf, guint size, GError** e
   return TRUE;
 }
 
-// The error for what the offscreen door gave instead of an image.
-gboolean refused(GError** error, offscreen::ImageResult result, const std::string& why) {
-  switch (result) {
-    case offscreen::ImageResult::painted: break;
-    case offscreen::ImageResult::invalid: return fail(error, GDK_PIXBUF_ERROR_CORRUPT_IMAGE, why);
-    case offscreen::ImageResult::beyond_limits:
-      return fail(error, GDK_PIXBUF_ERROR_FAILED, "ZO picture " + why);
-    case offscreen::ImageResult::unreadable:
-      return fail(error, GDK_PIXBUF_ERROR_INSUFFICIENT_MEMORY, why);
+// The error for what the library gave instead of a picture or an image.
+gboolean refused(GError** error, const rorezivi_error& why) {
+  switch (why.status) {
+    case ROREZIVI_INVALID: return fail(error, GDK_PIXBUF_ERROR_CORRUPT_IMAGE, why.message);
+    case ROREZIVI_BEYOND_LIMITS:
+      return fail(error, GDK_PIXBUF_ERROR_FAILED, std::string("ZO picture ") + why.message);
+    case ROREZIVI_NO_MEMORY: return fail(error, GDK_PIXBUF_ERROR_INSUFFICIENT_MEMORY, why.message);
+    default: break;
   }
-  return fail(error, GDK_PIXBUF_ERROR_FAILED, why);
+  return fail(error, GDK_PIXBUF_ERROR_FAILED, why.message);
 }
+
+// Closes the picture however the load ends.
+struct Picture {
+  rorezivi_picture* handle = nullptr;
+  ~Picture() { rorezivi_close(handle); }
+};
 
 // Hands the collected bytes over in the order loaders keep: the file is judged first, so
 // that no size is announced for a file that is then refused; the caller settles the size,
 // the pixbuf is made and announced (a client may clear or take its buffer then), and only
 // then painted and announced as updated.
 gboolean finish(Context* c, GError** error) {
-  std::string why;
-  const offscreen::ImageResult judged = offscreen::check_image(c->bytes, limits(), &why);
-  if (judged != offscreen::ImageResult::painted) return refused(error, judged, why);
-  int width = offscreen::kNaturalWidth, height = offscreen::kNaturalHeight;
+  rorezivi_error why{};
+  Picture picture;
+  if (rorezivi_open_bytes(c->bytes.data(), c->bytes.size(), &limits(), &picture.handle, &why) !=
+      ROREZIVI_OK)
+    return refused(error, why);
+  rorezivi_verdict verdict{};
+  rorezivi_check(picture.handle, &verdict);
+  if (!verdict.valid) return fail(error, GDK_PIXBUF_ERROR_CORRUPT_IMAGE, verdict.message);
+  int width = ROREZIVI_IMAGE_WIDTH, height = ROREZIVI_IMAGE_HEIGHT;
   if (c->size_func) c->size_func(&width, &height, c->user_data);
   const int asked_width = width, asked_height = height;
-  if (!offscreen::image_size(&width, &height, limits()))
+  if (!rorezivi_image_fit(&width, &height, &limits()))
     return fail(error, GDK_PIXBUF_ERROR_FAILED,
                 "ZO picture asked for at " + std::to_string(asked_width) + " x " +
                     std::to_string(asked_height) + " pixels: no image of that size");
@@ -91,20 +102,13 @@ gboolean finish(Context* c, GError** error) {
                 "no memory for a " + std::to_string(width) + " x " + std::to_string(height) +
                     " image of the ZO picture");
   if (c->prepared_func) c->prepared_func(pixbuf, nullptr, c->user_data);
-  offscreen::Image image;
-  const offscreen::ImageResult painted =
-      offscreen::picture_image(c->bytes, asked_width, asked_height, limits(), &image, &why);
-  if (painted != offscreen::ImageResult::painted || image.width != width ||
-      image.height != height) {
+  const size_t stride = size_t(gdk_pixbuf_get_rowstride(pixbuf));
+  if (rorezivi_render_image(picture.handle, asked_width, asked_height, &limits(),
+                            gdk_pixbuf_get_pixels(pixbuf), stride,
+                            gdk_pixbuf_get_byte_length(pixbuf), &why) != ROREZIVI_OK) {
     g_object_unref(pixbuf);
-    return painted != offscreen::ImageResult::painted
-               ? refused(error, painted, why)
-               : fail(error, GDK_PIXBUF_ERROR_FAILED, "ZO picture painted at another size");
+    return refused(error, why);
   }
-  guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
-  const size_t stride = size_t(gdk_pixbuf_get_rowstride(pixbuf)), row = size_t(width) * 3;
-  for (int y = 0; y < height; ++y)
-    std::memcpy(pixels + size_t(y) * stride, image.rgb.data() + size_t(y) * row, row);
   if (c->updated_func) c->updated_func(pixbuf, 0, 0, width, height, c->user_data);
   g_object_unref(pixbuf);
   return TRUE;
@@ -177,7 +181,7 @@ G_MODULE_EXPORT void fill_info(GdkPixbufFormat* info) {
   info->description = const_cast<gchar*>("ZO vector picture");
   info->mime_types = const_cast<gchar**>(mime_types);
   info->extensions = const_cast<gchar**>(extensions);
-  // Several threads may load at once: the offscreen door lets one paint at a time.
+  // Several threads may load at once: the library lets one paint at a time.
   info->flags = GDK_PIXBUF_FORMAT_SCALABLE | GDK_PIXBUF_FORMAT_THREADSAFE;
   info->license = const_cast<gchar*>("MIT");
 }

@@ -1,5 +1,5 @@
 // The GIMP 2.10 plug-in for ZO pictures: File > Open (and gimp-file-load in scripts) opens a
-// picture as an RGB image of one layer, painted through the offscreen door at the natural
+// picture as an RGB image of one layer, painted through librorezivi at the natural
 // size. The file is judged first; a damaged or hostile one gives GIMP our words.
 #include <libgimp/gimp.h>
 
@@ -9,14 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "offscreen/image.h"
-#include "offscreen/limits.h"
+#include "rorezivi.h"
 
 namespace {
 
 constexpr const char* kLoadProcedure = "file-zo-load";
 
-const offscreen::Limits& limits() { return offscreen::kImageLimits; }
+const rorezivi_limits& limits() {
+  static const rorezivi_limits image_limits = rorezivi_image_limits();
+  return image_limits;
+}
 
 // Reads the file to its end, but never more than the limit.
 bool read_bounded(const char* name, std::vector<uint8_t>* bytes, std::string* why) {
@@ -29,7 +31,7 @@ bool read_bounded(const char* name, std::vector<uint8_t>* bytes, std::string* wh
   bool whole = true;
   for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) {
     if (uint64_t(bytes->size()) + n > limits().bytes) {
-      *why = "ZO picture " + offscreen::bound_text(offscreen::Bound::bytes, limits());
+      *why = "ZO picture longer than " + std::to_string(limits().bytes) + " bytes";
       whole = false;
       break;
     }
@@ -39,27 +41,43 @@ bool read_bounded(const char* name, std::vector<uint8_t>* bytes, std::string* wh
   return whole;
 }
 
+// Paints the picture in `bytes` at the natural size into `rgb`; false with the reason in
+// `why` when it is refused.
+bool paint_picture(const std::vector<uint8_t>& bytes, int* width, int* height,
+                   std::vector<uint8_t>* rgb, std::string* why) {
+  rorezivi_error error{};
+  rorezivi_picture* picture = nullptr;
+  rorezivi_status status =
+      rorezivi_open_bytes(bytes.data(), bytes.size(), &limits(), &picture, &error);
+  if (status == ROREZIVI_OK) {
+    *width = ROREZIVI_IMAGE_WIDTH;
+    *height = ROREZIVI_IMAGE_HEIGHT;
+    rorezivi_image_fit(width, height, &limits());
+    rgb->resize(size_t(*width) * size_t(*height) * 3);
+    status = rorezivi_render_image(picture, ROREZIVI_IMAGE_WIDTH, ROREZIVI_IMAGE_HEIGHT, &limits(),
+                                   rgb->data(), size_t(*width) * 3, rgb->size(), &error);
+    rorezivi_close(picture);
+  }
+  if (status == ROREZIVI_OK) return true;
+  *why = status == ROREZIVI_BEYOND_LIMITS ? std::string("ZO picture ") + error.message
+                                          : std::string(error.message);
+  return false;
+}
+
 // Opens the picture as a new image; gives its id, or -1 with the reason in `why`.
 gint32 load_picture(const char* name, std::string* why) {
-  std::vector<uint8_t> bytes;
-  if (!read_bounded(name, &bytes, why)) return -1;
-  offscreen::Image painted;
-  switch (offscreen::picture_image(bytes, offscreen::kNaturalWidth, offscreen::kNaturalHeight,
-                                   limits(), &painted, why)) {
-    case offscreen::ImageResult::painted: break;
-    case offscreen::ImageResult::beyond_limits: *why = "ZO picture " + *why; return -1;
-    case offscreen::ImageResult::invalid:
-    case offscreen::ImageResult::unreadable: return -1;
-  }
-  const gint32 image = gimp_image_new(painted.width, painted.height, GIMP_RGB);
+  std::vector<uint8_t> bytes, rgb;
+  int width = 0, height = 0;
+  if (!read_bounded(name, &bytes, why) || !paint_picture(bytes, &width, &height, &rgb, why))
+    return -1;
+  const gint32 image = gimp_image_new(width, height, GIMP_RGB);
   gimp_image_set_filename(image, name);
-  const gint32 layer = gimp_layer_new(image, "Background", painted.width, painted.height,
-                                      GIMP_RGB_IMAGE, 100, GIMP_LAYER_MODE_NORMAL);
+  const gint32 layer = gimp_layer_new(image, "Background", width, height, GIMP_RGB_IMAGE, 100,
+                                      GIMP_LAYER_MODE_NORMAL);
   gimp_image_insert_layer(image, layer, -1, 0);
   GeglBuffer* buffer = gimp_drawable_get_buffer(layer);
-  const GeglRectangle all = {0, 0, painted.width, painted.height};
-  gegl_buffer_set(buffer, &all, 0, babl_format("R'G'B' u8"), painted.rgb.data(),
-                  GEGL_AUTO_ROWSTRIDE);
+  const GeglRectangle all = {0, 0, width, height};
+  gegl_buffer_set(buffer, &all, 0, babl_format("R'G'B' u8"), rgb.data(), GEGL_AUTO_ROWSTRIDE);
   g_object_unref(buffer);
   return image;
 }

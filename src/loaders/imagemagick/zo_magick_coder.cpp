@@ -1,7 +1,7 @@
 // The ImageMagick 6 coder module for ZO pictures: convert, identify, display and the
 // programs over MagickCore read the format ZO (by the .zo ending or the ZO: prefix) through
 // it. The file is judged first, so that -ping and identify tell the size of valid pictures
-// only, then painted through the offscreen door at -size (640 x 480 when none is given).
+// only, then painted through librorezivi at -size (640 x 480 when none is given).
 #include <magick/MagickCore.h>
 
 #include <algorithm>
@@ -9,16 +9,17 @@
 #include <cstdint>
 #include <cstdio>
 #include <new>
-#include <span>
 #include <string>
 #include <vector>
 
-#include "offscreen/image.h"
-#include "offscreen/limits.h"
+#include "rorezivi.h"
 
 namespace {
 
-const offscreen::Limits& limits() { return offscreen::kImageLimits; }
+const rorezivi_limits& limits() {
+  static const rorezivi_limits image_limits = rorezivi_image_limits();
+  return image_limits;
+}
 
 // Reads the file ("-": standard input) to its end, but never more than the limit: false
 // when it holds more. The coder takes no blobs, so ImageMagick hands a picture in memory
@@ -44,19 +45,22 @@ Quantum quantum_of(uint8_t value) {
   return Quantum(std::lround(double(value) * QuantumRange / 255.0));
 }
 
-// What the offscreen door gave instead of an image, as ImageMagick's kind and words.
-Image* refused(Image* image, ExceptionInfo* exception, offscreen::ImageResult result,
-               const std::string& why) {
-  switch (result) {
-    case offscreen::ImageResult::unreadable:
-      return refuse(image, exception, ResourceLimitError, why);
-    case offscreen::ImageResult::beyond_limits:
-      return refuse(image, exception, CorruptImageError, "ZO picture " + why);
-    case offscreen::ImageResult::invalid:
-    case offscreen::ImageResult::painted: break;
+// What the library gave instead of a picture or an image, as ImageMagick's kind and words.
+Image* refused(Image* image, ExceptionInfo* exception, const rorezivi_error& why) {
+  switch (why.status) {
+    case ROREZIVI_NO_MEMORY: return refuse(image, exception, ResourceLimitError, why.message);
+    case ROREZIVI_BEYOND_LIMITS:
+      return refuse(image, exception, CorruptImageError, std::string("ZO picture ") + why.message);
+    default: break;
   }
-  return refuse(image, exception, CorruptImageError, why);
+  return refuse(image, exception, CorruptImageError, why.message);
 }
+
+// Closes the picture however the read ends.
+struct Picture {
+  rorezivi_picture* handle = nullptr;
+  ~Picture() { rorezivi_close(handle); }
+};
 
 Image* read_zo(const ImageInfo* image_info, ExceptionInfo* exception) {
   Image* image = AcquireImage(image_info);
@@ -69,11 +73,16 @@ Image* read_zo(const ImageInfo* image_info, ExceptionInfo* exception) {
     if (!from_stdin) std::fclose(file);
     if (!whole)
       return refuse(image, exception, CorruptImageError,
-                    "ZO picture " + offscreen::bound_text(offscreen::Bound::bytes, limits()));
-    std::string why;
-    const offscreen::ImageResult judged = offscreen::check_image(bytes, limits(), &why);
-    if (judged != offscreen::ImageResult::painted) return refused(image, exception, judged, why);
-    int width = offscreen::kNaturalWidth, height = offscreen::kNaturalHeight;
+                    "ZO picture longer than " + std::to_string(limits().bytes) + " bytes");
+    rorezivi_error why{};
+    Picture picture;
+    if (rorezivi_open_bytes(bytes.data(), bytes.size(), &limits(), &picture.handle, &why) !=
+        ROREZIVI_OK)
+      return refused(image, exception, why);
+    rorezivi_verdict verdict{};
+    rorezivi_check(picture.handle, &verdict);
+    if (!verdict.valid) return refuse(image, exception, CorruptImageError, verdict.message);
+    int width = ROREZIVI_IMAGE_WIDTH, height = ROREZIVI_IMAGE_HEIGHT;
     if (image_info->size) {
       RectangleInfo geometry{};
       (void)ParseAbsoluteGeometry(image_info->size, &geometry);
@@ -83,27 +92,28 @@ Image* read_zo(const ImageInfo* image_info, ExceptionInfo* exception) {
       }
     }
     const int asked_width = width, asked_height = height;
-    if (!offscreen::image_size(&width, &height, limits()))
+    if (!rorezivi_image_fit(&width, &height, &limits()))
       return refuse(image, exception, OptionError,
                     "ZO picture asked for at " + std::to_string(asked_width) + " x " +
                         std::to_string(asked_height) + " pixels: no image of that size");
     image->columns = size_t(width);
     image->rows = size_t(height);
     if (image_info->ping) return GetFirstImageInList(image);
-    offscreen::Image painted;
-    const offscreen::ImageResult result =
-        offscreen::picture_image(bytes, asked_width, asked_height, limits(), &painted, &why);
-    if (result != offscreen::ImageResult::painted) return refused(image, exception, result, why);
-    if (SetImageExtent(image, size_t(painted.width), size_t(painted.height)) == MagickFalse) {
+    const size_t row = size_t(width) * 3;
+    std::vector<uint8_t> rgb(row * size_t(height));
+    if (rorezivi_render_image(picture.handle, asked_width, asked_height, &limits(), rgb.data(), row,
+                              rgb.size(), &why) != ROREZIVI_OK)
+      return refused(image, exception, why);
+    if (SetImageExtent(image, size_t(width), size_t(height)) == MagickFalse) {
       InheritException(exception, &image->exception);
       (void)DestroyImageList(image);
       return nullptr;
     }
-    for (int y = 0; y < painted.height; ++y) {
+    for (int y = 0; y < height; ++y) {
       PixelPacket* q = QueueAuthenticPixels(image, 0, y, image->columns, 1, exception);
       if (!q) break;
-      const uint8_t* p = &painted.rgb[size_t(y) * size_t(painted.width) * 3];
-      for (int x = 0; x < painted.width; ++x, ++q, p += 3) {
+      const uint8_t* p = &rgb[size_t(y) * row];
+      for (int x = 0; x < width; ++x, ++q, p += 3) {
         SetPixelRed(q, quantum_of(p[0]));
         SetPixelGreen(q, quantum_of(p[1]));
         SetPixelBlue(q, quantum_of(p[2]));
@@ -118,9 +128,7 @@ Image* read_zo(const ImageInfo* image_info, ExceptionInfo* exception) {
 }
 
 MagickBooleanType is_zo(const unsigned char* magick, const size_t length) {
-  return offscreen::has_zo_magic(std::span<const uint8_t>(magick, std::min<size_t>(length, 5)))
-             ? MagickTrue
-             : MagickFalse;
+  return rorezivi_is_zo(magick, std::min<size_t>(length, 5)) ? MagickTrue : MagickFalse;
 }
 
 }  // namespace

@@ -9,18 +9,19 @@
 #include <QtGlobal>
 
 #include <cstdint>
-#include <cstring>
+#include <memory>
 #include <new>
-#include <span>
 #include <string>
 #include <vector>
 
-#include "offscreen/image.h"
-#include "offscreen/limits.h"
+#include "rorezivi.h"
 
 namespace {
 
-const offscreen::Limits& limits() { return offscreen::kImageLimits; }
+const rorezivi_limits& limits() {
+  static const rorezivi_limits image_limits = rorezivi_image_limits();
+  return image_limits;
+}
 
 bool refuse(const std::string& why) {
   qWarning("zo image: %s", why.c_str());
@@ -36,7 +37,7 @@ bool read_bounded(QIODevice* device, std::vector<uint8_t>* bytes) {
     if (n == 0 && (!device->isSequential() || device->atEnd() || !device->waitForReadyRead(5000)))
       return true;
     if (uint64_t(bytes->size()) + uint64_t(n) > limits().bytes)
-      return refuse("not read: " + offscreen::bound_text(offscreen::Bound::bytes, limits()));
+      return refuse("not read: longer than " + std::to_string(limits().bytes) + " bytes");
     bytes->insert(bytes->end(), chunk, chunk + n);
   }
 }
@@ -46,8 +47,7 @@ bool read_bounded(QIODevice* device, std::vector<uint8_t>* bytes) {
 bool ZoImageHandler::starts_picture(QIODevice* device) {
   if (!device) return false;
   const QByteArray start = device->peek(5);
-  return offscreen::has_zo_magic(std::span<const uint8_t>(
-      reinterpret_cast<const uint8_t*>(start.constData()), size_t(start.size())));
+  return rorezivi_is_zo(start.constData(), size_t(start.size())) != 0;
 }
 
 bool ZoImageHandler::canRead() const {
@@ -60,23 +60,30 @@ bool ZoImageHandler::read(QImage* image) {
   try {
     std::vector<uint8_t> bytes;
     if (!device() || !read_bounded(device(), &bytes)) return false;
-    int width = offscreen::kNaturalWidth, height = offscreen::kNaturalHeight;
+    int width = ROREZIVI_IMAGE_WIDTH, height = ROREZIVI_IMAGE_HEIGHT;
     if (scaled_size_.isValid() && !scaled_size_.isEmpty()) {
       width = scaled_size_.width();
       height = scaled_size_.height();
     }
-    offscreen::Image painted;
-    std::string why;
-    if (offscreen::picture_image(bytes, width, height, limits(), &painted, &why) !=
-        offscreen::ImageResult::painted)
-      return refuse(why);
-    QImage out(painted.width, painted.height, QImage::Format_RGB888);
+    rorezivi_error why{};
+    rorezivi_picture* picture = nullptr;
+    if (rorezivi_open_bytes(bytes.data(), bytes.size(), &limits(), &picture, &why) != ROREZIVI_OK)
+      return refuse(why.message);
+    // Closes the picture however the read ends.
+    const std::unique_ptr<rorezivi_picture, void (*)(rorezivi_picture*)> hold(picture,
+                                                                              rorezivi_close);
+    int image_width = width, image_height = height;
+    if (!rorezivi_image_fit(&image_width, &image_height, &limits()))
+      return refuse("no image of " + std::to_string(width) + " x " + std::to_string(height) +
+                    " pixels");
+    QImage out(image_width, image_height, QImage::Format_RGB888);
     if (out.isNull())
-      return refuse("no memory for a " + std::to_string(painted.width) + " x " +
-                    std::to_string(painted.height) + " image");
-    const size_t row = size_t(painted.width) * 3;
-    for (int y = 0; y < painted.height; ++y)
-      std::memcpy(out.scanLine(y), painted.rgb.data() + size_t(y) * row, row);
+      return refuse("no memory for a " + std::to_string(image_width) + " x " +
+                    std::to_string(image_height) + " image");
+    if (rorezivi_render_image(picture, width, height, &limits(), out.bits(),
+                              size_t(out.bytesPerLine()), size_t(out.sizeInBytes()),
+                              &why) != ROREZIVI_OK)
+      return refuse(why.message);
     *image = out;
     return true;
   } catch (const std::bad_alloc&) {
@@ -89,7 +96,7 @@ bool ZoImageHandler::supportsOption(ImageOption option) const {
 }
 
 QVariant ZoImageHandler::option(ImageOption option) const {
-  if (option == Size) return QSize(offscreen::kNaturalWidth, offscreen::kNaturalHeight);
+  if (option == Size) return QSize(ROREZIVI_IMAGE_WIDTH, ROREZIVI_IMAGE_HEIGHT);
   if (option == ScaledSize) return scaled_size_;
   return {};
 }

@@ -6,7 +6,7 @@
 #include <QSize>
 
 // Reads one picture from its device, bounded by the image limits, and paints it through the
-// offscreen door at its natural size or the scaled size the reader asks for.
+// library at its natural size or the scaled size the reader asks for.
 class ZoImageHandler final : public QImageIOHandler {
  public:
   bool canRead() const override;
