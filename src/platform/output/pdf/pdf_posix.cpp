@@ -27,6 +27,7 @@ constexpr const char* kCairoLibrary = "libcairo.so.2";
 // clang-format on
 
 struct CairoApi {
+// NOLINTNEXTLINE(bugprone-macro-parentheses): the argument names a member
 #define RZ_CAIRO_MEMBER(name) decltype(&cairo_##name) name = nullptr;
   RZ_CAIRO_FUNCTIONS(RZ_CAIRO_MEMBER)
 #undef RZ_CAIRO_MEMBER
