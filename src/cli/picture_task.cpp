@@ -36,6 +36,18 @@ JobResult load(const char* name) {
   return result(Outcome::done);
 }
 
+// Loading a picture and planning its export at the request's size: done with *plan, or why
+// not.
+JobResult load_and_plan(const char* name, const RenderRequest& request,
+                        offscreen::ExportPlan* plan) {
+  JobResult r = load(name);
+  if (outcome_of(r) != Outcome::done) return r;
+  std::string error;
+  if (!offscreen::plan_export(request.view, request.image, plan, &error))
+    return result(Outcome::unwritable, "cannot paint " + std::string(name) + ": " + error);
+  return r;
+}
+
 std::string box_text() {
   // The information box's own file part, in code page 1251 as the viewer holds it, shown
   // in UTF-8. The picture's names come from the file: each is escaped on its own, in the
@@ -148,12 +160,10 @@ JobResult describe_picture(const char* name, InfoForm form) {
 }
 
 JobResult render_picture(const char* name, const RenderRequest& request) {
-  JobResult r = load(name);
-  if (outcome_of(r) != Outcome::done) return r;
   offscreen::ExportPlan plan;
+  JobResult r = load_and_plan(name, request, &plan);
+  if (outcome_of(r) != Outcome::done) return r;
   std::string error;
-  if (!offscreen::plan_export(request.view, request.image, &plan, &error))
-    return result(Outcome::unwritable, "cannot paint " + std::string(name) + ": " + error);
   try {
     const bool writes = !request.out.empty();
     const ImageFormat format = request.format;
@@ -213,12 +223,9 @@ JobResult render_picture(const char* name, const RenderRequest& request) {
 
 JobResult paint_pdf_page(const char* name, const RenderRequest& request,
                          std::unique_ptr<gdi::PdfDevice>* page, std::string* picture_name) {
-  JobResult r = load(name);
-  if (outcome_of(r) != Outcome::done) return r;
   offscreen::ExportPlan plan;
-  std::string error;
-  if (!offscreen::plan_export(request.view, request.image, &plan, &error))
-    return result(Outcome::unwritable, "cannot paint " + std::string(name) + ": " + error);
+  JobResult r = load_and_plan(name, request, &plan);
+  if (outcome_of(r) != Outcome::done) return r;
   try {
     auto pdf = std::make_unique<gdi::PdfDevice>(plan.client_width, plan.client_height);
     offscreen::Targets targets{nullptr, {pdf.get()}, {}};
