@@ -170,7 +170,7 @@ for s in "${samples[@]}"; do
   f="$SRC/examples/$s.zo"
   format=$("$CLI" info --json "$f" | python3 -c 'import json,sys; print(json.load(sys.stdin)["format"])')
   name=$(picture_name "$f")
-  program=$("$CLI" info --json "$f" | python3 -c 'import json,sys; print(json.load(sys.stdin)["program"].strip())')
+  program=$("$CLI" info --json "$f" | python3 -c 'import json,sys; print((json.load(sys.stdin)["program"] or "").strip())')
   [ "$format" = old ] && { name=""; program=""; }
   "$CLI" render "$f" -W 320 -o "$WORK/t.png"
   "$CLI" render "$f" -W 320 -o "$WORK/t.svg"
