@@ -378,8 +378,8 @@ std::vector<std::string> zsh_words(const std::string& text) {
   return out;
 }
 
-// zsh: the option specs each command's _arguments is given, the shared arrays in them; a
-// spec with an argument after its description, "-j+[...]:number", takes a value.
+// zsh: the option items each command's _arguments is given, the shared arrays in them; an
+// item with an argument after its description, "-j+[...]:number", takes a value.
 Commands options_in_zsh(const std::string& text) {
   std::map<std::string, std::vector<std::string>> arrays;
   for (size_t at = 0; (at = text.find("local -a ", at)) != std::string::npos; ++at) {
@@ -397,30 +397,30 @@ Commands options_in_zsh(const std::string& text) {
     const size_t at = arm.find("_arguments");
     if (at == std::string::npos) continue;
     OptionSet& options = found[command];
-    std::vector<std::string> specs;
+    std::vector<std::string> items;
     for (const std::string& w : zsh_words(arm.substr(at + 10, arm.find("&&") - at - 10))) {
-      if (arrays.count(w)) specs.insert(specs.end(), arrays[w].begin(), arrays[w].end());
-      else specs.push_back(w);
+      if (arrays.count(w)) items.insert(items.end(), arrays[w].begin(), arrays[w].end());
+      else items.push_back(w);
     }
-    for (std::string spec : specs) {
-      if (spec[0] == '(') spec = spec.substr(spec.find(')') + 1);
-      if (!spec.empty() && spec[0] == '*') spec = spec.substr(1);
-      if (spec.size() < 2 || spec[0] != '-' || spec == "-s" || spec == "-C" || spec == "-S")
+    for (std::string item : items) {
+      if (item[0] == '(') item = item.substr(item.find(')') + 1);
+      if (!item.empty() && item[0] == '*') item = item.substr(1);
+      if (item.size() < 2 || item[0] != '-' || item == "-s" || item == "-C" || item == "-S")
         continue;
-      size_t end = spec.find_first_of("[:");
-      std::string name = spec.substr(0, end);
+      size_t end = item.find_first_of("[:");
+      std::string name = item.substr(0, end);
       for (const char* mark : {"=-", "=", "+", "-"})
         if (name.size() >= std::strlen(mark) + 2 &&
             !name.compare(name.size() - std::strlen(mark), std::string::npos, mark)) {
           name.resize(name.size() - std::strlen(mark));
           break;
         }
-      if (end != std::string::npos && spec[end] == '[') {
-        while (++end < spec.size() && spec[end] != ']')
-          if (spec[end] == '\\') ++end;
+      if (end != std::string::npos && item[end] == '[') {
+        while (++end < item.size() && item[end] != ']')
+          if (item[end] == '\\') ++end;
         ++end;
       }
-      options[name] = end < spec.size() && spec[end] == ':';
+      options[name] = end < item.size() && item[end] == ':';
     }
   }
   return found;
