@@ -83,6 +83,17 @@ void set_colour(const CairoApi& c, cairo_t* cr, COLORREF colour) {
                    GetBValue(colour) / 255.0);
 }
 
+// Ends a document whose last page is shown: its context and surface finished and released,
+// and the first failure of either.
+cairo_status_t end_document(const CairoApi& c, cairo_t* cr, cairo_surface_t* doc) {
+  cairo_status_t status = c.status(cr);
+  c.destroy(cr);
+  c.surface_finish(doc);
+  if (status == CAIRO_STATUS_SUCCESS) status = c.surface_status(doc);
+  c.surface_destroy(doc);
+  return status;
+}
+
 cairo_status_t on_pdf_write(void* closure, const unsigned char* data, unsigned int length) {
   auto* out = static_cast<std::vector<uint8_t>*>(closure);
   out->insert(out->end(), data, data + length);
@@ -207,12 +218,8 @@ bool PdfDevice::document(std::vector<uint8_t>* out, std::string* error) {
   c.set_source_surface(cr, cairo_->surface, -keep_left_, -keep_top_);
   c.paint(cr);
   c.show_page(cr);
-  cairo_status_t status = c.status(cr);
-  c.destroy(cr);
-  c.surface_finish(page);
-  if (status == CAIRO_STATUS_SUCCESS) status = c.surface_status(page);
-  c.surface_destroy(page);
-  if (status != CAIRO_STATUS_SUCCESS) return fail(status);
+  if (cairo_status_t status = end_document(c, cr, page); status != CAIRO_STATUS_SUCCESS)
+    return fail(status);
   return true;
 }
 
@@ -270,12 +277,8 @@ bool PdfDevice::catalogue(std::span<const PdfPage> pages, const std::string& tit
                               cairo_pdf_outline_flags_t(0));
     c.show_page(cr);
   }
-  cairo_status_t status = c.status(cr);
-  c.destroy(cr);
-  c.surface_finish(doc);
-  if (status == CAIRO_STATUS_SUCCESS) status = c.surface_status(doc);
-  c.surface_destroy(doc);
-  if (status != CAIRO_STATUS_SUCCESS) return fail(c.status_to_string(status));
+  if (cairo_status_t status = end_document(c, cr, doc); status != CAIRO_STATUS_SUCCESS)
+    return fail(c.status_to_string(status));
   return true;
 }
 
