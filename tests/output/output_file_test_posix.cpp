@@ -28,6 +28,23 @@ using output_folder::put;
 using output_folder::read_all;
 namespace fs = std::filesystem;
 
+// Whether `check` holds in a child process whose files may grow no larger than 10 bytes
+// (a write past that fails with EFBIG rather than ending the child).
+bool under_small_file_limit(const std::function<bool()>& check) {
+  const pid_t child = ::fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small {
+      10, 10
+    };
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    ::_exit(check() ? 0 : 1);
+  }
+  int status = 0;
+  return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 TEST(OutputFile, AReplacedFileKeepsItsPermissions) {
   Folder d;
   std::string error;
@@ -83,23 +100,12 @@ TEST(OutputFile, EmptyFilesAreWrittenInPlaceOthersReplaced) {
 TEST(OutputFile, AFailedWriteInPlaceLeavesTheFileEmpty) {
   Folder d;
   put(d / "empty.bin", "");
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small {
-      10, 10
-    };
-    ::setrlimit(RLIMIT_FSIZE, &small);
+  EXPECT_TRUE(under_small_file_limit([&] {
     std::string error;
     const bool ok =
         out::write_whole_file(d / "empty.bin", std::string_view(std::string(1000, 'x')), &error);
-    ::_exit(!ok && error.find("File too large") != std::string::npos ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-      << "the write did not fail as it should";
+    return !ok && error.find("File too large") != std::string::npos;
+  })) << "the write did not fail as it should";
   EXPECT_EQ(read_all(d / "empty.bin"), "");
   EXPECT_EQ(d.entries(), 1u);
 }
@@ -276,24 +282,13 @@ TEST(OutputFile, AWriteInAFolderHeldOpenFollowsNothingAtTheName) {
 TEST(OutputFile, AFailedWriteInAFolderHeldOpenLeavesNoTemporaryFile) {
   Folder d;
   put(d / "keep.bin", "precious");
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small {
-      10, 10
-    };
-    ::setrlimit(RLIMIT_FSIZE, &small);
+  EXPECT_TRUE(under_small_file_limit([&] {
     const int folder = ::open(d.path.c_str(), O_RDONLY | O_DIRECTORY);
     std::string error;
     const bool ok = out::write_whole_file_at({folder, "keep.bin", "keep.bin"},
                                              std::string_view(std::string(1000, 'x')), &error);
-    ::_exit(!ok && error.find("keep.bin: File too large") != std::string::npos ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-      << "the write did not fail as it should";
+    return !ok && error.find("keep.bin: File too large") != std::string::npos;
+  })) << "the write did not fail as it should";
   EXPECT_EQ(read_all(d / "keep.bin"), "precious");
   EXPECT_EQ(d.entries(), 1u);
 }
