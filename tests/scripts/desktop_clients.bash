@@ -62,3 +62,13 @@ with open(out, 'wb') as f:
     f.write(pair * (n // 2))
 PY
 }
+
+# Pictures every loader refuses, in DIR: zero-word.zo (a command's first word 0), cut.zo (cut
+# inside a command), many.zo (two commands past the command limit) and long.zo (past the
+# size limit, starting as a picture does, so that a loader takes the file for its own).
+make_refused_pictures() {  # make_refused_pictures DIR
+  printf '\xdf\x01\x00\x00\x00\x00\x00' >"$1/zero-word.zo"
+  head -c 200 "$SRC/examples/vga_showcase.zo" >"$1/cut.zo"
+  make_lines_picture "$1/many.zo" 500002
+  { printf '\xdf\x01\x00'; head -c 17000000 /dev/zero; } >"$1/long.zo"
+}

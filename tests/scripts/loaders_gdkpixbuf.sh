@@ -131,10 +131,8 @@ done <<'CASES'
 CASES
 
 # Damaged and hostile files: an error in the check's words or naming the limit, in time.
-printf '\xdf\x01\x00\x00\x00\x00\x00' >"$WORK/zero-word.zo"
-head -c 200 "$SRC/examples/vga_showcase.zo" >"$WORK/cut.zo"
+make_refused_pictures "$WORK"
 printf '\xdf\x01\x00' >"$WORK/bare.zo"
-make_lines_picture "$WORK/many.zo" 500002
 head -c 17000000 /dev/zero >"$WORK/long.zo"
 while read -r file words; do
   rm -f "$WORK/none.png"

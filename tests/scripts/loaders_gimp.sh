@@ -13,9 +13,7 @@ plugins="$HOME/.config/GIMP/2.10/plug-ins"
 mkdir -p "$plugins"
 cp -r "$BUILD/loaders/gimp/file-zo" "$plugins/"
 
-printf '\xdf\x01\x00\x00\x00\x00\x00' >"$WORK/zero-word.zo"
-make_lines_picture "$WORK/many.zo" 500002
-{ printf '\xdf\x01\x00'; head -c 17000000 /dev/zero; } >"$WORK/long.zo"
+make_refused_pictures "$WORK"
 samples="vga_showcase cga_star ega_roses"
 batch=()
 for sample in $samples; do

@@ -55,10 +55,7 @@ for size in 1x1 1x2048 3x3; do
   [ "$got" = "$([ "$size" = 3x3 ] && echo 3x2 || echo 1x1)" ] || fail "convert at $size: $got"
 done
 
-printf '\xdf\x01\x00\x00\x00\x00\x00' >"$WORK/zero-word.zo"
-head -c 200 "$SRC/examples/vga_showcase.zo" >"$WORK/cut.zo"
-make_lines_picture "$WORK/many.zo" 500002
-{ printf '\xdf\x01\x00'; head -c 17000000 /dev/zero; } >"$WORK/long.zo"
+make_refused_pictures "$WORK"
 while read -r file words; do
   rm -f "$WORK/none.png"
   start=$(date +%s)

@@ -20,10 +20,7 @@ for sample in vga_showcase cga_star ega_roses; do
 done
 
 # Damaged and hostile files: refused, with the fault or the limit, in time.
-printf '\xdf\x01\x00\x00\x00\x00\x00' >"$WORK/zero-word.zo"
-head -c 200 "$SRC/examples/vga_showcase.zo" >"$WORK/cut.zo"
-make_lines_picture "$WORK/many.zo" 500002
-{ printf '\xdf\x01\x00'; head -c 17000000 /dev/zero; } >"$WORK/long.zo"
+make_refused_pictures "$WORK"
 while read -r file words; do
   start=$(date +%s)
   expect 1 "feh -l $file" feh -l "$WORK/$file"

@@ -48,11 +48,7 @@ CASES
 3x3 3x2
 CASES
 
-  printf '\xdf\x01\x00\x00\x00\x00\x00' >"$WORK/zero-word.zo"
-  head -c 200 "$SRC/examples/vga_showcase.zo" >"$WORK/cut.zo"
-  make_lines_picture "$WORK/many.zo" 500002
-  # Over the size limit, and starting as a picture does so that the plugin takes it.
-  { printf '\xdf\x01\x00'; head -c 17000000 /dev/zero; } >"$WORK/long.zo"
+  make_refused_pictures "$WORK"
   while read -r file words; do
     rm -f "$WORK/none.png"
     start=$(date +%s)
