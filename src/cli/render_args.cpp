@@ -22,6 +22,7 @@ bool parse_render_args(int argc, char** argv, RenderArgs* args, std::string* err
       {nullptr, "--update", opt::flag(&r.update)},
       {"-q", "--quiet", opt::flag(&r.quiet)},
       {nullptr, "--json", opt::flag(&r.json)},
+      {nullptr, "--keep-top", opt::flag(&r.keep_top)},
       shard_option(&r.shard),
   };
   add_export_rows(options, &e);
@@ -66,6 +67,7 @@ bool parse_render_args(int argc, char** argv, RenderArgs* args, std::string* err
     if (r.catalogue && r.trace) return refuse("--trace goes with one picture");
     if (r.update) return refuse("--update goes with -d OUTDIR");
     if (r.json) return refuse("--json goes with -d OUTDIR");
+    if (r.keep_top) return refuse("--keep-top goes with -d OUTDIR");
     if (shard_given) return refuse("--shard goes with -d OUTDIR");
     if (r.format_word && !r.out) return refuse("--format goes with -o or -d");
     // A picture on standard output leaves no room for the drawing calls.

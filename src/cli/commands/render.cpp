@@ -13,6 +13,7 @@
 #include "cli/collection_shard.h"
 #include "cli/collection_walk.h"
 #include "cli/job_runner.h"
+#include "cli/keep_top.h"
 #include "cli/messages.h"
 #include "cli/output_format.h"
 #include "cli/output_guard.h"
@@ -32,7 +33,7 @@ void usage(FILE* out) {
                "       rorezivi-cli render FILE|DIR... -o OUT.pdf [options]\n"
                "       rorezivi-cli render FILE --trace [options]\n"
                "       rorezivi-cli render FILE|DIR... -d OUTDIR [-j N] [--update] [--shard K/N]\n"
-               "                           [--json] [options]\n"
+               "                           [--json] [--keep-top] [options]\n"
                "\n"
                "Paints FILE (\"-\" for standard input) as the viewer paints it: with -W or -H\n"
                "the picture area alone at that size, without the window's margins; otherwise\n"
@@ -66,6 +67,9 @@ void usage(FILE* out) {
                "                    picture as it is, and count it as up to date\n"
                "  --shard K/N       with -d: paint only share K of N of the pictures, chosen\n"
                "                    by a hash of each path below its DIR, the same everywhere\n"
+               "  --keep-top        with -d: each DIR's outputs below OUTDIR/NAME, NAME the\n"
+               "                    last part of DIR's path (two DIRs of one NAME are\n"
+               "                    refused); a FILE's stay in OUTDIR\n"
                "  --json            with -d: one JSON object per input on standard output, in\n"
                "                    path order: input, output, status and fault (see\n"
                "                    rorezivi-cli(1)), and no lines of faults\n"
@@ -118,12 +122,14 @@ std::string output_name(const std::string& outdir, const std::string& relative,
 // Renders every picture of the list into outdir.
 int render_collection(const RenderArgs& args, int workers) {
   const std::string outdir = args.outdir;
+  std::vector<std::string> kept;
+  if (args.keep_top && !keep_top_names("render", args.inputs, &kept)) return kExitUsage;
   const std::vector<CollectionEntry> entries =
       take_shard(collect_pictures(args.inputs, args.outdir), args.shard);
   std::vector<std::string> outputs(entries.size());
   for (size_t i = 0; i < entries.size(); ++i)
     if (entries[i].fault.empty())
-      outputs[i] = output_name(outdir, entries[i].relative, args.format);
+      outputs[i] = output_name(outdir, output_relative(entries[i], kept), args.format);
   OutputPlan plan;
   if (!plan_outputs("render", "rendered", outdir, entries, outputs, &plan)) return kExitUsage;
   BatchReport how;

@@ -16,6 +16,7 @@
 #include "cli/collection_walk.h"
 #include "cli/export_args.h"
 #include "cli/json_lines.h"
+#include "cli/keep_top.h"
 #include "cli/messages.h"
 #include "cli/options.h"
 #include "cli/output_format.h"
@@ -35,7 +36,7 @@ namespace {
 void salvage_usage(FILE* out) {
   std::fprintf(out,
                "usage: rorezivi-cli salvage FILE -o GOOD.zo [--render OUT [view options]]\n"
-               "       rorezivi-cli salvage FILE|DIR... -d OUTDIR [-j N] [--json]\n"
+               "       rorezivi-cli salvage FILE|DIR... -d OUTDIR [-j N] [--json] [--keep-top]\n"
                "\n"
                "Writes to GOOD.zo the largest valid picture that FILE (- for standard input)\n"
                "still holds: its header (made sound, and said how, when it is not) and its\n"
@@ -57,6 +58,8 @@ void salvage_usage(FILE* out) {
                "  --json                with -d: one JSON object per input on standard\n"
                "                        output: input, output, status and fault (see\n"
                "                        rorezivi-cli(1)), and no lines of faults\n"
+               "  --keep-top            with -d: each DIR's pictures below OUTDIR/NAME, NAME\n"
+               "                        the last part of DIR's path, as render -d does\n"
                "  -q, --quiet           tell nothing but usage errors: only the exit status\n"
                "                        tells\n"
                "  --render OUT          also paint the rescued picture into OUT as\n"
@@ -182,7 +185,9 @@ std::string output_name(const std::string& outdir, const std::string& relative) 
 }
 
 int salvage_collection(const std::vector<const char*>& inputs, const std::string& outdir,
-                       int workers, bool json, bool quiet) {
+                       int workers, bool json, bool quiet, bool keep_top) {
+  std::vector<std::string> kept;
+  if (keep_top && !keep_top_names("salvage", inputs, &kept)) return kExitUsage;
   const std::vector<CollectionEntry> entries = collect_pictures(inputs, outdir);
   std::vector<std::string> outputs(entries.size());
   for (size_t i = 0; i < entries.size(); ++i) {
@@ -191,7 +196,7 @@ int salvage_collection(const std::vector<const char*>& inputs, const std::string
       complain_try_help("salvage", "standard input has no name to write it under; use -o");
       return kExitUsage;
     }
-    outputs[i] = output_name(outdir, entries[i].relative);
+    outputs[i] = output_name(outdir, output_relative(entries[i], kept));
   }
   OutputPlan plan;
   if (!plan_outputs("salvage", "salvaged", outdir, entries, outputs, &plan)) return kExitUsage;
@@ -238,13 +243,14 @@ int cli_salvage(int argc, char** argv) {
   const char* render_to = nullptr;
   ExportArgs e;
   int workers = usable_cores();
-  bool quiet = false, json = false;
+  bool quiet = false, json = false, keep_top = false;
   std::vector<Option> options = {
       {"-o", "--output", opt::text(&output), "needs a file name"},
       {"-d", nullptr, opt::path(&outdir), "needs a folder name"},
       jobs_option(&workers),
       {"-q", "--quiet", opt::flag(&quiet)},
       {nullptr, "--json", opt::flag(&json)},
+      {nullptr, "--keep-top", opt::flag(&keep_top)},
       {nullptr, "--render", opt::text(&render_to), "needs a file name"},
   };
   add_export_rows(options, &e);
@@ -255,13 +261,14 @@ int cli_salvage(int argc, char** argv) {
   std::string why;
   if (!finish_export_args(&e, &why)) return complain_try_help("salvage", "%s", why.c_str());
   if (json && !outdir) return complain_try_help("salvage", "--json goes with -d OUTDIR");
+  if (keep_top && !outdir) return complain_try_help("salvage", "--keep-top goes with -d OUTDIR");
   if (quiet) be_quiet();
   if (any_export_args(e) && !render_to)
     return complain_try_help("salvage", "the view and export options go with --render OUT");
   if (outdir) {
     if (output) return complain_try_help("salvage", "-o and -d do not go together");
     if (render_to) return complain_try_help("salvage", "--render goes with -o, not with -d");
-    return salvage_collection(names, outdir, workers, json, quiet);
+    return salvage_collection(names, outdir, workers, json, quiet, keep_top);
   }
   if (!output) return complain_try_help("salvage", "no output named (-o GOOD.zo or -d OUTDIR)");
   if (names.size() > 1)
