@@ -5,10 +5,11 @@
 // in one form for every command:
 //
 //   const Option options[] = {
-//       // short  long       value                            said when the value is missing
-//       {"-q",    "--quiet", opt::flag(&quiet)},
-//       {"-o",    "--output", opt::path(&out),               "needs a file name"},
-//       {nullptr, "--size",  opt::pair(&w, &h, 'x', 1, 8192), "needs WxH", "wants WxH, 1..8192"},
+//       // short  long        value                            said when the value is missing
+//       {"-q",    "--quiet",  opt::flag(&quiet)},
+//       {"-o",    "--output", opt::path(&out),               to_translate("needs a file name")},
+//       {nullptr, "--size",   opt::pair(&w, &h, 'x', 1, 8192), to_translate("needs WxH"),
+//        to_translate("wants WxH, 1..8192")},
 //   };
 //
 // The forms people type are all read: "--size 640x480" and "--size=640x480"; "-j 4" and
