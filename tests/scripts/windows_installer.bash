@@ -114,6 +114,11 @@ check_on_path() {
   fi
 }
 
+# The prefix is kept between runs: what a failed run left installed is taken out first.
+for left in $(products | cut -d' ' -f1); do
+  echo "note: installer: removing $left, left installed by an earlier run"
+  timeout 120 wine msiexec /x "$left" /qn >>"$WORK/msi.log" 2>&1
+done
 [ ! -e "$installed" ] || die "installer: $installed is there before the install"
 clean_path
 path_before=$(path_entries)
