@@ -38,7 +38,7 @@ done
 # COM makes the provider from the registered DLL alone: the test leaves the keys as they are.
 if RZ_THUMBNAILS_REGISTERED=1 timeout 120 wine "$WIN/test_thumbnail_provider.exe" \
     >"$WORK/registered.log" 2>&1 </dev/null; then
-  ok "regsvr32: the COM client gets its thumbnails from the registered DLL: $(grep -o 'PASSED  \] [0-9]* tests\?' "$WORK/registered.log" | tr -d ']' | head -1)"
+  ok "regsvr32: the COM client gets its thumbnails from the registered DLL: $(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\?.*/\1 cases/p' "$WORK/registered.log" | head -1)"
 else
   grep -E 'FAILED|Failure|error' "$WORK/registered.log" | head -10
   fail "regsvr32: the COM client test failed through the registered DLL (log: $WORK/registered.log)"
