@@ -45,11 +45,12 @@ shows_render() {
   return 1
 }
 
-# window_of CLASS: the first visible window of that class (WM_CLASS), waiting at most 15 s.
+# window_of NAME: the first visible window of that instance name (the first of WM_CLASS),
+# waiting at most 15 s.
 window_of() {
   local i id
   for i in $(seq 150); do
-    id=$(xdotool search --onlyvisible --class "$1" 2>/dev/null | head -1)
+    id=$(xdotool search --onlyvisible --classname "$1" 2>/dev/null | head -1)
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.1
   done
@@ -83,5 +84,43 @@ geeqie_settings() {
         </color_profiles>
     </global>
 </gq>
+EOF
+}
+
+# x_resources TEXT: the X resources of our server (what xrdb would load), kept while the
+# test runs: an X server resets its root window when its last client leaves, so a client
+# that only watches the root window stays connected until the server ends.
+x_resources() {
+  xprop -root -spy >/dev/null 2>&1 &
+  RESOURCE_HOLDER=$!
+  sleep 0.2
+  xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$1" || die "could not set the X resources"
+}
+
+# Ristretto's settings (Xfce's settings store, read by xfconfd on the test's own bus): a
+# window large enough for a picture at 100 %, no thumbnail bar (whose thumbnails come from
+# another service), the image area painted in BORDER.
+ristretto_settings() {
+  local dir="$XDG_CONFIG_HOME/xfce4/xfconf/xfce-perchannel-xml" c channels=""
+  mkdir -p "$dir"
+  for c in "${BORDER:1:2}" "${BORDER:3:2}" "${BORDER:5:2}"; do
+    channels+="      <value type=\"double\" value=\"$(awk -v c=$((16#$c)) 'BEGIN { printf "%.10f", c / 255 }')\"/>
+"
+  done
+  cat >"$dir/ristretto.xml" <<EOF
+<?xml version="1.0" encoding="UTF-8"?>
+<channel name="ristretto" version="1.0">
+  <property name="window" type="empty">
+    <property name="width" type="uint" value="900"/>
+    <property name="height" type="uint" value="700"/>
+    <property name="thumbnails" type="empty">
+      <property name="show" type="bool" value="false"/>
+    </property>
+    <property name="bgcolor-override" type="bool" value="true"/>
+    <property name="bgcolor" type="array">
+$channels      <value type="double" value="1"/>
+    </property>
+  </property>
+</channel>
 EOF
 }

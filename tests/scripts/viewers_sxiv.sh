@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# nsxiv and sxiv, the viewers over imlib2, open ZO pictures through our imlib2 loader in a
+# real window under Xvfb: a picture shown at 100 % has the pixels of the tool's proportional
+# render, one named without the suffix too (imlib2 asks every loader), and in the thumbnail
+# mode (-t) a picture's cell holds its thumbnail, close to the render scaled down.
+source "$(dirname "$0")/lib.bash"
+source "$(dirname "$0")/desktop_clients.bash"
+source "$(dirname "$0")/viewers.bash"
+skip_if_sanitized
+[ -f "$BUILD/loaders/imlib2/zo.so" ] || { echo "SKIP: no imlib2 loader built (libimlib2-dev missing)"; exit 0; }
+skip_without "nsxiv" nsxiv
+skip_without "sxiv" sxiv
+require_tools xprop
+private_home
+make_imlib2_loaders
+export IMLIB2_LOADER_PATH="$IMLIB2_LOADERS"
+start_x 1024x768
+x_resources "Nsxiv.window.background: $BORDER
+Sxiv.background: $BORDER"
+
+mkdir -p "$WORK/pictures"
+cp "$SRC/examples/vga_showcase.zo" "$SRC/examples/ega_roses.zo" "$WORK/pictures/"
+cp "$SRC/examples/cga_star.zo" "$WORK/pictures/cga_star"
+for s in vga_showcase ega_roses cga_star; do
+  render_expected "$SRC/examples/$s.zo" 640x480 "$WORK/expect-$s.png"
+done
+
+# viewer VIEWER NAME ARGS...: starts the viewer (its window's class NAME), sets VIEWER_WID.
+viewer() {
+  local program=$1 name=$2
+  shift 2
+  "$program" -b -N "$name" "$@" >"$WORK/$name.log" 2>&1 &
+  CLIENT_PID=$!
+  VIEWER_WID=$(window_of "^$name\$") || { fail "$program showed no window: $(head -c 300 "$WORK/$name.log")"; return 1; }
+}
+
+# One picture at 100 % in a window larger than it.
+while read -r program file sample; do
+  viewer "$program" "rz-$program-$sample" -z 100 -g 720x560+0+0 "$WORK/pictures/$file" || continue
+  shows_render "$program $file" "$VIEWER_WID" "$WORK/expect-$sample.png" && ok "$program shows $file as the render"
+  kill "$CLIENT_PID" 2>/dev/null
+done <<'CASES'
+nsxiv vga_showcase.zo vga_showcase
+nsxiv cga_star cga_star
+sxiv ega_roses.zo ega_roses
+sxiv cga_star cga_star
+CASES
+
+# The thumbnail mode over two pictures, the first selected (framed): the other cell, the
+# last of the row, is its thumbnail alone, 128 x 96 (the viewers' thumbnail size, 128,
+# fitted to 4:3). imlib2's scaling is not ImageMagick's, so it is compared closely with the
+# render scaled down; the other picture's, compared the same way, is far from it.
+for program in nsxiv sxiv; do
+  rm -rf "$XDG_CACHE_HOME"
+  viewer "$program" "rz-$program-thumbs" -t -g 640x480+0+0 "$WORK/pictures/ega_roses.zo" "$WORK/pictures/vga_showcase.zo" || continue
+  d=- size=-
+  for i in $(seq 30); do
+    shot "$VIEWER_WID" "$WORK/thumbs.png"
+    # The box of everything not the background: the framed cell, then the plain one.
+    read -r w h x y < <("$CONVERT" "$WORK/thumbs.png" -bordercolor "$BORDER" -border 1 -trim \
+      -format '%w %h %X %Y\n' info: | tr -d '+')
+    if [ "$w" -ge 128 ]; then
+      "$CONVERT" "$WORK/thumbs.png" -crop "128x$h+$((x - 1 + w - 128))+$((y - 1))" +repage \
+        -bordercolor "$BORDER" -border 1 -trim +repage "$WORK/thumb.png"
+      size=$("$CONVERT" "$WORK/thumb.png" -format '%wx%h' info:)
+      [ "$size" = 128x96 ] && break
+    fi
+    sleep 0.2
+  done
+  kill "$CLIENT_PID" 2>/dev/null
+  [ "$size" = 128x96 ] || { fail "$program -t: no 128 x 96 thumbnail in the last cell (found $size)"; continue; }
+  for s in vga_showcase ega_roses; do
+    "$CONVERT" "$WORK/expect-$s.png" -filter triangle -resize 128x96 "$WORK/small-$s.png"
+  done
+  near=$("$COMPARE" -metric RMSE "$WORK/thumb.png" "$WORK/small-vga_showcase.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/')
+  far=$("$COMPARE" -metric RMSE "$WORK/thumb.png" "$WORK/small-ega_roses.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/')
+  if awk -v n="$near" -v f="$far" 'BEGIN { exit !(n < 0.05 && f > 0.15) }'; then
+    ok "$program -t: the thumbnail is the render scaled down (RMSE $near; the other picture's $far)"
+  else
+    cp "$WORK/thumb.png" "$WORK/thumb-$program.png"
+    fail "$program -t: the thumbnail is off the render scaled down: RMSE $near (under 0.05 wanted), the other picture's $far"
+  fi
+done
+kill "$RESOURCE_HOLDER" 2>/dev/null
+finish
