@@ -22,7 +22,7 @@ picture_shown() {
   local area
   shot "$1" "$WORK/window.png"
   area=$("$CONVERT" "$WORK/window.png" -fill black +opaque "$BORDER" -fill white -opaque "$BORDER" \
-    -format '%@' info:)
+    -format '%@' info: 2>/dev/null)
   case "$area" in 0x0* | "") return 1 ;; esac
   "$CONVERT" "$WORK/window.png" -crop "$area" +repage -bordercolor "$BORDER" -border 1 -trim +repage "$2"
 }

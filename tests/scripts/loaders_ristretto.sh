@@ -2,7 +2,8 @@
 # Ristretto, Xfce's image viewer, takes a file's type from libmagic alone and then loads it
 # through gdk-pixbuf: with our magic named by MAGIC, or in the user's ~/.magic.mgc, it shows
 # a ZO picture at 100 % with the pixels of the tool's proportional render; without our magic
-# it calls the file's type unsupported, our file type and loader notwithstanding.
+# it calls the file's type unsupported, our file type and loader notwithstanding, and so it
+# does with our magic but without our loader.
 source "$(dirname "$0")/lib.bash"
 source "$(dirname "$0")/desktop_clients.bash"
 source "$(dirname "$0")/viewers.bash"
@@ -15,8 +16,12 @@ MAGIC_FILE="$BUILD/magic/rorezivi.mgc"
 make_zo_data
 make_pixbuf_cache
 private_home
-export XDG_DATA_HOME="$ZO_DATA" GDK_PIXBUF_MODULE_FILE="$WORK/loaders.cache"
-unset MAGIC
+export XDG_DATA_HOME="$ZO_DATA"
+unset MAGIC GDK_PIXBUF_MODULE_FILE
+# The system's loaders alone.
+# shellcheck disable=SC2046
+"$PIXBUF_QUERY" $(ls "$(pkg-config --variable=gdk_pixbuf_moduledir gdk-pixbuf-2.0)"/*.so) \
+  >"$WORK/system.cache" 2>/dev/null || die "gdk-pixbuf-query-loaders"
 start_x 1024x768
 
 # Each picture alone in its folder: Ristretto opens the folder of the file it is given.
@@ -25,13 +30,14 @@ while read -r how sample outcome; do
   cp "$SRC/examples/$sample.zo" "$WORK/$how/"
   rm -f "$HOME/.magic.mgc"
   ristretto_settings
-  magic=
+  vars=(GDK_PIXBUF_MODULE_FILE="$WORK/loaders.cache")
   case "$how" in
-    magic-variable) magic="$MAGIC_FILE:/etc/magic:/usr/share/misc/magic" ;;
+    magic-variable) vars+=(MAGIC="$MAGIC_FILE:/etc/magic:/usr/share/misc/magic") ;;
     home-magic) cp "$MAGIC_FILE" "$HOME/.magic.mgc" ;;
+    no-loader) vars=(GDK_PIXBUF_MODULE_FILE="$WORK/system.cache" MAGIC="$MAGIC_FILE:/etc/magic:/usr/share/misc/magic") ;;
   esac
   # Its own session bus, on which xfconfd starts to serve the settings.
-  ${magic:+env MAGIC="$magic"} dbus-run-session -- bash -c 'echo $$ >"$1"; exec ristretto "$2"' _ \
+  env "${vars[@]}" dbus-run-session -- bash -c 'echo $$ >"$1"; exec ristretto "$2"' _ \
     "$WORK/$how/pid" "$WORK/$how/$sample.zo" >"$WORK/$how/log" 2>&1 &
   if ! wid=$(window_of '^ristretto$'); then
     fail "$how: Ristretto showed no window: $(head -c 300 "$WORK/$how/log")"
@@ -52,5 +58,6 @@ done <<'CASES'
 magic-variable vga_showcase shows
 home-magic ega_roses shows
 none cga_star refuses
+no-loader vga_showcase refuses
 CASES
 finish
