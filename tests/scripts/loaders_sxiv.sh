@@ -2,7 +2,9 @@
 # nsxiv and sxiv, the viewers over imlib2, open ZO pictures through our imlib2 loader in a
 # real window under Xvfb: a picture shown at 100 % has the pixels of the tool's proportional
 # render, one named without the suffix too (imlib2 asks every loader), and in the thumbnail
-# mode (-t) a picture's cell holds its thumbnail, close to the render scaled down.
+# mode (-t) a picture's cell holds its thumbnail, close to the render scaled down. Damaged
+# and hostile files are refused in our loader's words, and the next picture shown; given
+# only such files, the viewers end.
 source "$(dirname "$0")/lib.bash"
 source "$(dirname "$0")/desktop_clients.bash"
 source "$(dirname "$0")/viewers.bash"
@@ -46,6 +48,21 @@ sxiv ega_roses.zo ega_roses
 sxiv cga_star cga_star
 CASES
 
+# Refused files before a picture: our words for each, then the picture; refused files alone:
+# the viewer ends in time, having nothing to show.
+make_refused_pictures "$WORK/pictures"
+for program in nsxiv sxiv; do
+  viewer "$program" "rz-$program-refused" -z 100 -g 720x560+0+0 "$WORK/pictures/zero-word.zo" \
+    "$WORK/pictures/many.zo" "$WORK/pictures/vga_showcase.zo" || continue
+  shows_render "$program after refused files" "$VIEWER_WID" "$WORK/expect-vga_showcase.png" &&
+    ok "$program shows vga_showcase.zo after refusing the others"
+  kill "$CLIENT_PID" 2>/dev/null
+  contains "$WORK/rz-$program-refused.log" "zo loader: $WORK/pictures/zero-word.zo: not a valid ZO picture: the first word of the command at offset 3 is 0" "$program"
+  contains "$WORK/rz-$program-refused.log" "zo loader: $WORK/pictures/many.zo: more than 500000 commands (500002)" "$program"
+  expect 1 "$program over refused files alone" timeout 20 "$program" -b "$WORK/pictures/zero-word.zo" "$WORK/pictures/many.zo"
+  contains "$WORK/err" "no more files to display" "$program over refused files alone"
+done
+
 # The thumbnail mode over two pictures, the first selected (framed): the other cell, the
 # last of the row, is its thumbnail alone, 128 x 96 (the viewers' thumbnail size, 128,
 # fitted to 4:3). imlib2's scaling is not ImageMagick's, so it is compared closely with the
@@ -53,7 +70,7 @@ CASES
 for program in nsxiv sxiv; do
   rm -rf "$XDG_CACHE_HOME"
   viewer "$program" "rz-$program-thumbs" -t -g 640x480+0+0 "$WORK/pictures/ega_roses.zo" "$WORK/pictures/vga_showcase.zo" || continue
-  d=- size=-
+  size=-
   for i in $(seq 30); do
     shot "$VIEWER_WID" "$WORK/thumbs.png"
     # The box of everything not the background: the framed cell, then the plain one.
