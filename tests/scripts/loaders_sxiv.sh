@@ -2,7 +2,8 @@
 # nsxiv and sxiv, the viewers over imlib2, open ZO pictures through our imlib2 loader in a
 # real window under Xvfb: a picture shown at 100 % has the pixels of the tool's proportional
 # render, one named without the suffix too (imlib2 asks every loader), and in the thumbnail
-# mode (-t) a picture's cell holds its thumbnail, close to the render scaled down. Damaged
+# mode (-t) a picture's cell holds its thumbnail: imlib2's own scaling of the loader's
+# image, pixel for pixel, and close to the render scaled down. Damaged
 # and hostile files are refused in our loader's words, and the next picture shown; given
 # only such files, the viewers end.
 source "$(dirname "$0")/lib.bash"
@@ -63,10 +64,46 @@ for program in nsxiv sxiv; do
   contains "$WORK/err" "no more files to display" "$program over refused files alone"
 done
 
+# What the viewers make of a picture for their thumbnail mode, with imlib2: the picture
+# loaded through the loaders on IMLIB2_LOADER_PATH, scaled with anti-aliasing to each size
+# in turn. scale IN OUT.png WxH...
+cat >"$WORK/scale.c" <<'C'
+#include <Imlib2.h>
+#include <stdio.h>
+int main(int argc, char** argv) {
+  Imlib_Image image = imlib_load_image(argv[1]);
+  if (!image) return 1;
+  imlib_context_set_anti_alias(1);
+  for (int i = 3; i < argc; ++i) {
+    int w, h;
+    if (sscanf(argv[i], "%dx%d", &w, &h) != 2) return 2;
+    imlib_context_set_image(image);
+    Imlib_Image smaller = imlib_create_cropped_scaled_image(
+        0, 0, imlib_image_get_width(), imlib_image_get_height(), w, h);
+    imlib_free_image();
+    image = smaller;
+  }
+  imlib_context_set_image(image);
+  imlib_image_set_format("png");
+  imlib_save_image(argv[2]);
+  return 0;
+}
+C
+# shellcheck disable=SC2046
+cc -o "$WORK/scale" "$WORK/scale.c" $(pkg-config --cflags --libs imlib2) 2>"$WORK/cc.err" ||
+  die "the imlib2 scaler does not build: $(head -c 300 "$WORK/cc.err")"
+
 # The thumbnail mode over two pictures, the first selected (framed): the other cell, the
 # last of the row, is its thumbnail alone, 128 x 96 (the viewers' thumbnail size, 128,
-# fitted to 4:3). imlib2's scaling is not ImageMagick's, so it is compared closely with the
-# render scaled down; the other picture's, compared the same way, is far from it.
+# fitted to 4:3). The viewers scale a picture to their largest thumbnail size, 160 (the one
+# they keep in their cache), and that to the size shown: the cell is imlib2's scaling of the
+# loader's image the same way. Only our loader is on the path here, so that no cached
+# thumbnail (saved as JPEG) comes between. imlib2's scaling is not ImageMagick's: the cell
+# is compared closely with the render scaled down, and the other picture's, compared the
+# same way, is far from it.
+export IMLIB2_LOADER_PATH="$BUILD/loaders/imlib2"
+IMLIB2_LOADER_PATH="$IMLIB2_LOADERS" "$WORK/scale" "$WORK/pictures/vga_showcase.zo" "$WORK/imlib2-thumb.png" 160x120 128x96 ||
+  die "imlib2 did not scale vga_showcase.zo"
 for program in nsxiv sxiv; do
   rm -rf "$XDG_CACHE_HOME"
   viewer "$program" "rz-$program-thumbs" -t -g 640x480+0+0 "$WORK/pictures/ega_roses.zo" "$WORK/pictures/vga_showcase.zo" || continue
@@ -86,6 +123,9 @@ for program in nsxiv sxiv; do
   done
   kill "$CLIENT_PID" 2>/dev/null
   [ "$size" = 128x96 ] || { fail "$program -t: no 128 x 96 thumbnail in the last cell (found $size)"; continue; }
+  d=$(pixels_differ "$WORK/thumb.png" "$WORK/imlib2-thumb.png")
+  if [ "$d" = 0 ]; then ok "$program -t: the thumbnail is imlib2's scaling of the loader's image"
+  else fail "$program -t: $d pixels of the thumbnail differ from imlib2's scaling of the loader's image"; fi
   for s in vga_showcase ega_roses; do
     "$CONVERT" "$WORK/expect-$s.png" -filter triangle -resize 128x96 "$WORK/small-$s.png"
   done
