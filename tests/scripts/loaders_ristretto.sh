@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Ristretto, Xfce's image viewer, takes a file's type from libmagic alone and then loads it
 # through gdk-pixbuf: with our magic named by MAGIC, or in the user's ~/.magic.mgc, it shows
-# a ZO picture at 100 % with the pixels of the tool's proportional render; without our magic
+# a ZO picture (without our shared-mime-info type too) at 100 % with the pixels of the tool's proportional render; without our magic
 # it calls the file's type unsupported, our file type and loader notwithstanding, and so it
 # does with our magic but without our loader.
 source "$(dirname "$0")/lib.bash"
@@ -23,9 +23,17 @@ unset MAGIC GDK_PIXBUF_MODULE_FILE
 "$PIXBUF_QUERY" $(ls "$(pkg-config --variable=gdk_pixbuf_moduledir gdk-pixbuf-2.0)"/*.so) \
   >"$WORK/system.cache" 2>/dev/null || die "gdk-pixbuf-query-loaders"
 start_x 1024x768
+# A data folder without our type: GIO calls a picture application/octet-stream there, unless
+# the system has our type installed.
+mkdir -p "$WORK/no-data"
+gio_type=$(XDG_DATA_HOME="$WORK/no-data" gio info -a standard::content-type "$SRC/examples/cga_frames.zo" 2>/dev/null | sed -n 's/.*content-type: //p')
 
 # Each picture alone in its folder: Ristretto opens the folder of the file it is given.
 while read -r how sample outcome; do
+  if [ "$how" = no-mime-type ] && [ "$gio_type" = image/x-zo ]; then
+    echo "note: the system knows image/x-zo itself; Ristretto without our data folder not run"
+    continue
+  fi
   mkdir -p "$WORK/$how"
   cp "$SRC/examples/$sample.zo" "$WORK/$how/"
   rm -f "$HOME/.magic.mgc"
@@ -34,6 +42,7 @@ while read -r how sample outcome; do
   case "$how" in
     magic-variable) vars+=(MAGIC="$MAGIC_FILE:/etc/magic:/usr/share/misc/magic") ;;
     home-magic) cp "$MAGIC_FILE" "$HOME/.magic.mgc" ;;
+    no-mime-type) vars+=(MAGIC="$MAGIC_FILE:/etc/magic:/usr/share/misc/magic" XDG_DATA_HOME="$WORK/no-data") ;;
     no-loader) vars=(GDK_PIXBUF_MODULE_FILE="$WORK/system.cache" MAGIC="$MAGIC_FILE:/etc/magic:/usr/share/misc/magic") ;;
   esac
   # Its own session bus, on which xfconfd starts to serve the settings.
@@ -57,6 +66,7 @@ while read -r how sample outcome; do
 done <<'CASES'
 magic-variable vga_showcase shows
 home-magic ega_roses shows
+no-mime-type cga_frames shows
 none cga_star refuses
 no-loader vga_showcase refuses
 CASES
