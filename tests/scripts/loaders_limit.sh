@@ -52,9 +52,9 @@ if [ "${size:-}" != 2048x1536 ]; then
   fail "gdk-pixbuf at 2048: ${size:-refused}: $(head -c 300 "$WORK/err")"
 else
   d=$(pixels_differ "$WORK/pixbuf.png" "$WORK/expect-2048.png")
-  [ "$d" = 0 ] || fail "gdk-pixbuf at 2048: $d pixels differ from the render"
-  [ "$took" -le "$SLACK_MS" ] || fail "gdk-pixbuf at 2048: $took ms"
-  ok "gdk-pixbuf loads the picture at the limit at 2048 x 1536 in $took ms"
+  if [ "$d" != 0 ]; then fail "gdk-pixbuf at 2048: $d pixels differ from the render"
+  elif [ "$took" -gt "$SLACK_MS" ]; then fail "gdk-pixbuf at 2048: $took ms"
+  else ok "gdk-pixbuf loads the picture at the limit at 2048 x 1536 in $took ms"; fi
 fi
 
 start_x 1024x768

@@ -2,10 +2,10 @@
 # nsxiv and sxiv, the viewers over imlib2, open ZO pictures through our imlib2 loader in a
 # real window under Xvfb: a picture shown at 100 % has the pixels of the tool's proportional
 # render, one named without the suffix too (imlib2 asks every loader), and in the thumbnail
-# mode (-t) a picture's cell holds its thumbnail: imlib2's own scaling of the loader's
-# image, pixel for pixel, and close to the render scaled down. Damaged
-# and hostile files are refused in our loader's words, and the next picture shown; given
-# only such files, the viewers end.
+# mode (-t) a picture's cell holds its thumbnail: imlib2's own scaling of the loader's image,
+# pixel for pixel, and close to the render scaled down. Damaged and hostile files are
+# refused in our loader's words, and the next picture shown; given only such files, the
+# viewers end.
 source "$(dirname "$0")/lib.bash"
 source "$(dirname "$0")/desktop_clients.bash"
 source "$(dirname "$0")/viewers.bash"
@@ -104,6 +104,9 @@ cc -o "$WORK/scale" "$WORK/scale.c" $(pkg-config --cflags --libs imlib2) 2>"$WOR
 export IMLIB2_LOADER_PATH="$BUILD/loaders/imlib2"
 IMLIB2_LOADER_PATH="$IMLIB2_LOADERS" "$WORK/scale" "$WORK/pictures/vga_showcase.zo" "$WORK/imlib2-thumb.png" 160x120 128x96 ||
   die "imlib2 did not scale vga_showcase.zo"
+for s in vga_showcase ega_roses; do
+  "$CONVERT" "$WORK/expect-$s.png" -filter triangle -resize 128x96 "$WORK/small-$s.png"
+done
 for program in nsxiv sxiv; do
   rm -rf "$XDG_CACHE_HOME"
   viewer "$program" "rz-$program-thumbs" -t -g 640x480+0+0 "$WORK/pictures/ega_roses.zo" "$WORK/pictures/vga_showcase.zo" || continue
@@ -113,7 +116,7 @@ for program in nsxiv sxiv; do
     # The box of everything not the background: the framed cell, then the plain one.
     read -r w h x y < <("$CONVERT" "$WORK/thumbs.png" -bordercolor "$BORDER" -border 1 -trim \
       -format '%w %h %X %Y\n' info: | tr -d '+')
-    if [ "$w" -ge 128 ]; then
+    if [ "${w:-0}" -ge 128 ]; then
       "$CONVERT" "$WORK/thumbs.png" -crop "128x$h+$((x - 1 + w - 128))+$((y - 1))" +repage \
         -bordercolor "$BORDER" -border 1 -trim +repage "$WORK/thumb.png"
       size=$("$CONVERT" "$WORK/thumb.png" -format '%wx%h' info:)
@@ -126,9 +129,6 @@ for program in nsxiv sxiv; do
   d=$(pixels_differ "$WORK/thumb.png" "$WORK/imlib2-thumb.png")
   if [ "$d" = 0 ]; then ok "$program -t: the thumbnail is imlib2's scaling of the loader's image"
   else fail "$program -t: $d pixels of the thumbnail differ from imlib2's scaling of the loader's image"; fi
-  for s in vga_showcase ega_roses; do
-    "$CONVERT" "$WORK/expect-$s.png" -filter triangle -resize 128x96 "$WORK/small-$s.png"
-  done
   near=$("$COMPARE" -metric RMSE "$WORK/thumb.png" "$WORK/small-vga_showcase.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/')
   far=$("$COMPARE" -metric RMSE "$WORK/thumb.png" "$WORK/small-ega_roses.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/')
   if awk -v n="$near" -v f="$far" 'BEGIN { exit !(n < 0.05 && f > 0.15) }'; then
