@@ -153,6 +153,32 @@
     c.putImageData(img, 0, 0);
   }
 
+  // The toolbar's choice of language: the browser's, or one of the catalogues' languages,
+  // each named in itself. Another choice loads the page anew with it as ?lang= (the rest
+  // of the address kept), so that the program starts in it.
+  (function languageChoice() {
+    const choice = $('language');
+    const named = (code) => {
+      try {
+        const name = new Intl.DisplayNames([code.replace('_', '-')], { type: 'language' }).of(code.replace('_', '-'));
+        return name.charAt(0).toLocaleUpperCase(code.replace('_', '-')) + name.slice(1);
+      } catch (e) { return code; }
+    };
+    for (const code of Object.keys(TEXTS).sort()) {
+      const o = new Option(named(code), code);
+      o.lang = code.replace('_', '-');
+      choice.append(o);
+    }
+    const asked = (params.get('lang') || '').replace(/-/g, '_');
+    choice.value = [asked, asked.split('_')[0]].find((n) => n && Object.hasOwn(TEXTS, n)) || '';
+    choice.addEventListener('change', () => {
+      const q = new URLSearchParams(location.search);
+      if (choice.value) q.set('lang', choice.value); else q.delete('lang');
+      const search = q.toString().replace(/%2F/gi, '/').replace(/=(&|$)/g, '$1');
+      location.assign(location.pathname + (search ? '?' + search : '') + location.hash);
+    });
+  })();
+
   // ---- the menu bar and its popups ---------------------------------------------------------
   // The bar is a menu bar for assistive technology too: its items take the focus in turn
   // (Tab reaches the one that had it last, the arrows move along), and an open popup's

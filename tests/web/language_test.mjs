@@ -2,7 +2,8 @@
 // is left in any text shown or name given (the toolbar, the open dialog and its messages,
 // a menu, a box, the end of the program), axe-core finds nothing in English either, and the
 // picture is the same pixels in both languages; by default the page is index.html's own
-// Russian; and the page and the program choose the same language for the same browser.
+// Russian; the toolbar's choice loads the page in another language; and the page and the
+// program choose the same language for the same browser.
 //   node language_test.mjs PAGE_DIR RORZIVI_CLI WORK_DIR
 import fs from 'node:fs';
 import path from 'node:path';
@@ -66,28 +67,33 @@ async function until(what, cond) {
 
 // Every text the page shows and every name it gives: the text of each rendered element,
 // the accessible names and descriptions in attributes, the document's title and
-// description, each option of a list (shown when it opens).
+// description, each option of a list (shown when it opens); each with the language it is
+// marked as being in.
 const shownTexts = (t) => t.inPage(() => {
   const found = [];
   const shown = (e) => e.checkVisibility ? e.checkVisibility() : !!e.offsetParent;
   const walk = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
   for (let n = walk.nextNode(); n; n = walk.nextNode()) {
     const e = n.parentElement;
-    if (n.data.trim() && !e.closest('noscript, script') && (shown(e) || e.closest('select'))) found.push({ where: e.id || e.className || e.tagName, text: n.data.trim() });
+    if (n.data.trim() && !e.closest('noscript, script') && (shown(e) || e.closest('select'))) found.push({ where: e.id || e.className || e.tagName, text: n.data.trim(), lang: e.closest('[lang]').lang });
   }
   for (const e of document.querySelectorAll('[aria-label], [title], [alt], [placeholder]')) {
     if (!shown(e) && e.id !== 'file-input') continue;
     for (const a of ['aria-label', 'title', 'alt', 'placeholder']) {
-      if (e.hasAttribute(a)) found.push({ where: `${e.id || e.tagName}@${a}`, text: e.getAttribute(a) });
+      if (e.hasAttribute(a)) found.push({ where: `${e.id || e.tagName}@${a}`, text: e.getAttribute(a), lang: e.closest('[lang]').lang });
     }
   }
-  found.push({ where: 'title', text: document.title });
+  const lang = document.documentElement.lang;
+  found.push({ where: 'title', text: document.title, lang });
   for (const m of document.querySelectorAll('meta[name=description], meta[property="og:description"]')) {
-    found.push({ where: m.getAttribute('name') || m.getAttribute('property'), text: m.content });
+    found.push({ where: m.getAttribute('name') || m.getAttribute('property'), text: m.content, lang });
   }
   return found;
 });
 const cyrillic = (texts) => texts.filter((x) => /\p{Script=Cyrillic}/u.test(x.text));
+// The one text of the English page in another language, marked as such: the toolbar's
+// Russian named in Russian.
+const ownNames = [{ where: 'OPTION', text: 'Русский', lang: 'ru' }];
 
 const axeSource = fs.readFileSync(path.join(here, 'node_modules', 'axe-core', 'axe.min.js'), 'utf8');
 async function axe(t, what) {
@@ -103,14 +109,17 @@ async function axe(t, what) {
 // ---- ?lang=en: the page's every text and name in English ------------------------------------
 const en = await tab(['ru-RU', 'ru']);
 const english = async (what) => {
-  const left = cyrillic(await shownTexts(en));
+  const texts = await shownTexts(en);
+  const left = cyrillic(texts.filter((x) => x.lang === 'en'));
   check(left.length === 0, `?lang=en, ${what}: no Cyrillic shown${left.length ? ' (' + JSON.stringify(left.slice(0, 6)) + ')' : ''}`);
+  const others = texts.filter((x) => x.lang !== 'en');
+  check(JSON.stringify(others) === JSON.stringify(ownNames), `?lang=en, ${what}: in another language only ${JSON.stringify(others)}`);
 };
 {
   await en.load('?lang=en&size=640x480');
   check(await en.inPage(() => document.documentElement.lang) === 'en', '?lang=en: the document is in English');
   const toolbar = await en.inPage(() => ({ menu: document.getElementById('menu-button').getAttribute('aria-label'),
-    size: document.getElementById('size-label').firstChild.data.trim(), ended: document.getElementById('restart').textContent }));
+    size: document.getElementById('size-text').textContent, ended: document.getElementById('restart').textContent }));
   check(JSON.stringify(toolbar) === JSON.stringify({ menu: 'Menu', size: 'Window size', ended: 'Start again' }),
     `?lang=en: the toolbar from po/en.po (${JSON.stringify(toolbar)})`);
   await english('idle');
@@ -182,6 +191,31 @@ const english = async (what) => {
   await ru.p.close();
 }
 await en.p.close();
+
+// ---- the toolbar's choice: the page anew in the language chosen, the address kept ----------
+{
+  const t = await tab(['ru-RU', 'ru']);
+  await t.load('?size=640x480');
+  const choice = () => t.inPage(() => ({ value: document.getElementById('language').value, search: location.search,
+    options: [...document.getElementById('language').options].map((o) => [o.value, o.text]),
+    menu: document.getElementById('menu-button').getAttribute('aria-label'), bar: rorezivi.state().menu[0].text }));
+  let got = await choice();
+  check(JSON.stringify(got.options) === JSON.stringify([['', 'язык браузера'], ['en', 'English'], ['ru', 'Русский']]) && got.value === '',
+    `the toolbar's languages, each named in itself, the browser's chosen: ${JSON.stringify(got.options)} ${got.value}`);
+  const choose = async (value) => {
+    await within(T, 'choosing a language', Promise.all([t.p.waitForNavigation(), t.p.select('#language', value)]));
+    await t.inPage(() => rorezivi.ready);
+    await t.idle();
+    return choice();
+  };
+  got = await choose('en');
+  check(got.search === '?size=640x480&lang=en' && got.value === 'en' && got.menu === 'Menu' && got.bar === 'File',
+    `English chosen in the toolbar: ${got.search}, page and program in English (${got.menu}, ${got.bar})`);
+  got = await choose('');
+  check(got.search === '?size=640x480' && got.value === '' && got.menu === 'Меню' && got.bar === 'Файл',
+    `the browser's language chosen again: ${got.search}, Russian (${got.menu}, ${got.bar})`);
+  await t.p.close();
+}
 
 // ---- the page and the program choose alike --------------------------------------------------
 {
