@@ -64,7 +64,7 @@
   // blanks squeezed, a text without a translation left as it is.
   (function translatePage() {
     if (!pageLanguage) return;
-    if (pageLanguage !== 'ru') document.documentElement.lang = pageLanguage.replace('_', '-');
+    document.documentElement.lang = pageLanguage.replace('_', '-');
     const lookUp = (text) => translation(text.trim().split(/\s+/).join(' '));
     const walk = document.createTreeWalker(document.documentElement, NodeFilter.SHOW_TEXT);
     for (let n = walk.nextNode(); n; n = walk.nextNode()) {
