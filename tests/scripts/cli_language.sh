@@ -171,7 +171,8 @@ done
 python3 "$SRC/scripts/make-pot" --check && ok "po/rorezivi.pot is what the sources give" \
   || fail "po/rorezivi.pot is stale"
 # Every message of the tool has its Russian: ru.po holds every entry of the template, and
-# none of the tool's is left empty or fuzzy (the viewer's are Russian already).
+# none of the tool's (those of src/ the viewer does not show) is left empty or fuzzy; the
+# viewer's and the web page's are Russian already.
 require_tools msgcmp msgattrib
 msgcmp --use-untranslated "$SRC/po/ru.po" "$SRC/po/rorezivi.pot" 2>"$WORK/msgcmp.err" &&
   ok "ru.po holds every text of the template" || fail "ru.po lags behind the template: $(head -5 "$WORK/msgcmp.err")"
@@ -179,7 +180,7 @@ for which in --untranslated --only-fuzzy; do
   msgattrib $which --no-obsolete "$SRC/po/ru.po" 2>/dev/null | python3 -c '
 import sys
 left = [b for b in sys.stdin.read().split("\n\n")
-        if "\nmsgid " in "\n" + b and "The viewer shows it" not in b and "\nmsgid \"\"\nmsgstr \"\"\n\"Project" not in "\n" + b]
+        if "\n#: src/" in "\n" + b and "The viewer shows it" not in b]
 print("\n\n".join(left)); sys.exit(1 if left else 0)' >"$WORK/left" &&
     ok "ru.po: no message of the tool $which" || fail "ru.po: messages of the tool $which: $(head -c 400 "$WORK/left")"
 done
