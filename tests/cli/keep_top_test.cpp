@@ -22,7 +22,7 @@ TEST(KeepTop, NameOfTheFolderNamed) {
   };
   const Case cases[] = {
       {"a bare name", "pics", "pics"},
-      {"the last part of a path", "a/b/pics", "pics"},
+      {"the last name in a path", "a/b/pics", "pics"},
       {"a trailing separator", "a/pics/", "pics"},
       {"several trailing separators", "a/pics///", "pics"},
       {"a name with blanks and Cyrillic", "a/мои рисунки", "мои рисунки"},

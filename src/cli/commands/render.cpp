@@ -71,7 +71,7 @@ void usage(FILE* out) {
           "  --shard K/N       with -d: paint only share K of N of the pictures, chosen\n"
           "                    by a hash of each path below its DIR, the same everywhere\n"
           "  --keep-top        with -d: each DIR's outputs below OUTDIR/NAME, NAME the\n"
-          "                    last part of DIR's path (two DIRs of one NAME are\n"
+          "                    last name in DIR's path (two DIRs of one NAME are\n"
           "                    refused); a FILE's stay in OUTDIR\n"
           "  --json            with -d: one JSON object per input on standard output, in\n"
           "                    path order: input, output, status and fault (see\n"

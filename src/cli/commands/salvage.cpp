@@ -62,7 +62,7 @@ void salvage_usage(FILE* out) {
           "                        output: input, output, status and fault (see\n"
           "                        rorezivi-cli(1)), and no lines of faults\n"
           "  --keep-top            with -d: each DIR's pictures below OUTDIR/NAME, NAME\n"
-          "                        the last part of DIR's path, as render -d does\n"
+          "                        the last name in DIR's path, as render -d does\n"
           "  -q, --quiet           tell nothing but usage errors: only the exit status\n"
           "                        tells\n"
           "  --render OUT          also paint the rescued picture into OUT as\n"
