@@ -98,6 +98,13 @@ endif()
 if(RZ_MAGICK_CODERS)
   list(GET RZ_MAGICK_CODERS 0 RZ_MAGICK_CODERS)
   set(dir ${CMAKE_BINARY_DIR}/loaders/imagemagick)
+  # A program that finds a format by content through MagickCore (vips) asks only the coders
+  # of the first folder holding ImageMagick's magick.la, its links followed: the build's
+  # folder holds copies of the system's libtool files (which name the coders in their own
+  # folder) beside ours, so that MAGICK_CODER_MODULE_PATH naming it finds them all.
+  file(GLOB system_coders "${RZ_MAGICK_CODERS}/*.la")
+  list(FILTER system_coders EXCLUDE REGEX "/zo\\.la$")
+  file(COPY ${system_coders} DESTINATION ${dir})
   add_library(rorezivi-magick-zo MODULE src/loaders/imagemagick/zo_magick_coder.cpp)
   set_target_properties(rorezivi-magick-zo PROPERTIES OUTPUT_NAME zo PREFIX ""
     CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON LIBRARY_OUTPUT_DIRECTORY ${dir})

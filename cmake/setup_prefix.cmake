@@ -125,10 +125,22 @@ elseif(RZ_PART STREQUAL "rorezivi-imlib2-loader")
 
 elseif(RZ_PART STREQUAL "rorezivi-imagemagick-coder")
   # MAGICK_CODER_MODULE_PATH takes the place of ImageMagick's own folder: both are named.
+  # A program that finds a format by content through MagickCore (vips) asks only the coders
+  # of the first folder holding ImageMagick's magick.la, its links followed: the prefix's
+  # folder gets copies of the system's libtool files, which name the coders in their folder.
   rz_absolute("${RZ_LOADER_DIR}" coder_dir)
   if(NOT staged AND NOT coder_dir STREQUAL RZ_SYSTEM_DIR)
     rz_absolute("${RZ_CONFIG_DIR}" config_dir)
-    rz_tell("# For ImageMagick (convert, identify, display) to read ZO pictures:")
+    file(GLOB system_coders "${RZ_SYSTEM_DIR}/*.la")
+    foreach(coder IN LISTS system_coders)
+      get_filename_component(name "${coder}" NAME)
+      if(NOT name STREQUAL "zo.la")
+        file(COPY "${coder}" DESTINATION "${coder_dir}")
+        list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${coder_dir}/${name}")
+      endif()
+    endforeach()
+    rz_tell("# For ImageMagick (convert, identify, display) and vips to read ZO pictures")
+    rz_tell("# (install again when the system's coders change):")
     rz_tell("export MAGICK_CODER_MODULE_PATH=\"${coder_dir}:${RZ_SYSTEM_DIR}\"")
     rz_tell("export MAGICK_CONFIGURE_PATH=\"${config_dir}\${MAGICK_CONFIGURE_PATH:+:\$MAGICK_CONFIGURE_PATH}\"")
   endif()
