@@ -131,6 +131,27 @@ else()
   message(STATUS "No ImageMagick coder: libmagickcore-6.q16-dev is not installed")
 endif()
 
+# GraphicsMagick (gm) as Debian builds it loads no modules: a delegate entry has it run
+# rorezivi-cli for a ZO picture, in a delegates.mgk of the rorezivi component (it needs the
+# tool, and no library of gm's) in the share folder of gm's version, which gm reads before
+# its own and which includes gm's own.
+find_program(RZ_GM gm)
+if(RZ_GM)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=MAGICK_CONFIGURE_PATH ${RZ_GM} convert -list delegate
+                  OUTPUT_VARIABLE gm_delegates ERROR_QUIET)
+  string(REGEX MATCH "Path: ([^\n]*/(GraphicsMagick-[^/]*)/config/delegates\\.mgk)" found "${gm_delegates}")
+endif()
+if(RZ_GM AND found)
+  install(CODE "set(RZ_PART graphicsmagick-delegate)
+    set(RZ_CONFIG_DIR \"${CMAKE_INSTALL_DATADIR}/${CMAKE_MATCH_2}/config\")
+    set(RZ_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
+    set(RZ_SYSTEM_DELEGATES \"${CMAKE_MATCH_1}\")
+    set(RZ_TEMPLATE \"${CMAKE_SOURCE_DIR}/data/graphicsmagick-delegates.mgk.in\")
+    include(\"${CMAKE_SOURCE_DIR}/cmake/setup_prefix.cmake\")" COMPONENT rorezivi)
+else()
+  message(STATUS "No GraphicsMagick delegate: graphicsmagick is not installed")
+endif()
+
 # The GIMP 2.10 plug-in: a program of its own, in a folder of its own below GIMP's plug-ins.
 pkg_check_modules(GIMP IMPORTED_TARGET gimp-2.0)
 if(GIMP_FOUND AND GIMP_VERSION VERSION_LESS 2.99)

@@ -145,6 +145,27 @@ elseif(RZ_PART STREQUAL "rorezivi-imagemagick-coder")
     rz_tell("export MAGICK_CONFIGURE_PATH=\"${config_dir}\${MAGICK_CONFIGURE_PATH:+:\$MAGICK_CONFIGURE_PATH}\"")
   endif()
 
+elseif(RZ_PART STREQUAL "graphicsmagick-delegate")
+  # GraphicsMagick here loads no modules: its delegates.mgk in the prefix's share folder of
+  # its version names the prefix's rorezivi-cli and includes the system's by a path relative
+  # to it (gm reads an include below the including file's folder). Staged too: it is one of
+  # the package's files.
+  rz_absolute("${RZ_CONFIG_DIR}" config_dir)
+  rz_absolute("${RZ_BINDIR}" bindir)
+  file(RELATIVE_PATH SYSTEM_DELEGATES "${config_dir}" "${RZ_SYSTEM_DELEGATES}")
+  set(CLI "${bindir}/rorezivi-cli")
+  set(SECONDS 20)
+  file(READ "${RZ_TEMPLATE}" text)
+  string(CONFIGURE "${text}" text @ONLY)
+  set(dest "$ENV{DESTDIR}${config_dir}/delegates.mgk")
+  message(STATUS "Installing: ${dest}")
+  file(WRITE "${dest}" "${text}")
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${dest}")
+  if(NOT staged AND NOT prefix STREQUAL "/usr")
+    rz_tell("# For GraphicsMagick (gm convert, gm identify) to read ZO pictures:")
+    rz_tell("export MAGICK_CONFIGURE_PATH=\"${config_dir}\${MAGICK_CONFIGURE_PATH:+:\$MAGICK_CONFIGURE_PATH}\"")
+  endif()
+
 elseif(RZ_PART STREQUAL "rorezivi-gimp-plugin")
   # GIMP reads a user's plug-ins from the folders its preferences name, ~/.config's first.
   rz_absolute("${RZ_LOADER_DIR}" plugin_dir)
