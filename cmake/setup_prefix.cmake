@@ -97,8 +97,13 @@ elseif(RZ_PART STREQUAL "rorezivi-gdk-pixbuf-loader")
     file(GLOB system_loaders "${RZ_SYSTEM_DIR}/*.so")
     execute_process(COMMAND "${RZ_QUERY}" ${system_loaders} "${loader_dir}/libpixbufloader-zo.so"
                     OUTPUT_FILE "${cache}" RESULT_VARIABLE status ERROR_QUIET)
+    file(READ "${cache}" loaders)
     if(NOT status EQUAL 0)
       message(WARNING "${RZ_QUERY} failed (${status}): no loader cache in ${cache}")
+    elseif(NOT loaders MATCHES "libpixbufloader-zo\\.so")
+      # The query leaves out a loader it cannot load: here, without the prefix's librorezivi.
+      message(WARNING "${RZ_QUERY} could not load ${loader_dir}/libpixbufloader-zo.so "
+                      "(is librorezivi installed in ${prefix}?): the loader cache ${cache} lacks it")
     else()
       list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${cache}")
       rz_tell("# For GTK programs to open ZO pictures (install again when the system's loaders change):")

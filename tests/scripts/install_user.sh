@@ -18,6 +18,10 @@ mkdir -p "$HOME"
 cmake --install "$BUILD" --prefix "$prefix" >"$WORK/install.log" 2>&1 \
   || die "cmake --install --prefix: $(tail -3 "$WORK/install.log")"
 grep '^export ' "$WORK/install.log" >"$WORK/env.sh"
+# The first install alone: the loader cache it made holds our loader (the library it needs
+# is in place before it is queried).
+cache=$(sed -n 's/^export GDK_PIXBUF_MODULE_FILE="\(.*\)"$/\1/p' "$WORK/env.sh")
+grep -q '/libpixbufloader-zo\.so"$' "$cache" 2>/dev/null || fail "the first install's loader cache $cache lacks our loader"
 app=org.rorezivi.RoRezivi
 png="$prefix/share/icons/hicolor/16x16/apps/$app.png"
 cp "$SRC/examples/vga_showcase.zo" "$WORK/picture"  # known by content alone
