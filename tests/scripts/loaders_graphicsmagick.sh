@@ -70,6 +70,7 @@ CASES
 # A painter that never ends: another prefix whose tool hangs.
 install_into "$WORK/hung" >"$WORK/hung-env.sh"
 printf '#!/bin/sh\nexec sleep 100\n' >"$WORK/hung/bin/rorezivi-cli"
+# shellcheck disable=SC1091
 hung_path=$(source "$WORK/hung-env.sh" && echo "$MAGICK_CONFIGURE_PATH")
 start=$(date +%s)
 MAGICK_CONFIGURE_PATH="$hung_path" expect 1 "gm convert with a hung painter" \
