@@ -25,6 +25,9 @@ pixbuf_dir=$(pkg-config --variable=gdk_pixbuf_moduledir gdk-pixbuf-2.0 2>/dev/nu
   # The magic for file(1), where file(1) was found at build time.
   [ -f "$BUILD/magic/rorezivi.mgc" ] && printf '%s\n' share/file/rorezivi share/file/rorezivi.mgc
   echo share/thumbnailers/rorezivi.thumbnailer
+  # GraphicsMagick's delegate entry, where gm was found at build time.
+  grep -q '^RZ_GM:FILEPATH=/' "$BUILD/CMakeCache.txt" \
+    && echo "share/GraphicsMagick-$(gm version | sed -n '1s/^GraphicsMagick \([^ ]*\) .*/\1/p')/config/delegates.mgk"
   echo share/man/man1/rorezivi.1.gz
   echo share/man/man1/rorezivi-cli.1.gz
   echo share/bash-completion/completions/rorezivi-cli
