@@ -15,6 +15,7 @@ skip_without "tumbler" "$TUMBLERD"
 skip_without "dbus-daemon" dbus-run-session
 skip_without "python3-gi" /usr/lib/python3/dist-packages/gi
 skip_without "eog" eog
+skip_without "thunar" thunar
 skip_without "python3-pil" /usr/lib/python3/dist-packages/PIL
 [ -f "$PIXBUF_LOADER" ] || { echo "SKIP: no gdk-pixbuf loader built"; exit 0; }
 

@@ -19,7 +19,8 @@ mkdir -p "$WORK/config"
 cp "$SRC/data/imagemagick-magic.xml" "$WORK/config/magic.xml"
 export MAGICK_CONFIGURE_PATH="$WORK/config"
 
-# SAMPLE OPTIONS WANT: the options before the picture ("-" for none) and the image's size.
+# SAMPLE OPTIONS WANT: the options before the picture ("-" for none, "_" for a space) and
+# the image's size.
 while read -r sample options want; do
   out="$WORK/im-$sample.png"
   [ "$options" = - ] && options="" || options=${options//_/ }
