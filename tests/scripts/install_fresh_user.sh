@@ -70,8 +70,8 @@ loop.run()
 sys.exit(status[0])
 PY
 
-# In the session: the thumbnails through the bus's own tumbler, then eog on one picture,
-# its window captured once it has painted.
+# In the session: the thumbnails through the bus's own tumbler, then eog on one picture (its
+# window captured once it has painted), then Thunar.
 cat >"$WORK/session.sh" <<'SH'
 timeout 30 /usr/bin/python3 "$WORK/queue.py" "$pictures"/*.zo >"$WORK/signals" 2>"$WORK/queue.err"
 echo "queue $?" >"$WORK/session.status"
@@ -93,7 +93,7 @@ wait "$eog" 2>/dev/null
 thunar "$folder" >"$WORK/thunar.log" 2>&1 &
 thunar=$!
 for i in $(seq 100); do
-  [ "$(ls "$HOME/.cache/thumbnails/normal" | grep -cxF -f "$WORK/thunar.want")" = 2 ] && break
+  [ "$(ls "$HOME/.cache/thumbnails/normal" 2>/dev/null | grep -cxF -f "$WORK/thunar.want")" = 2 ] && break
   sleep 0.2
 done
 kill "$thunar" 2>/dev/null
