@@ -9,7 +9,8 @@ source "$(dirname "$0")/lib.bash"
 source "$(dirname "$0")/desktop_clients.bash"
 skip_if_sanitized
 require_tools gm
-grep -q '^RZ_GM:FILEPATH=/' "$BUILD/CMakeCache.txt" || die "the build found no gm: reconfigure it"
+grep -q '^RZ_LOADERS:BOOL=OFF' "$BUILD/CMakeCache.txt" && { echo "SKIP: the build has no loaders (RZ_LOADERS=OFF)"; exit 0; }
+grep -q '^RZ_GM:FILEPATH=/' "$BUILD/CMakeCache.txt" || die "the build found no gm when it was configured: configure it again"
 export HOME="$WORK/home"
 unset MAGICK_CONFIGURE_PATH
 mkdir -p "$HOME"
