@@ -88,6 +88,8 @@ for lib in libc6 libfltk1.3 libpng16-16 libstdc++6; do
   grep -q "\(^\|, \)$lib (>= " <<<"$depends" || fail "rorezivi: Depends lacks $lib: $depends"
 done
 grep -E -q 'qt|gdk-pixbuf|glib' <<<"$depends" && fail "rorezivi depends on a loader's toolkit: $depends"
+# The thumbnailer of its entry is a door over the library of its own version.
+grep -q "\(^\|, \)librorezivi1 (= $version)\(,\|$\)" <<<"$depends" || fail "rorezivi: Depends lacks librorezivi1 (= $version): $depends"
 # xdg-open outside a desktop session finds a picture's type with this tool.
 contains "$WORK/control-rorezivi.txt" "Recommends: libfile-mimeinfo-perl" "rorezivi: recommends"
 suggests=$(dpkg-deb -f "${DEB[rorezivi]}" Suggests)
@@ -194,7 +196,7 @@ for row in "${LIBRARIES[@]}"; do
   grep -q -E "$file" "$WORK/files-$p.txt" || fail "$p holds none of its files"
 done
 for f in usr/bin/rorezivi usr/bin/rorezivi-cli usr/share/mime/packages/rorezivi.xml \
-  usr/share/thumbnailers/rorezivi.thumbnailer; do
+  usr/share/thumbnailers/rorezivi.thumbnailer usr/bin/rorezivi-thumbnailer usr/share/man/man1/rorezivi-thumbnailer.1.gz; do
   grep -qx "$f" "$WORK/files-rorezivi.txt" || fail "rorezivi does not hold $f"
 done
 # The gdk-pixbuf loader is registered by the trigger of the package of gdk-pixbuf that
@@ -261,6 +263,15 @@ for p in "${PACKAGES[@]}"; do
     [ -f "$r/$f" ] || fail "dpkg: $p's $f not installed"
   done <"$WORK/files-$p.txt"
 done
+# The packaged thumbnailer finds the packaged library by its run path, and writes the tool's
+# thumbnail bytes.
+env -u LD_LIBRARY_PATH "$r/usr/bin/rorezivi-thumbnailer" -s 256 "$SRC/examples/ega_roses.zo" "$WORK/packaged.png" \
+  >"$WORK/thumbnailer.log" 2>&1 || fail "the packaged thumbnailer: $(head -3 "$WORK/thumbnailer.log")"
+"$r/usr/bin/rorezivi-cli" thumbnail -s 256 "$SRC/examples/ega_roses.zo" "$WORK/packaged-cli.png"
+cmp -s "$WORK/packaged.png" "$WORK/packaged-cli.png" || fail "the packaged thumbnailer wrote other bytes than rorezivi-cli thumbnail"
+found=$(env -u LD_LIBRARY_PATH ldd "$r/usr/bin/rorezivi-thumbnailer" | sed -n 's/.*librorezivi\.so\.1 => \([^ ]*\).*/\1/p')
+[ -n "$found" ] && [ "$(realpath "$found")" = "$(realpath "$r"/usr/lib/*/librorezivi.so.1)" ] ||
+  fail "the packaged thumbnailer finds librorezivi.so.1 at '$found', not in the root's"
 # The installed pkg-config file names the installed header and library, wherever the root is.
 pcdir=$(dirname "$(find "$r/usr/lib" -name rorezivi.pc | head -1)")
 [ -f "$(PKG_CONFIG_PATH=$pcdir pkg-config --variable=includedir rorezivi)/rorezivi.h" ] &&
