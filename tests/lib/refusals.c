@@ -268,7 +268,8 @@ static rorezivi_status thumbnail_no_name(rorezivi_error* e) {
 static rorezivi_status thumbnail_of_invalid(rorezivi_error* e) {
   rorezivi_picture* p = NULL;
   rorezivi_status s = rorezivi_open_bytes(pixels, 10, NULL, &p, e);
-  if (s == ROREZIVI_OK) s = rorezivi_write_image(p, 128, 128, NULL, "/nonexistent/folder/unwritten.png", e);
+  if (s == ROREZIVI_OK)
+    s = rorezivi_write_image(p, 128, 128, NULL, "/nonexistent/folder/unwritten.png", e);
   rorezivi_close(p);
   return s;
 }
