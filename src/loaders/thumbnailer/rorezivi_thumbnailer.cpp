@@ -1,6 +1,6 @@
 // rorezivi-thumbnailer: the desktop's thumbnailer for ZO pictures, a door over librorezivi that
 // writes the PNG `rorezivi-cli thumbnail -s SIZE` writes, within the image loaders' bounds.
-#include <rorezivi.h>
+#include "rorezivi.h"
 
 #include <cctype>
 #include <cerrno>
