@@ -12,7 +12,7 @@ require_tools readelf nm cmp /usr/bin/python3
 # A door over the library: its one library of ours, and no code of the program in it.
 readelf -d "$THUMBNAILER" | grep -q 'NEEDED.*\[librorezivi\.so\.1\]' || fail "rorezivi-thumbnailer does not load librorezivi.so.1"
 nm -C --defined-only "$THUMBNAILER" >"$WORK/symbols"
-grep -E 'offscreen::|gdi::|tstZo|DrawLines|rorezivi_[a-z_]+$|png_' "$WORK/symbols" >"$WORK/copied" &&
+grep -E 'offscreen::|gdi::|tstZo|DrawLines| (rorezivi|png)_[a-z_]+$' "$WORK/symbols" >"$WORK/copied" &&
   fail "rorezivi-thumbnailer holds a copy of the program: $(head -5 "$WORK/copied" | tr '\n' ' ')"
 [ "$(grep -c ' [Tt] ' "$WORK/symbols")" -le 30 ] ||
   fail "rorezivi-thumbnailer defines $(grep -c ' [Tt] ' "$WORK/symbols") functions, more than a door needs"

@@ -72,7 +72,7 @@ std::string unreadable_reason(const char* path, const char* said) {
 
 // Only PNG is written: the output's name ends in .png (any case), or it is standard output,
 // a device or a FIFO that the caller holds open.
-bool png_output(const std::string& out) {
+bool writes_png_to(const std::string& out) {
   if (out == "-") return true;
   if (out.size() > 4) {
     std::string end = out.substr(out.size() - 4);
@@ -155,7 +155,7 @@ int main(int argc, char** argv) {
     names[given++] = argv[i];
   }
   if (given < 2) return refuse_usage("give the picture file and the output OUT.png");
-  if (!png_output(names[1]))
+  if (!writes_png_to(names[1]))
     return refuse_usage(std::string("cannot tell the format of '") + names[1] +
                         "' from its name; the formats are png (.png)");
   if (same_file(names[0], names[1]))
