@@ -298,7 +298,7 @@ fi
 # and library and writes the tool's pixels; a purge leaves nothing of either behind.
 dpkg_system() {  # dpkg_system ARGS...: dpkg on the system, waiting while another holds its lock
   local i
-  for i in $(seq 60); do
+  for i in $(seq 12); do
     dpkg "$@" >>"$WORK/dpkg-system.log" 2>&1 && return 0
     grep -q 'lock' "$WORK/dpkg-system.log" || return 1
     : >"$WORK/dpkg-system.log"
