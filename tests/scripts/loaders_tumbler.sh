@@ -16,7 +16,7 @@ skip_without "tumbler" "$TUMBLERD"
 skip_without "dbus-daemon" dbus-run-session
 skip_without "python3-gi" /usr/lib/python3/dist-packages/gi
 make_zo_data
-# Our thumbnailer entry, naming the tool of this build as an install names its prefix's.
+# Our thumbnailer entry, naming the thumbnailer of this build as an install names its prefix's.
 mkdir -p "$ZO_DATA/thumbnailers"
 sed "s|@BINDIR@|$BUILD|g" "$SRC/data/rorezivi.thumbnailer.in" >"$ZO_DATA/thumbnailers/rorezivi.thumbnailer"
 # Whichever program the entry names, it is one of this build's.
