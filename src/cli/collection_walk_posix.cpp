@@ -14,10 +14,15 @@
 
 #include "cli/collection_walk.h"
 #include "cli/collection_walk_system.h"
+#include "cli/messages.h"
+#include "platform/catalogue.h"
 
 namespace {
 
-std::string cannot_read(int code) { return std::string("cannot read: ") + std::strerror(code); }
+std::string cannot_read(const char* why) {
+  return printed(catalogue::text("cannot read: %s"), why);
+}
+std::string cannot_read(int code) { return cannot_read(std::strerror(code)); }
 
 // What an entry is, without following a link; DT_UNKNOWN when it cannot be told.
 unsigned char kind_of(int folder, const char* name, unsigned char d_type, int* code) {
@@ -100,7 +105,7 @@ class Walk {
     // A folder that is its own ancestor (a mount of a folder within itself) is not
     // entered again.
     if (!ancestors_.insert({st.st_dev, st.st_ino}).second) {
-      found(rel_, "cannot read: the folder is within itself");
+      found(rel_, cannot_read(catalogue::text("the folder is within itself")));
       ::close(fd);
       return false;
     }
@@ -128,7 +133,8 @@ class Walk {
     const Frame& up = chain_.back();
     if (parent < 0 || ::fstat(parent, &st) != 0 || st.st_dev != up.dev || st.st_ino != up.ino) {
       // The tree was moved under the walk: what is left of it is not where it was.
-      found(rel_.substr(0, up.rel_length), "cannot read: the folder was moved during the walk");
+      found(rel_.substr(0, up.rel_length),
+            cannot_read(catalogue::text("the folder was moved during the walk")));
       if (parent >= 0) ::close(parent);
       fd_ = -1;
       chain_.clear();
@@ -182,7 +188,7 @@ class Walk {
       }
       // A pipe or a device met in a walk could wait for ever or never end: only files are
       // read.
-      found(rel_, regular ? "" : "cannot read: not a regular file");
+      found(rel_, regular ? "" : cannot_read(catalogue::text("not a regular file")));
     }
     ::closedir(dir);
     rel_.resize(base);

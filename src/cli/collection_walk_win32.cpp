@@ -5,6 +5,8 @@
 
 #include "cli/collection_walk.h"
 #include "cli/collection_walk_system.h"
+#include "cli/messages.h"
+#include "platform/catalogue.h"
 #include "platform/held_folder_win32.h"
 #include "platform/utf16_win32.h"
 #include "platform/utf8_path.h"
@@ -13,7 +15,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string cannot_read(const std::error_code& ec) { return "cannot read: " + ec.message(); }
+std::string cannot_read(const std::string& why) {
+  return printed(catalogue::text("cannot read: %s"), why.c_str());
+}
+std::string cannot_read(const std::error_code& ec) { return cannot_read(ec.message()); }
 
 // The folder a walk passes by: its volume and file index, when it exists.
 struct LeftOut {
@@ -46,7 +51,7 @@ void walk(const std::string& root, const std::string& below, const LeftOut& leav
     const std::wstring wide_name = win32::wide(shown_in_walk(root, rel));
     const win32::Standing own = win32::standing_at(wide_name, &cause);
     if (own == win32::Standing::unknown) {
-      out.push_back(walk_entry(root, rel, "cannot read: " + cause));
+      out.push_back(walk_entry(root, rel, cannot_read(cause)));
       continue;
     }
     if (own == win32::Standing::nothing) continue;  // gone since it was listed
@@ -63,8 +68,9 @@ void walk(const std::string& root, const std::string& below, const LeftOut& leav
       continue;
     }
     // A pipe or a device met in a walk could wait for ever or never end: only files are read.
-    out.push_back(
-        walk_entry(root, rel, fs::is_regular_file(kind) ? "" : "cannot read: not a regular file"));
+    out.push_back(walk_entry(
+        root, rel,
+        fs::is_regular_file(kind) ? "" : cannot_read(catalogue::text("not a regular file"))));
   }
   if (ec) out.push_back(walk_entry(root, below, cannot_read(ec)));
 }

@@ -9,6 +9,7 @@
 
 #include "cli/job_runner_system.h"
 #include "cli/messages.h"
+#include "platform/catalogue.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ void run_jobs(size_t count, int workers, const JobWork& work, const JobDone& don
   for (size_t i = 0; i < count; ++i) {
     if (reported[i]) continue;
     if (i < run.handed_out) {
-      done(i, JobResult{kJobLost, "no result came from the worker process"});
+      done(i, JobResult{kJobLost, catalogue::text("no result came from the worker process")});
       continue;
     }
     ++here;

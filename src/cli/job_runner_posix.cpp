@@ -18,6 +18,8 @@
 
 #include "cli/job_runner.h"
 #include "cli/job_runner_system.h"
+#include "cli/messages.h"
+#include "platform/catalogue.h"
 
 namespace {
 
@@ -69,9 +71,9 @@ struct Worker {
 
 std::string how_it_ended(int status) {
   if (WIFSIGNALED(status))
-    return std::string("the worker process was killed by signal ") +
-           std::to_string(WTERMSIG(status)) + " (" + strsignal(WTERMSIG(status)) + ")";
-  return "the worker process ended with status " + std::to_string(WEXITSTATUS(status));
+    return printed(catalogue::text("the worker process was killed by signal %d (%s)"),
+                   WTERMSIG(status), strsignal(WTERMSIG(status)));
+  return printed(catalogue::text("the worker process ended with status %d"), WEXITSTATUS(status));
 }
 
 // Takes the whole messages out of w.pending.

@@ -33,6 +33,8 @@
 
 #include "cli/job_runner.h"
 #include "cli/job_runner_system.h"
+#include "cli/messages.h"
+#include "platform/catalogue.h"
 
 namespace {
 
@@ -186,20 +188,24 @@ std::string how_it_ended(DWORD code) {
     const char* what;
   };
   static const Known known[] = {
-      {0xC0000005u, "an access violation"},  {0xC00000FDu, "a stack overflow"},
-      {0xC0000409u, "a failed check"},       {0xC0000094u, "a division by zero"},
-      {0xC000013Au, "ended by Ctrl+C"},      {0xC0000017u, "out of memory"},
-      {kStopped, "stopped by rorezivi-cli"},
+      {0xC0000005u, to_translate("an access violation")},
+      {0xC00000FDu, to_translate("a stack overflow")},
+      {0xC0000409u, to_translate("a failed check")},
+      {0xC0000094u, to_translate("a division by zero")},
+      {0xC000013Au, to_translate("ended by Ctrl+C")},
+      {0xC0000017u, to_translate("out of memory")},
+      {kStopped, to_translate("stopped by rorezivi-cli")},
   };
   char number[32];
   // Small codes are a program's own exit status; large ones are the system's, told in hex.
   if (code < 0x10000u)
     std::snprintf(number, sizeof number, "%lu", static_cast<unsigned long>(code));
   else std::snprintf(number, sizeof number, "0x%08lX", static_cast<unsigned long>(code));
-  std::string text = std::string("the worker process ended with status ") + number;
   for (const Known& k : known)
-    if (k.code == code) text += std::string(" (") + k.what + ")";
-  return text;
+    if (k.code == code)
+      return printed(catalogue::text("the worker process ended with status %s (%s)"), number,
+                     catalogue::text(k.what));
+  return printed(catalogue::text("the worker process ended with status %s"), number);
 }
 
 // What a worker's reader thread hands the main thread.

@@ -87,8 +87,8 @@ const char* command_of(int argc, char** argv) {
 
 // The version, and the formats this build writes.
 void print_version() {
-  std::printf("rorezivi-cli %s\noutput formats: %s\n", RZ_VERSION,
-              output_formats_written().c_str());
+  std::printf("rorezivi-cli %s\n", RZ_VERSION);
+  std::printf(catalogue::text("output formats: %s\n"), output_formats_written().c_str());
 }
 
 }  // namespace

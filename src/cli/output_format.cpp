@@ -148,7 +148,8 @@ std::string output_formats_written() {
     gdi::PdfDevice probe(1, 1);
     std::vector<uint8_t> bytes;
     std::string why;
-    if (!probe.document(&bytes, &why)) list += " (not written: " + why + ")";
+    if (!probe.document(&bytes, &why))
+      list += printed(catalogue::text(" (not written: %s)"), why.c_str());
   }
   return list;
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "cli/messages.h"
+#include "platform/catalogue.h"
 #include "platform/file_facts.h"
 
 namespace {
@@ -23,6 +24,6 @@ bool refuse_overwrite(const char* command, const char* input, const char* output
   if (!same_file(input, output)) return false;
   if (over == Over::regular_file && !(::stat(output, &out) == 0 && S_ISREG(out.st_mode)))
     return false;
-  complain(command, "%s %s", output, why);
+  complain(command, catalogue::text(why), output);
   return true;
 }

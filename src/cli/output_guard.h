@@ -9,6 +9,8 @@ enum class Over {
 
 // Whether writing `output` would write over the file `input` names (the same file, however
 // either is named, as file_facts::same_file knows it; "-" as input is standard input, "-" as
-// output never an input). If so, says "rorezivi-cli COMMAND: OUTPUT WHY" on standard error.
+// output never an input). If so, says "rorezivi-cli COMMAND: " and `why` on standard error:
+// a format of the output's name ("%s is the picture itself; ...") marked with to_translate,
+// told in the user's language.
 bool refuse_overwrite(const char* command, const char* input, const char* output, const char* why,
                       Over over = Over::any_file);

@@ -7,7 +7,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "cli/messages.h"
 #include "cli/output_place_system.h"
+#include "platform/catalogue.h"
 
 namespace {
 
@@ -31,10 +33,13 @@ int open_chain(int top, const std::string& relative, bool make, size_t* at, std:
       const std::string way = relative.substr(0, slash);
       switch (fault.kind) {
         case FolderFault::Kind::cannot_make:
-          *why = "cannot make the folder " + way + ": " + fault.words;
+          *why = printed(catalogue::text("cannot make the folder %s: %s"), way.c_str(),
+                         fault.words.c_str());
           break;
         case FolderFault::Kind::not_a_folder:
-          *why = way + ": a symbolic link or a file stands in the place of a folder";
+          *why = printed(
+              catalogue::text("%s: a symbolic link or a file stands in the place of a folder"),
+              way.c_str());
           break;
         case FolderFault::Kind::other: *why = way + ": " + fault.words; break;
       }
@@ -59,7 +64,7 @@ bool place_output(int top, const std::string& relative, OutputPlace* place, std:
       case AtName::nothing: break;
       case AtName::file: place->exists = true; break;
       case AtName::link:
-        *why = "a symbolic link stands at the output's name; it is not followed";
+        *why = catalogue::text("a symbolic link stands at the output's name; it is not followed");
         ok = false;
         break;
       case AtName::folder:
@@ -67,7 +72,7 @@ bool place_output(int top, const std::string& relative, OutputPlace* place, std:
         ok = false;
         break;
       case AtName::other:
-        *why = "something other than a regular file stands at the output's name";
+        *why = catalogue::text("something other than a regular file stands at the output's name");
         ok = false;
         break;
       case AtName::unknown: ok = false; break;
@@ -86,7 +91,7 @@ int open_placed_folder(int top, const std::string& relative, const OutputPlace& 
   std::string ignored;
   if (!folder_identity(folder, &dev, &ino, &ignored) || dev != place.folder_dev ||
       ino != place.folder_ino) {
-    *why = "its folder was replaced since it was placed";
+    *why = catalogue::text("its folder was replaced since it was placed");
     ::close(folder);
     return -1;
   }

@@ -15,13 +15,14 @@
 #include <utility>
 
 #include "cli/messages.h"
+#include "platform/catalogue.h"
 #include "platform/utf8_path.h"
 
 OutputPlan::~OutputPlan() {
   if (top >= 0) ::close(top);
 }
 
-bool plan_outputs(const char* command, const char* doing, const std::string& outdir,
+bool plan_outputs(const char* command, const char* being, const std::string& outdir,
                   const std::vector<CollectionEntry>& entries,
                   const std::vector<std::string>& outputs, OutputPlan* plan) {
   std::map<std::string, size_t> writer_of;
@@ -32,11 +33,14 @@ bool plan_outputs(const char* command, const char* doing, const std::string& out
       // Two folders given hold the same names: each folder's pictures go into OUTDIR itself.
       const bool same_inner = entries[at->second].from_folder && entries[i].from_folder &&
                               entries[at->second].relative == entries[i].relative;
-      complain(command, "'%s' and '%s' would both be written to '%s'; nothing was written%s",
+      complain(command,
+               catalogue::text("'%s' and '%s' would both be written to '%s'; nothing was "
+                               "written%s"),
                entries[at->second].path.c_str(), entries[i].path.c_str(), outputs[i].c_str(),
-               same_inner ? " (the pictures of each folder named go into OUTDIR itself: "
-                            "--keep-top puts each folder's below a folder of its name; or "
-                            "give each folder its own -d, or name the folder that holds them)"
+               same_inner ? catalogue::text(" (the pictures of each folder named go into OUTDIR "
+                                            "itself: --keep-top puts each folder's below a "
+                                            "folder of its name; or give each folder its own "
+                                            "-d, or name the folder that holds them)")
                           : "");
       return false;
     }
@@ -46,12 +50,14 @@ bool plan_outputs(const char* command, const char* doing, const std::string& out
   std::error_code ec;
   std::filesystem::create_directories(utf8_path::to_path(outdir), ec);
   if (ec) {
-    complain(command, "cannot make the folder %s: %s", outdir.c_str(), ec.message().c_str());
+    complain(command, catalogue::text("cannot make the folder %s: %s"), outdir.c_str(),
+             ec.message().c_str());
     return false;
   }
   if (::access(outdir.c_str(), W_OK | X_OK) == 0) plan->top = out::open_folder(outdir);
   if (plan->top < 0) {
-    complain(command, "cannot write into %s: %s", outdir.c_str(), std::strerror(errno));
+    complain(command, catalogue::text("cannot write into %s: %s"), outdir.c_str(),
+             std::strerror(errno));
     return false;
   }
   std::set<std::pair<uint64_t, uint64_t>> inputs_seen;
@@ -70,23 +76,24 @@ bool plan_outputs(const char* command, const char* doing, const std::string& out
     OutputPlace& place = plan->places[i];
     std::string why;
     if (!place_output(plan->top, relative, &place, &why)) {
-      plan->refusals[i] =
-          "cannot write " + outputs[i] + ": " + why + " (for " + entries[i].path + ")";
+      plan->refusals[i] = printed(catalogue::text("cannot write %s: %s (for %s)"),
+                                  outputs[i].c_str(), why.c_str(), entries[i].path.c_str());
       continue;
     }
     if (place.exists && inputs_seen.count({place.dev, place.ino})) {
-      plan->refusals[i] = outputs[i] + " is a picture being " + doing +
-                          "; it is never overwritten (nothing is written for " + entries[i].path +
-                          ")";
+      plan->refusals[i] =
+          printed(catalogue::text(being), outputs[i].c_str(), entries[i].path.c_str());
       continue;
     }
     const auto [at, fresh] =
         landing.emplace(std::make_tuple(place.folder_dev, place.folder_ino, place.name), i);
     if (!fresh) {
       const size_t first = at->second;
-      const std::string both = entries[first].path + " and " + entries[i].path +
-                               " would both be written to one file, " + outputs[first] +
-                               " (also named " + outputs[i] + "); neither is written";
+      const std::string both =
+          printed(catalogue::text("%s and %s would both be written to one file, %s (also named "
+                                  "%s); neither is written"),
+                  entries[first].path.c_str(), entries[i].path.c_str(), outputs[first].c_str(),
+                  outputs[i].c_str());
       plan->refusals[first] = plan->refusals[i] = both;
     }
   }
@@ -105,6 +112,8 @@ out::FolderEntry open_planned(const OutputPlan& plan, size_t i, const std::strin
   }
   std::string cause;
   const int folder = open_placed_folder(plan.top, plan.relatives[i], plan.places[i], &cause);
-  if (folder < 0) *why = "cannot write " + output + ": " + cause + " (for " + input + ")";
+  if (folder < 0)
+    *why = printed(catalogue::text("cannot write %s: %s (for %s)"), output.c_str(), cause.c_str(),
+                   input.c_str());
   return {folder, plan.places[i].name, output};
 }

@@ -22,12 +22,13 @@ struct OutputPlan {
   ~OutputPlan();
 };
 
-// Plans outputs[i] (a path below outdir) for every entry without a fault. `doing` names
-// what is done to the inputs in a refusal ("rendered"). False after telling why on
+// Plans outputs[i] (a path below outdir) for every entry without a fault. `being` is the
+// refusal of an output that is one of the inputs, a format of the output and the input
+// marked with to_translate ("%s is a picture being rendered; ..."). False after telling why on
 // standard error, nothing written, when two entries have one output name, or the output
 // folder cannot be made or written into; otherwise each output that cannot be written has
 // its refusal and the others are written.
-bool plan_outputs(const char* command, const char* doing, const std::string& outdir,
+bool plan_outputs(const char* command, const char* being, const std::string& outdir,
                   const std::vector<CollectionEntry>& entries,
                   const std::vector<std::string>& outputs, OutputPlan* plan);
 

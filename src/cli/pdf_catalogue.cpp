@@ -14,14 +14,16 @@
 #include "cli/progress_line.h"
 #include "cli/quote_name.h"
 #include "offscreen/offscreen.h"
+#include "platform/catalogue.h"
 #include "platform/output/pdf/pdf.h"
 
 int render_catalogue(const RenderArgs& args) {
   const std::vector<CollectionEntry> entries = collect_pictures(args.inputs);
   for (const CollectionEntry& e : entries)
     if (e.fault.empty() && refuse_overwrite("render", e.path.c_str(), args.out,
-                                            "is a picture of the list; it is never overwritten: "
-                                            "choose another output",
+                                            to_translate("%s is a picture of the list; it is "
+                                                         "never overwritten: choose another "
+                                                         "output"),
                                             Over::regular_file))
       return kExitUsage;
   RenderRequest request;
@@ -78,7 +80,8 @@ int render_catalogue(const RenderArgs& args) {
     complain("render", "%s", error.c_str());
     return kExitUsage;
   }
-  if (pages.empty()) complain("render", "no picture to put in %s; nothing written", args.out);
+  if (pages.empty())
+    complain("render", catalogue::text("no picture to put in %s; nothing written"), args.out);
   tell_line(summary_text(n, "rendered") + "\n");
   if (n.unreadable || n.unwritable) return kExitUsage;
   // A run asked to write that wrote nothing never ends as if it had.

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "cli/messages.h"
 #include "offscreen/offscreen.h"
 #include "picture/picture.h"
 #include "platform/catalogue.h"
@@ -27,7 +28,12 @@ namespace {
 // The longest file the record can describe: its length is an unsigned 32-bit value.
 constexpr uint64_t kLongest = 0xFFFFFFFFu;
 
-const std::string kTooLong = ", too long for a 32-bit length";
+// A file past the longest length, as a read error: the system's words for it, then its
+// length.
+std::string too_long(const std::string& length) {
+  return printed(catalogue::text("%s: %s, too long for a 32-bit length"), std::strerror(EFBIG),
+                 length.c_str());
+}
 
 struct Descriptor {
   int fd = -1;
@@ -51,12 +57,11 @@ bool open_source(const char* name, Descriptor& d, struct stat& st, std::string& 
     return false;
   }
   if (!S_ISREG(st.st_mode) && !file_facts::is_pipe(st.st_mode)) {
-    error = "not a regular file or a pipe";
+    error = catalogue::text("not a regular file or a pipe");
     return false;
   }
   if (S_ISREG(st.st_mode) && uint64_t(st.st_size) > kLongest) {
-    error = std::string(std::strerror(EFBIG)) + ": " + std::to_string(uint64_t(st.st_size)) +
-            " bytes" + kTooLong;
+    error = too_long(printed(catalogue::text("%s bytes"), std::to_string(st.st_size).c_str()));
     return false;
   }
   return true;
@@ -96,7 +101,7 @@ bool read_rest(int fd, std::vector<uint8_t>& bytes, std::string& error) {
   if (!read_up_to(fd, bytes, kLongest, &ended, error)) return false;
   uint8_t extra;
   if (!ended && ::read(fd, &extra, 1) == 1) {
-    error = std::string(std::strerror(EFBIG)) + ": more than 4294967295 bytes" + kTooLong;
+    error = too_long(catalogue::text("more than 4294967295 bytes"));
     return false;
   }
   return true;
@@ -117,7 +122,7 @@ bool count_rest(int fd, uint64_t* total, std::string& error) {
     if (!read_up_to(fd, rest, 1 << 20, &ended, error)) return false;
     *total += rest.size();
     if (*total > kLongest) {
-      error = std::string(std::strerror(EFBIG)) + ": more than 4294967295 bytes" + kTooLong;
+      error = too_long(catalogue::text("more than 4294967295 bytes"));
       return false;
     }
   }

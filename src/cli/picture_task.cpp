@@ -7,9 +7,11 @@
 #include <new>
 #include <optional>
 
+#include "cli/messages.h"
 #include "cli/picture_file.h"
 #include "cli/quote_name.h"
 #include "picture/picture.h"
+#include "platform/catalogue.h"
 #include "platform/codepage.h"
 #include "platform/gdi/framebuffer.h"
 #include "platform/output/pdf/pdf.h"
@@ -44,7 +46,8 @@ JobResult load_and_plan(const char* name, const RenderRequest& request,
   if (outcome_of(r) != Outcome::done) return r;
   std::string error;
   if (!offscreen::plan_export(request.view, request.image, plan, &error))
-    return result(Outcome::unwritable, "cannot paint " + std::string(name) + ": " + error);
+    return result(Outcome::unwritable,
+                  printed(catalogue::text("cannot paint %s: %s"), name, error.c_str()));
   return r;
 }
 
@@ -215,8 +218,8 @@ JobResult render_picture(const char* name, const RenderRequest& request) {
     if (!written) return result(Outcome::unwritable, error);  // names the file
   } catch (const std::bad_alloc&) {
     return result(Outcome::unwritable,
-                  "cannot paint " + std::string(name) + " at " + std::to_string(plan.width) + "x" +
-                      std::to_string(plan.height) + ": " + std::strerror(ENOMEM));
+                  printed(catalogue::text("cannot paint %s at %dx%d: %s"), name, plan.width,
+                          plan.height, std::strerror(ENOMEM)));
   }
   return r;
 }
@@ -236,7 +239,7 @@ JobResult paint_pdf_page(const char* name, const RenderRequest& request,
     *page = std::move(pdf);
   } catch (const std::bad_alloc&) {
     return result(Outcome::unwritable,
-                  "cannot paint " + std::string(name) + ": " + std::strerror(ENOMEM));
+                  printed(catalogue::text("cannot paint %s: %s"), name, std::strerror(ENOMEM)));
   }
   return r;
 }

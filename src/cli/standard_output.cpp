@@ -9,6 +9,7 @@
 #include "cli/cli.h"
 #include "cli/messages.h"
 #include "cli/standard_output_system.h"
+#include "platform/catalogue.h"
 
 namespace {
 
@@ -34,7 +35,8 @@ int stdout_finish(int status, const char* command) {
     first_cause = errno != 0 ? errno : EIO;
   if (first_cause == 0) return status;
   if (first_cause != EPIPE)
-    complain(command, "cannot write standard output: %s", std::strerror(first_cause));
+    complain(command, catalogue::text("cannot write standard output: %s"),
+             std::strerror(first_cause));
   return kExitUsage;
 }
 

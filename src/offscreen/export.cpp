@@ -3,11 +3,13 @@
 #include "offscreen/export.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <optional>
 
 #include "offscreen/deadline.h"
 #include "picture/picture.h"
+#include "platform/catalogue.h"
 #include "platform/codepage.h"
 #include "platform/gdi/colour_filter.h"
 #include "platform/gdi/device.h"
@@ -20,10 +22,19 @@ namespace {
 
 bool side_fits(int64_t v) { return v >= 1 && v <= kLargestExportSide; }
 
-bool refuse(std::string* error, const char* side, int64_t v) {
-  if (error)
-    *error = std::string("the image's ") + side + " would be " + std::to_string(v) +
-             " pixels; it must be 1.." + std::to_string(kLargestExportSide);
+// The refusal in the chosen catalogue's language (the source's English where a program
+// chose none), for the tool, which tells it as it stands.
+bool refuse(std::string* error, bool width, int64_t v) {
+  if (error) {
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  width
+                      ? catalogue::text("the image's width would be %lld pixels; it must be 1..%d")
+                      : catalogue::text("the image's height would be %lld pixels; it must be "
+                                        "1..%d"),
+                  static_cast<long long>(v), kLargestExportSide);
+    *error = text;
+  }
   return false;
 }
 
@@ -73,15 +84,15 @@ bool plan_export(const ViewOptions& view, const ExportOptions& o, ExportPlan* pl
   } else if (o.width != 0 && (o.height == 0 || height_for(o.width, view) <= o.height)) {
     // Fixed at the width (in a box: the area at full width fits in its height).
     const int64_t height = height_for(o.width, view);
-    if (!side_fits(height)) return refuse(error, "height", height);
+    if (!side_fits(height)) return refuse(error, false, height);
     p = ExportPlan{o.width, int(height), true, o.width, int(height)};
   } else {
     if (!side_fits(width_for(o.height, view)))
-      return refuse(error, "width", width_for(o.height, view));
+      return refuse(error, true, width_for(o.height, view));
     plan_for_height(o.height, view, &p);
   }
-  if (!side_fits(p.width)) return refuse(error, "width", p.width);
-  if (!side_fits(p.height)) return refuse(error, "height", p.height);
+  if (!side_fits(p.width)) return refuse(error, true, p.width);
+  if (!side_fits(p.height)) return refuse(error, false, p.height);
   *plan = p;
   return true;
 }

@@ -3,12 +3,14 @@
 #include "offscreen/image.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <mutex>
 
 #include "offscreen/deadline.h"
 #include "offscreen/export.h"
 #include "offscreen/offscreen.h"
 #include "picture/picture.h"
+#include "platform/catalogue.h"
 #include "platform/gdi/device.h"
 #include "platform/gdi/framebuffer.h"
 #include "render/drawlines.h"
@@ -37,9 +39,11 @@ ImageResult load_within(std::span<const uint8_t> bytes, const Limits& limits, st
   switch (load(bytes)) {
     case Load::loaded: break;
     case Load::invalid:
-      *why = std::string("not a valid ZO picture: ") + zo_fault_text();
+      *why = std::string(catalogue::text("not a valid ZO picture: ")) + zo_fault_text();
       return ImageResult::invalid;
-    case Load::unreadable: *why = "no memory for the picture"; return ImageResult::unreadable;
+    case Load::unreadable:
+      *why = catalogue::text("no memory for the picture");
+      return ImageResult::unreadable;
   }
   if (bound_of_picture(bytes.size(), f_numcom, limits) != Bound::within)
     return refuse(why, bound_text(Bound::commands, limits, uint64_t(f_numcom)));
@@ -85,7 +89,10 @@ ImageResult picture_image(std::span<const uint8_t> bytes, int width, int height,
   if (bytes.size() > limits.bytes)
     return refuse(why, bound_text(Bound::bytes, limits, bytes.size()));
   if (!fit_side(&width, &height, limits)) {
-    *why = "no image of " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
+    // In the chosen catalogue's language, as the tool tells it; English where none is chosen.
+    char text[120];
+    std::snprintf(text, sizeof text, catalogue::text("no image of %d x %d pixels"), width, height);
+    *why = text;
     return ImageResult::unreadable;
   }
   // A client one pixel wide has a picture area of no rows: the picture is painted at 4 x 3

@@ -2,6 +2,9 @@
 #include "offscreen/limits.h"
 
 #include <algorithm>
+#include <cstdio>
+
+#include "platform/catalogue.h"
 
 namespace offscreen {
 
@@ -26,17 +29,26 @@ bool fit_side(int* width, int* height, const Limits& limits) {
   return true;
 }
 
+// In the chosen catalogue's language, as the tool tells it; English where none is chosen.
 std::string bound_text(Bound bound, const Limits& limits, uint64_t value) {
   const std::string seen = value ? " (" + std::to_string(value) + ")" : "";
+  char text[160];
   switch (bound) {
-    case Bound::within: return "within the limits";
-    case Bound::bytes: return "longer than " + std::to_string(limits.bytes) + " bytes" + seen;
+    case Bound::within: return catalogue::text("within the limits");
+    case Bound::bytes:
+      std::snprintf(text, sizeof text, catalogue::text("longer than %llu bytes"),
+                    static_cast<unsigned long long>(limits.bytes));
+      return text + seen;
     case Bound::commands:
-      return "more than " + std::to_string(limits.commands) + " commands" + seen;
+      std::snprintf(text, sizeof text, catalogue::text("more than %d commands"),
+                    int(limits.commands));
+      return text + seen;
     case Bound::deadline:
-      return "painting took longer than " + std::to_string(limits.paint_ms) + " ms";
+      std::snprintf(text, sizeof text, catalogue::text("painting took longer than %d ms"),
+                    limits.paint_ms);
+      return text;
   }
-  return "beyond the limits";
+  return catalogue::text("beyond the limits");
 }
 
 }  // namespace offscreen

@@ -58,12 +58,13 @@ int cli_build(int argc, char** argv) {
   if (status >= 0) return status;
   if (quiet) be_quiet();
   const char* name = names[0];
-  if (refuse_overwrite("build", name, output, "is the text itself; choose another output"))
+  if (refuse_overwrite("build", name, output,
+                       to_translate("%s is the text itself; choose another output")))
     return kExitUsage;
   std::vector<uint8_t> text;
   std::string error;
   if (!read_source(name, Keep::all, text, error)) {
-    report_file("build", name, "cannot read: %s", error.c_str());
+    report_file("build", name, catalogue::text("cannot read: %s"), error.c_str());
     return kExitUsage;
   }
   std::vector<uint8_t> bytes;
@@ -78,8 +79,9 @@ int cli_build(int argc, char** argv) {
   // The builder checks every range itself; the validator has the last word all the same.
   offscreen::Verdict verdict = offscreen::check(bytes);
   if (!verdict.valid) {
-    complain("build", "the picture built from %s would not be valid (%s); nothing written", name,
-             verdict.text.c_str());
+    complain("build",
+             catalogue::text("the picture built from %s would not be valid (%s); nothing written"),
+             name, verdict.text.c_str());
     return kExitInvalid;
   }
   if (!out::write_whole_file(output, bytes, &error)) {

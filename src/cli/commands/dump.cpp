@@ -62,7 +62,7 @@ int cli_dump(int argc, char** argv) {
   std::string error;
   try {
     if (!judge_file(name, file, error)) {
-      report_file("dump", name, "cannot read: %s", error.c_str());
+      report_file("dump", name, catalogue::text("cannot read: %s"), error.c_str());
       return kExitUsage;
     }
   } catch (const std::bad_alloc&) {
@@ -85,7 +85,8 @@ int cli_dump(int argc, char** argv) {
     return kExitUsage;
   }
   if (!file.verdict.valid) {
-    report_file("dump", name, "not a valid ZO picture: %s", file.verdict.text.c_str());
+    report_file("dump", name, catalogue::text("not a valid ZO picture: %s"),
+                file.verdict.text.c_str());
     return kExitInvalid;
   }
   return kExitOk;

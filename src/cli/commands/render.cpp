@@ -134,7 +134,11 @@ int render_collection(const RenderArgs& args, int workers) {
     if (entries[i].fault.empty())
       outputs[i] = output_name(outdir, output_relative(entries[i], kept), args.format);
   OutputPlan plan;
-  if (!plan_outputs("render", "rendered", outdir, entries, outputs, &plan)) return kExitUsage;
+  if (!plan_outputs("render",
+                    to_translate("%s is a picture being rendered; it is never overwritten "
+                                 "(nothing is written for %s)"),
+                    outdir, entries, outputs, &plan))
+    return kExitUsage;
   BatchReport how;
   how.command = "render";
   how.done_word = "rendered";
@@ -204,8 +208,8 @@ int cli_render(int argc, char** argv) {
                              catalogue::text("nothing to do: give -o OUT, --trace or -d OUTDIR"));
 
   if (out && refuse_overwrite("render", file, out,
-                              "is the picture itself; it is never overwritten: choose another "
-                              "output",
+                              to_translate("%s is the picture itself; it is never overwritten: "
+                                           "choose another output"),
                               Over::regular_file))
     return kExitUsage;
   // When standard output carries the picture, nothing else may go there: every line is a

@@ -120,7 +120,7 @@ Salvaged salvage_file(const char* name, const char* output, const out::FolderEnt
   std::string error;
   if (!read_source(name, Keep::all, bytes, error)) {
     s.outcome = Outcome::unreadable;
-    s.brief = "cannot read: " + error;
+    s.brief = printed(catalogue::text("cannot read: %s"), error.c_str());
     s.fault = JsonFault{"unreadable", std::nullopt, s.brief};
     return s;
   }
@@ -136,7 +136,8 @@ Salvaged salvage_file(const char* name, const char* output, const out::FolderEnt
     s.memory = true;
     return s;
   }
-  const std::string fault = "not a valid ZO picture: " + r.original.text;
+  const std::string fault =
+      printed(catalogue::text("not a valid ZO picture: %s"), r.original.text.c_str());
   if (!r.original.valid)
     s.fault = JsonFault{zo_fault_kind(r.original.fault).name, r.original.offset, fault};
   // A sound header whose first command is already wrong is kept alone: it is a valid
@@ -144,8 +145,9 @@ Salvaged salvage_file(const char* name, const char* output, const out::FolderEnt
   const bool header_alone = zo_stream_fault(r.original.fault) && r.repairs.empty();
   if (!check.valid || (!r.original.valid && r.commands == 0 && !header_alone)) {
     s.outcome = Outcome::nothing_kept;
-    s.brief = fault + "; nothing could be kept, nothing written";
-    s.lines = {fault, "nothing could be kept (no valid command before the fault); nothing written"};
+    s.brief = printed(catalogue::text("%s; nothing could be kept, nothing written"), fault.c_str());
+    s.lines = {fault, catalogue::text("nothing could be kept (no valid command before the fault); "
+                                      "nothing written")};
     return s;
   }
   if (!(at ? out::write_whole_file_at(*at, r.bytes, &error)
@@ -155,30 +157,40 @@ Salvaged salvage_file(const char* name, const char* output, const out::FolderEnt
     s.fault = JsonFault{"unwritable", std::nullopt, error};
     return s;
   }
+  // Each count in a piece of its own, one for a single command and one for more, so that a
+  // language can say every count its own way.
   auto n = [](auto v) { return std::to_string(v); };
+  const bool one = r.commands == 1;
   if (r.original.valid) {
     s.outcome = Outcome::done;
-    s.lines = {"is a valid picture: copied unchanged (" + n(bytes.size()) + " bytes, " +
-               n(r.commands) + (r.commands == 1 ? " command" : " commands") + ") to " +
-               quote_name(output)};
+    s.lines = {printed(one ? catalogue::text("is a valid picture: copied unchanged (%s bytes, %s "
+                                             "command) to %s")
+                           : catalogue::text("is a valid picture: copied unchanged (%s bytes, %s "
+                                             "commands) to %s"),
+                       n(bytes.size()).c_str(), n(r.commands).c_str(), quote_name(output).c_str())};
     return s;
   }
   s.outcome = Outcome::rescued;
   s.lines.push_back(fault);
-  for (const std::string& repair : r.repairs) s.lines.push_back("header: " + repair);
-  std::string kept = "kept " + n(r.kept) + " of " + n(bytes.size()) + " bytes in place";
-  if (r.changed) kept += " (" + n(r.changed) + " of them changed)";
-  kept += " and " + n(r.commands) + (r.commands == 1 ? " command" : " commands") + "; dropped " +
-          n(bytes.size() - r.kept) + " bytes";
+  for (const std::string& repair : r.repairs)
+    s.lines.push_back(printed(catalogue::text("header: %s"), repair.c_str()));
+  std::string kept = printed(catalogue::text("kept %s of %s bytes in place"), n(r.kept).c_str(),
+                             n(bytes.size()).c_str());
+  if (r.changed) kept += printed(catalogue::text(" (%s of them changed)"), n(r.changed).c_str());
+  kept += printed(one ? catalogue::text(" and %s command; dropped %s bytes")
+                      : catalogue::text(" and %s commands; dropped %s bytes"),
+                  n(r.commands).c_str(), n(bytes.size() - r.kept).c_str());
   if (r.kept < bytes.size()) {
-    kept += " from offset " + n(r.kept);
+    kept += printed(catalogue::text(" from offset %s"), n(r.kept).c_str());
     if (zo_stream_fault(r.original.fault) && r.repairs.empty())
-      kept += " (the command at the fault and all that follows it)";
+      kept += catalogue::text(" (the command at the fault and all that follows it)");
   }
   s.lines.push_back(kept);
-  s.lines.push_back("wrote " + quote_name(output) + " (" + n(r.bytes.size()) + " bytes)");
-  s.brief = fault + "; kept " + n(r.commands) + (r.commands == 1 ? " command" : " commands") +
-            ", wrote " + output;
+  s.lines.push_back(printed(catalogue::text("wrote %s (%s bytes)"), quote_name(output).c_str(),
+                            n(r.bytes.size()).c_str()));
+  s.brief = printed(one ? catalogue::text("%s; kept %s command, wrote %s")
+                        : catalogue::text("%s; kept %s commands, wrote %s"),
+                    fault.c_str(), n(r.commands).c_str(), output);
   return s;
 }
 
@@ -203,7 +215,11 @@ int salvage_collection(const std::vector<const char*>& inputs, const std::string
     outputs[i] = output_name(outdir, output_relative(entries[i], kept));
   }
   OutputPlan plan;
-  if (!plan_outputs("salvage", "salvaged", outdir, entries, outputs, &plan)) return kExitUsage;
+  if (!plan_outputs("salvage",
+                    to_translate("%s is a picture being salvaged; it is never overwritten "
+                                 "(nothing is written for %s)"),
+                    outdir, entries, outputs, &plan))
+    return kExitUsage;
   BatchReport how;
   how.command = "salvage";
   how.done_word = "valid, copied";
@@ -301,14 +317,16 @@ int cli_salvage(int argc, char** argv) {
   std::string error;
   if (render_to && !choose_output_format(render_to, e.format_word, {}, &render_format, &error))
     return complain_try_help("salvage", catalogue::text("--render: %s"), error.c_str());
-  const char* painting =
-      "is the damaged file or the rescued picture; choose another name for the painting";
+  const char* painting = to_translate(
+      "%s is the damaged file or the rescued picture; choose another name for the "
+      "painting");
   if (render_to && (refuse_overwrite("salvage", name, render_to, painting) ||
                     refuse_overwrite("salvage", output, render_to, painting)))
     return kExitUsage;
   if (refuse_overwrite(
           "salvage", name, output,
-          "is the damaged file itself; it is never overwritten: choose another output"))
+          to_translate("%s is the damaged file itself; it is never overwritten: choose another "
+                       "output")))
     return kExitUsage;
   const Salvaged s = salvage_file(name, output);
   switch (s.outcome) {

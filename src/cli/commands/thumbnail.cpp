@@ -83,12 +83,12 @@ int write_thumbnail(const char* in, const char* out, int size, std::string* mess
   bool longer = false;
   std::string why;
   if (!read_at_most(in, limits.bytes, bytes, &longer, why)) {
-    *message = std::string(in) + ": cannot read: " + why;
+    *message = printed(catalogue::text("%s: cannot read: %s"), in, why.c_str());
     return kExitUsage;
   }
   if (longer) {
-    *message = std::string(in) +
-               ": not thumbnailed: " + offscreen::bound_text(offscreen::Bound::bytes, limits);
+    *message = printed(catalogue::text("%s: not thumbnailed: %s"), in,
+                       offscreen::bound_text(offscreen::Bound::bytes, limits).c_str());
     return kExitInvalid;
   }
   offscreen::Image image;
@@ -98,10 +98,10 @@ int write_thumbnail(const char* in, const char* out, int size, std::string* mess
       *message = std::string(in) + ": " + why;
       return kExitInvalid;
     case offscreen::ImageResult::beyond_limits:
-      *message = std::string(in) + ": not thumbnailed: " + why;
+      *message = printed(catalogue::text("%s: not thumbnailed: %s"), in, why.c_str());
       return kExitInvalid;
     case offscreen::ImageResult::unreadable:
-      *message = std::string(in) + ": cannot read: " + why;
+      *message = printed(catalogue::text("%s: cannot read: %s"), in, why.c_str());
       return kExitUsage;
   }
   gdi::Framebuffer area(image.width, image.height);
@@ -174,7 +174,8 @@ int cli_thumbnail(int argc, char** argv) {
     return complain_try_help("thumbnail", "%s", error.c_str());
   }
   if (refuse_overwrite("thumbnail", names[0], names[1],
-                       "is the picture itself; it is never overwritten", Over::regular_file))
+                       to_translate("%s is the picture itself; it is never overwritten"),
+                       Over::regular_file))
     return kExitUsage;
   std::string message;
   const int result = exported ? export_thumbnail(names[0], names[1], format, size, e, &message)
