@@ -107,6 +107,69 @@ printf "%s\n" "Подробнее: 'rorezivi-cli --help'." "Подробнее: 
   cmp -s - "$WORK/try.ru_RU.UTF-8" && ok "the pointer to the help in Russian" ||
   fail "the pointer to the help (ru): $(cat "$WORK/try.ru_RU.UTF-8")"
 
+# ---- the messages of a run (the output plan's refusals, an output that is an input, read
+# errors, what salvage did, a refused size, the version's formats): each provoked in a fresh
+# folder, the exact English line under C, as the tool has always written it, and the exact
+# Russian one under a Russian locale, looked for among the lines the run printed. The summary
+# line's words stay as they are in both, as scripts read them.
+fresh_run_folder() {
+  rm -rf "$WORK/run" && mkdir -p "$WORK/run/d1" "$WORK/run/d2" "$WORK/run/d3/sub" "$WORK/run/out" &&
+    cd "$WORK/run" && cp "$good" star.zo && printf 'A\0\0' >bad.zo &&
+    head -c 300 "$SRC/examples/vga_showcase.zo" >cut.zo && cp star.zo d1/x.zo && cp star.zo d2/x.zo &&
+    cp star.zo d3/sub/x.zo && : >file
+}
+# What | set up in the folder | arguments | the English line (C) | the Russian line
+while IFS='|' read -r what setup args english russian; do
+  [ -z "$what" ] && continue
+  what=$(echo $what); english=$(echo $english); russian=$(echo $russian)
+  read -ra argv <<<"$args"
+  for lang in C ru_RU.UTF-8; do
+    # The set-up may name another standard output: out=/dev/full.
+    : >"$WORK/all"
+    (out= && fresh_run_folder && eval "$setup" &&
+      in_locale $lang - - - "$CLI" "${argv[@]}" >>"${out:-$WORK/all}" 2>>"$WORK/all" </dev/null)
+    [ $lang = C ] && want=$english || want=$russian
+    grep -qFx -- "$want" "$WORK/all" && ok "$what ($lang)" ||
+      fail "$what ($lang): expected '$want', got: $(head -c 600 "$WORK/all")"
+    [ $lang = C ] && grep -qP '\p{Cyrillic}' "$WORK/all" && fail "$what (C): Cyrillic in it"
+  done
+done <<'CASES'
+two FILEs, one output | : | render d1/x.zo d2/x.zo -d out | rorezivi-cli render: 'd1/x.zo' and 'd2/x.zo' would both be written to 'out/x.png'; nothing was written | rorezivi-cli render: 'd1/x.zo' и 'd2/x.zo' оба были бы записаны в 'out/x.png'; ничего не записано
+two DIRs, one output | : | render d1 d2 -d out | rorezivi-cli render: 'd1/x.zo' and 'd2/x.zo' would both be written to 'out/x.png'; nothing was written (the pictures of each folder named go into OUTDIR itself: --keep-top puts each folder's below a folder of its name; or give each folder its own -d, or name the folder that holds them) | rorezivi-cli render: 'd1/x.zo' и 'd2/x.zo' оба были бы записаны в 'out/x.png'; ничего не записано (рисунки каждой указанной папки попадают прямо в OUTDIR: --keep-top кладёт рисунки каждой папки в папку с её именем; или задайте каждой папке свой -d, или укажите папку, в которой они лежат)
+an output folder under a file | : | render star.zo -d file/sub | rorezivi-cli render: cannot make the folder file/sub: Not a directory | rorezivi-cli render: не могу создать папку file/sub: Not a directory
+a link at an output | ln -s ../star.zo out/star.png | render star.zo -d out | rorezivi-cli render: cannot write out/star.png: a symbolic link stands at the output's name; it is not followed (for star.zo) | rorezivi-cli render: не могу записать out/star.png: на месте выходного файла стоит символическая ссылка; по ней не переходим (для star.zo)
+a FIFO at an output | mkfifo out/star.png | render star.zo -d out | rorezivi-cli render: cannot write out/star.png: something other than a regular file stands at the output's name (for star.zo) | rorezivi-cli render: не могу записать out/star.png: на месте выходного файла стоит не обычный файл (для star.zo)
+a file for a folder | : >out/sub | render d3 -d out | rorezivi-cli render: cannot write out/sub/x.png: sub: a symbolic link or a file stands in the place of a folder (for d3/sub/x.zo) | rorezivi-cli render: не могу записать out/sub/x.png: sub: на месте папки стоит символическая ссылка или файл (для d3/sub/x.zo)
+an input as render's output | ln star.zo out/star.png | render star.zo -d out | rorezivi-cli render: out/star.png is a picture being rendered; it is never overwritten (nothing is written for star.zo) | rorezivi-cli render: out/star.png — один из рисуемых рисунков; он никогда не перезаписывается (для star.zo ничего не записано)
+an input as salvage's output | cp star.zo out/p.zo | salvage out/p.zo -d out | rorezivi-cli salvage: out/p.zo is a picture being salvaged; it is never overwritten (nothing is written for out/p.zo) | rorezivi-cli salvage: out/p.zo — один из спасаемых рисунков; он никогда не перезаписывается (для out/p.zo ничего не записано)
+render onto its picture | : | render star.zo -o star.zo --format png | rorezivi-cli render: star.zo is the picture itself; it is never overwritten: choose another output | rorezivi-cli render: star.zo — это сам рисунок; он никогда не перезаписывается: выберите другой выходной файл
+build onto its text | printf x >t.txt | build t.txt -o t.txt | rorezivi-cli build: t.txt is the text itself; choose another output | rorezivi-cli build: t.txt — это сам текст; выберите другой выходной файл
+thumbnail onto its picture | cp star.zo p.png | thumbnail p.png p.png | rorezivi-cli thumbnail: p.png is the picture itself; it is never overwritten | rorezivi-cli thumbnail: p.png — это сам рисунок; он никогда не перезаписывается
+salvage onto its file | : | salvage cut.zo -o cut.zo | rorezivi-cli salvage: cut.zo is the damaged file itself; it is never overwritten: choose another output | rorezivi-cli salvage: cut.zo — это сам повреждённый файл; он никогда не перезаписывается: выберите другой выходной файл
+salvage's painting onto its file | cp cut.zo cut.png | salvage cut.png -o good.zo --render cut.png | rorezivi-cli salvage: cut.png is the damaged file or the rescued picture; choose another name for the painting | rorezivi-cli salvage: cut.png — это повреждённый файл или спасённый рисунок; выберите для изображения другое имя
+a catalogue onto a picture | cp star.zo l.pdf | render l.pdf star.zo -o l.pdf | rorezivi-cli render: l.pdf is a picture of the list; it is never overwritten: choose another output | rorezivi-cli render: l.pdf — рисунок из списка; он никогда не перезаписывается: выберите другой выходной файл
+a catalogue of nothing | : | render bad.zo bad.zo -o c.pdf | rorezivi-cli render: no picture to put in c.pdf; nothing written | rorezivi-cli render: нет ни одного рисунка для c.pdf; ничего не записано
+an image too tall | : | render star.zo -o o.png -W 8192 --aspect 32767:1 | rorezivi-cli render: the image's height would be 201320448 pixels; it must be 1..8192 | rorezivi-cli render: высота изображения была бы 201320448 пикселей; допустимо 1..8192
+an image too wide | : | render star.zo -o o.png -H 8192 --aspect 1:32767 | rorezivi-cli render: the image's width would be 357903018 pixels; it must be 1..8192 | rorezivi-cli render: ширина изображения была бы 357903018 пикселей; допустимо 1..8192
+an output that cannot be written | : | render star.zo -o nodir/x.png | rorezivi-cli render: cannot write nodir/x.png: No such file or directory | rorezivi-cli render: не могу записать nodir/x.png: No such file or directory
+build without its text | : | build none.txt -o x.zo | rorezivi-cli build: none.txt: cannot read: No such file or directory | rorezivi-cli build: none.txt: не могу прочитать: No such file or directory
+dump of a bad picture | : | dump bad.zo | rorezivi-cli dump: bad.zo: not a valid ZO picture: the file is 3 bytes long, shorter than the smallest header (4 bytes) | rorezivi-cli dump: bad.zo: неверный ZO-рисунок: длина файла 3 байт, меньше самого короткого заголовка (4 байта)
+a device to check | : | check /dev/null | rorezivi-cli check: /dev/null: cannot read: not a regular file or a pipe | rorezivi-cli check: /dev/null: не могу прочитать: не обычный файл и не канал
+a FIFO in a folder | mkfifo d1/f.zo | check d1 | rorezivi-cli check: d1/f.zo: cannot read: not a regular file | rorezivi-cli check: d1/f.zo: не могу прочитать: не обычный файл
+a thumbnail without its file | : | thumbnail none.zo o.png | rorezivi-cli thumbnail: none.zo: cannot read: No such file or directory | rorezivi-cli thumbnail: none.zo: не могу прочитать: No such file or directory
+a thumbnail of a long file | truncate -s 17M big.zo | thumbnail big.zo o.png | rorezivi-cli thumbnail: big.zo: not thumbnailed: longer than 16777216 bytes | rorezivi-cli thumbnail: big.zo: миниатюра не сделана: длиннее 16777216 байт
+a full standard output | out=/dev/full | dump star.zo | rorezivi-cli dump: cannot write standard output: No space left on device | rorezivi-cli dump: не могу писать в стандартный вывод: No space left on device
+salvage: the fault | : | salvage cut.zo -o good.zo | rorezivi-cli salvage: cut.zo: not a valid ZO picture: the file ends at offset 300 before the code byte of the character command at offset 296 | rorezivi-cli salvage: cut.zo: неверный ZO-рисунок: файл кончается на смещении 300 до байта кода символьной команды на смещении 296
+salvage: what was kept | : | salvage cut.zo -o good.zo | rorezivi-cli salvage: cut.zo: kept 296 of 300 bytes in place and 54 commands; dropped 4 bytes from offset 296 (the command at the fault and all that follows it) | rorezivi-cli salvage: cut.zo: сохранено на месте байт: 296 из 300 и команд: 54; отброшено байт: 4, начиная со смещения 296 (команда на месте ошибки и всё, что за ней)
+salvage: what was written | : | salvage cut.zo -o good.zo | rorezivi-cli salvage: cut.zo: wrote good.zo (296 bytes) | rorezivi-cli salvage: cut.zo: записан good.zo (байт: 296)
+salvage of a valid picture | : | salvage star.zo -o good.zo | rorezivi-cli salvage: star.zo: is a valid picture: copied unchanged (1241 bytes, 336 commands) to good.zo | rorezivi-cli salvage: star.zo: верный рисунок: скопирован без изменений (байт: 1241, команд: 336) в good.zo
+salvage keeping nothing | : | salvage bad.zo -o good.zo | rorezivi-cli salvage: bad.zo: nothing could be kept (no valid command before the fault); nothing written | rorezivi-cli salvage: bad.zo: сохранить нечего (до ошибки нет ни одной верной команды); ничего не записано
+salvage -d, rescued | : | salvage cut.zo bad.zo -d out | rorezivi-cli salvage: cut.zo: not a valid ZO picture: the file ends at offset 300 before the code byte of the character command at offset 296; kept 54 commands, wrote out/cut.zo | rorezivi-cli salvage: cut.zo: неверный ZO-рисунок: файл кончается на смещении 300 до байта кода символьной команды на смещении 296; сохранено команд: 54, записан out/cut.zo
+salvage -d, nothing kept | : | salvage cut.zo bad.zo -d out | rorezivi-cli salvage: bad.zo: not a valid ZO picture: the file is 3 bytes long, shorter than the smallest header (4 bytes); nothing could be kept, nothing written | rorezivi-cli salvage: bad.zo: неверный ZO-рисунок: длина файла 3 байт, меньше самого короткого заголовка (4 байта); сохранить нечего, ничего не записано
+the summary, for scripts | : | salvage cut.zo bad.zo star.zo -d out | 3 files: 1 valid, copied, 1 rescued, 1 with nothing to keep, 0 not valid ZO pictures, 0 could not be read | 3 files: 1 valid, copied, 1 rescued, 1 with nothing to keep, 0 not valid ZO pictures, 0 could not be read
+the version's formats | : | --version | output formats: png, svg, pdf | форматы вывода: png, svg, pdf
+CASES
+
 # ---- the help of the tool and of every command: in Russian under a Russian locale, naming
 # the same options as the English one, its columns still in line (counted in characters,
 # not bytes) and no line past 80 characters; in the plain locale the same English bytes

@@ -3,8 +3,10 @@
 #include "platform/output/output_file.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
+#include "platform/catalogue.h"
 #include "platform/output/output_file_system.h"
 #include "platform/path_split.h"
 
@@ -12,7 +14,7 @@ namespace out {
 namespace {
 
 bool fail(std::string* error, const std::string& path, int code) {
-  if (error) *error = "cannot write " + path + ": " + std::strerror(code);
+  if (error) *error = cannot_write(path, std::strerror(code));
   return false;
 }
 
@@ -25,6 +27,15 @@ std::span<const uint8_t> bytes_of(std::string_view text) {
 std::string temp_base(std::string_view name) { return std::string(name.substr(0, 200)); }
 
 }  // namespace
+
+std::string cannot_write(const std::string& shown, const std::string& why) {
+  const char* format = catalogue::text("cannot write %s: %s");
+  const int n = std::snprintf(nullptr, 0, format, shown.c_str(), why.c_str());
+  std::string text(size_t(n > 0 ? n : 0) + 1, '\0');
+  std::snprintf(text.data(), text.size(), format, shown.c_str(), why.c_str());
+  text.pop_back();
+  return text;
+}
 
 bool write_whole_file(const std::string& path, std::span<const uint8_t> bytes, std::string* error) {
   if (path == "-") {
@@ -56,7 +67,7 @@ bool write_whole_file(const std::string& path, std::string_view text, std::strin
 bool write_whole_file_at(const FolderEntry& at, std::span<const uint8_t> bytes,
                          std::string* error) {
   const auto refuse = [&](const std::string& why) {
-    if (error) *error = "cannot write " + at.shown + ": " + why;
+    if (error) *error = cannot_write(at.shown, why);
     return false;
   };
   if (at.name.empty() || !system::is_entry_name(at.name) || at.name == "." || at.name == "..")

@@ -18,6 +18,10 @@
 
 namespace out {
 
+// "cannot write SHOWN: WHY", the refusal of every output, in the chosen catalogue's
+// language (catalogue.h; the English source where a program chose none).
+std::string cannot_write(const std::string& shown, const std::string& why);
+
 // Returns false and sets *error (the path and the system's words for the cause) on failure.
 bool write_whole_file(const std::string& path, std::span<const uint8_t> bytes, std::string* error);
 bool write_whole_file(const std::string& path, std::string_view text, std::string* error);

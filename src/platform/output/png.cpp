@@ -512,7 +512,7 @@ bool png_bytes(const Framebuffer& fb, const PngOptions& options, const std::stri
   }
   std::string why;
   if (!encode_png(fb, options, bytes, &why)) {
-    if (error) *error = "cannot write " + shown + ": " + why;
+    if (error) *error = out::cannot_write(shown, why);
     return false;
   }
   return true;

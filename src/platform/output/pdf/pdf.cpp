@@ -17,7 +17,7 @@ bool pdf_bytes(PdfDevice& pdf, const std::string& shown, std::vector<uint8_t>* b
   }
   std::string why;
   if (!pdf.document(bytes, &why)) {
-    if (error) *error = "cannot write " + shown + ": " + why;
+    if (error) *error = out::cannot_write(shown, why);
     return false;
   }
   return true;
@@ -35,7 +35,7 @@ bool write_pdf_catalogue(std::span<const PdfPage> pages, const std::string& titl
   std::vector<uint8_t> bytes;
   std::string why;
   if (!PdfDevice::catalogue(pages, title, creator, &bytes, &why)) {
-    if (error) *error = "cannot write " + path + ": " + why;
+    if (error) *error = out::cannot_write(path, why);
     return false;
   }
   return out::write_whole_file(path, bytes, error);
