@@ -149,7 +149,8 @@ int run_batch(const std::vector<CollectionEntry>& entries, int workers, const Pi
     if (!stopped) ++told_files;
   }
   if (stopped) {
-    // What was not told is not counted as if it had been.
+    // What was not told is not counted as if it had been. This line stands for the summary,
+    // and as the summary its words are the same in every language.
     put(stderr, std::to_string(n.files) + (n.files == 1 ? " file" : " files") + ", stopped after " +
                     std::to_string(told_files) + ": cannot write standard output\n");
     return kExitUsage;

@@ -57,5 +57,5 @@ struct BatchCounts {
 // The summary line, without its newline: "5 files: 3 rendered, 1 not a valid ZO picture,
 // 1 could not be read"; the counts of outputs up to date, files rescued, files nothing
 // could be kept of, outputs not written and jobs lost with their worker follow only when
-// there are any.
+// there are any. Its words are the same in every language, as scripts read them.
 std::string summary_text(const BatchCounts& n, const char* done_word);
