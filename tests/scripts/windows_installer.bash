@@ -162,6 +162,7 @@ check_on_path "$VERSION with ADDTOPATH=1" yes
 # the alphabet's), passing over the file between them that is no picture.
 profile=$(timeout 60 wine cmd /c echo %USERPROFILE% </dev/null 2>/dev/null | tr -d '\r')
 [[ $profile == [A-Za-z]:\\users\\?* ]] || die "installer: wine gave the user's folder as '$profile'"
+pictures_name="$profile\\Мои рисунки"
 pictures=$(winepath -u "$profile" 2>/dev/null)/'Мои рисунки'
 [ -d "${pictures%/*}" ] || die "installer: the user's folder $profile is not $(dirname "$pictures")"
 folder_files=(палитра.zo:ega_palette.zo примечание.txt: розы.zo:ega_roses.zo шрифт.zo:vga_charset.zo)
@@ -171,9 +172,9 @@ made_folder=yes
 if [ -e "$pictures" ]; then
   others=$(cd "$pictures" && find . -mindepth 1 -maxdepth 1 | sed 's|^\./||' | sort |
     comm -23 - <(printf '%s\n' "${folder_files[@]%%:*}" | sort))
-  [ -z "$others" ] || die "installer: $pictures holds files the test did not make: $others"
+  [ -z "$others" ] || die "installer: $pictures_name holds files the test did not make: $others"
   if [ -z "$(ls -A "$pictures")" ]; then made_folder=no
-  else echo "note: installer: $pictures is left from an earlier run"; fi
+  else echo "note: installer: $pictures_name is left from an earlier run"; fi
 fi
 mkdir -p "$pictures"
 for entry in "${folder_files[@]}"; do
@@ -186,7 +187,7 @@ for entry in "${folder_files[@]}"; do
   fi
 done
 : >"$RECORD"
-RZ_RECORD="$RECORD" timeout 60 wine cmd /c start "" "$profile\\Мои рисунки\\палитра.zo" </dev/null \
+RZ_RECORD="$RECORD" timeout 60 wine cmd /c start "" "$pictures_name\\палитра.zo" </dev/null \
   >/dev/null 2>&1 || fail "installer: start of the picture ended with status $?"
 wait_for '^caption RoRezivi - палитра\.zo$' 1 60
 read -r _ CX CY CW CH <<<"$(last_line 'client ')"
@@ -209,7 +210,7 @@ browse_to Home "Home back to the folder's first picture" палитра.zo
 press F10
 wait_for '^destroy$' 1 20
 for entry in "${folder_files[@]}"; do rm -f "$pictures/${entry%%:*}"; done
-[ "$made_folder" = no ] || rmdir "$pictures" || fail "installer: $pictures holds more than the test put there"
+[ "$made_folder" = no ] || rmdir "$pictures" || fail "installer: $pictures_name holds more than the test put there"
 
 # The older version over the newer: refused, the newer left as it was.
 failed_before=$FAILURES
