@@ -164,7 +164,7 @@ profile=$(timeout 60 wine cmd /c echo %USERPROFILE% </dev/null 2>/dev/null | tr 
 [[ $profile == [A-Za-z]:\\users\\?* ]] || die "installer: wine gave the user's folder as '$profile'"
 pictures_name="$profile\\Мои рисунки"
 pictures=$(winepath -u "$profile" 2>/dev/null)/'Мои рисунки'
-[ -d "${pictures%/*}" ] || die "installer: the user's folder $profile is not $(dirname "$pictures")"
+[ -d "${pictures%/*}" ] || die "installer: no user's folder $profile at $(dirname "$pictures")"
 folder_files=(палитра.zo:ega_palette.zo примечание.txt: розы.zo:ega_roses.zo шрифт.zo:vga_charset.zo)
 # The folder is the test's when it is missing, or holds only what an earlier run of it left
 # (taken out at the end); a folder of other pictures would change what the keys show.
