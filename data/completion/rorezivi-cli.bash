@@ -78,11 +78,11 @@ _rorezivi_cli() {
   case $command in
     check) options="-q --quiet --json -j --jobs --shard" ;;
     info) options="-q --quiet --json -j --jobs --shard" ;;
-    render) options="-o --output -d -j --jobs --update --shard --json -q --quiet --size --trace
+    render) options="-o --output -d -j --jobs --update --shard --json --keep-top -q --quiet --size --trace
                      $export" ;;
     dump) options="-q --quiet --no-offsets" ;;
     build) options="-q --quiet -o --output" ;;
-    salvage) options="-q --quiet -o --output -d -j --jobs --json --render --size $export" ;;
+    salvage) options="-q --quiet -o --output -d -j --jobs --json --keep-top --render --size $export" ;;
     thumbnail) options="-q --quiet -s --size -o --output $export" ;;
     glyphs) options="-q --quiet -o --output" ;;
     help)

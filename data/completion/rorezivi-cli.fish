@@ -45,6 +45,7 @@ complete -c rorezivi-cli -n "__fish_seen_subcommand_from check info render" -l s
 complete -c rorezivi-cli -n "__fish_seen_subcommand_from render build salvage thumbnail glyphs" -s o -l output -r -F -d 'The output'
 complete -c rorezivi-cli -n "__fish_seen_subcommand_from render salvage" -s d -x -a '(__fish_complete_directories)' -d 'Into a folder'
 complete -c rorezivi-cli -n "__fish_seen_subcommand_from render" -l update -d 'Leave outputs not older than their picture'
+complete -c rorezivi-cli -n "__fish_seen_subcommand_from render salvage" -l keep-top -d 'With -d: each folder below its own name'
 complete -c rorezivi-cli -n "__fish_seen_subcommand_from render salvage" -l size -x -d 'Client area WxH in pixels'
 # The view and export options of render, thumbnail and salvage --render.
 set -l exporting render thumbnail salvage

@@ -32,7 +32,8 @@ bool put(FILE* to, const std::string& line) {
 }  // namespace
 
 Option jobs_option(int* workers) {
-  return {"-j", "--jobs", opt::number(workers, 1, 1024), "wants a number of processes, 1..1024"};
+  return {"-j", "--jobs", opt::number(workers, 1, 1024),
+          to_translate("wants a number of processes, 1..1024")};
 }
 
 std::string summary_text(const BatchCounts& c, const char* done_word) {

@@ -3,9 +3,11 @@
 
 #include <algorithm>
 
+#include "cli/messages.h"
+
 Option shard_option(Shard* shard) {
-  return {nullptr, "--shard", opt::share(&shard->k, &shard->n, 1000000), "needs K/N",
-          "wants K/N, 1 <= K <= N <= 1000000"};
+  return {nullptr, "--shard", opt::share(&shard->k, &shard->n, 1000000), to_translate("needs K/N"),
+          to_translate("wants K/N, 1 <= K <= N <= 1000000")};
 }
 
 namespace {

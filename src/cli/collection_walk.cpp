@@ -40,13 +40,15 @@ bool names_folder(const char* name) {
 std::vector<CollectionEntry> collect_pictures(const std::vector<const char*>& names,
                                               const std::string& leave_out) {
   std::vector<CollectionEntry> list;
-  for (const char* name : names) {
+  for (size_t operand = 0; operand < names.size(); ++operand) {
+    const char* name = names[operand];
     if (!names_folder(name)) {
-      list.push_back({name, std::string(path_split::name_part(name)), false, ""});
+      list.push_back({name, std::string(path_split::name_part(name)), false, "", operand});
       continue;
     }
     std::vector<CollectionEntry> found;
     walk_folder(name, leave_out, found);
+    for (CollectionEntry& e : found) e.operand = operand;
     // Byte order of the relative paths, so "a/b.zo" and "a b.zo" sort the same everywhere.
     std::stable_sort(
         found.begin(), found.end(),

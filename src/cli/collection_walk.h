@@ -10,7 +10,8 @@ struct CollectionEntry {
   std::string path;      // as shown to the user: the name given, or FOLDER/relative path
   std::string relative;  // below the folder it was found in; the bare file name when named
   bool from_folder = false;
-  std::string fault;  // "cannot read: ..." when the entry could not be read
+  std::string fault;   // "cannot read: ..." when the entry could not be read
+  size_t operand = 0;  // which of the names given it came from
 };
 
 // Builds the list from the names in order. A named file is taken as it is, whatever its

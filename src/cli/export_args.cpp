@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "cli/css_colours.h"
+#include "cli/messages.h"
 #include "cli/suggest.h"
+#include "platform/catalogue.h"
 
 namespace {
 
@@ -25,20 +27,23 @@ std::string colour_hint(const char* typed) {
 
 void add_export_rows(std::vector<Option>& rows, ExportArgs* a, WindowSize window) {
   // The words of --format come from the table of formats.
-  static const std::string formats_needed = std::string("needs ") + output_format_choices();
-  static const std::string formats_wanted = std::string("wants ") + output_format_choices();
+  static const std::string formats_needed =
+      printed(catalogue::text("needs %s"), output_format_choices());
+  static const std::string formats_wanted =
+      printed(catalogue::text("wants %s"), output_format_choices());
   const Option shared[] = {
       {nullptr, "--format", opt::word(&a->format_word, output_format_words()),
        formats_needed.c_str(), formats_wanted.c_str()},
       {"-W", "--width", opt::number(&a->image.width, 1, offscreen::kLargestExportSide, kDigits),
-       "needs a number of pixels", "wants a width of 1..8192 pixels"},
+       to_translate("needs a number of pixels"), to_translate("wants a width of 1..8192 pixels")},
       {"-H", "--height", opt::number(&a->image.height, 1, offscreen::kLargestExportSide, kDigits),
-       "needs a number of pixels", "wants a height of 1..8192 pixels"},
-      {nullptr, "--background", opt::nonempty(&a->background), "needs none or a colour"},
+       to_translate("needs a number of pixels"), to_translate("wants a height of 1..8192 pixels")},
+      {nullptr, "--background", opt::nonempty(&a->background),
+       to_translate("needs none or a colour")},
       {nullptr, "--aspect", opt::pair(&a->view.aspect_x, &a->view.aspect_y, ':', 1, 32767, kDigits),
-       "needs X:Y", "wants X:Y, each 1..32767"},
-      {nullptr, "--line-width", opt::number(&a->view.t_lin, 1, 200, kDigits), "needs a number",
-       "wants a line width of 1..200"},
+       to_translate("needs X:Y"), to_translate("wants X:Y, each 1..32767")},
+      {nullptr, "--line-width", opt::number(&a->view.t_lin, 1, 200, kDigits),
+       to_translate("needs a number"), to_translate("wants a line width of 1..200")},
       {nullptr, "--propor", opt::flag(&a->propor)},
       {nullptr, "--invers", opt::flag(&a->invers)},
       {nullptr, "--raster", opt::flag(&a->view.raster)},
@@ -49,15 +54,15 @@ void add_export_rows(std::vector<Option>& rows, ExportArgs* a, WindowSize window
     rows.push_back({nullptr, "--size",
                     opt::pair(&a->window_width, &a->window_height, 'x', 1,
                               offscreen::kLargestExportSide, kDigits),
-                    "needs WxH", "wants WxH, each 1..8192"});
+                    to_translate("needs WxH"), to_translate("wants WxH, each 1..8192")});
 }
 
 bool finish_export_args(ExportArgs* a, std::string* error) {
   if (a->window_width) {
     if (a->image.width || a->image.height) {
-      *error =
+      *error = catalogue::text(
           "--size (the window's client area) and --width/--height (the image) do not go "
-          "together";
+          "together");
       return false;
     }
     a->view.width = a->window_width;
@@ -72,10 +77,9 @@ bool finish_export_args(ExportArgs* a, std::string* error) {
     } else if (read_css_colour(a->background, &a->image.colour)) {
       a->image.background = offscreen::Background::colour;
     } else {
-      *error = std::string(
-                   "--background wants none (or transparent), #rgb, #rrggbb, rgb(R, G, B) or a "
-                   "CSS colour name: '") +
-               a->background + "'" + colour_hint(a->background);
+      *error = printed(catalogue::text("--background wants none (or transparent), #rgb, #rrggbb, "
+                                       "rgb(R, G, B) or a CSS colour name: '%s'%s"),
+                       a->background, colour_hint(a->background).c_str());
       return false;
     }
   }

@@ -22,31 +22,38 @@ struct Subcommand {
   const char* summary;
 };
 
+// The summaries are shown in the user's language: each is looked up where usage prints it.
 const Subcommand subcommands[] = {
-    {"check", cli_check, "check [--json] FILE|DIR...   tell whether files are valid ZO pictures"},
-    {"info", cli_info, "info [--json] FILE|DIR...    describe picture files"},
+    {"check", cli_check,
+     to_translate("check [--json] FILE|DIR...   tell whether files are valid ZO pictures")},
+    {"info", cli_info, to_translate("info [--json] FILE|DIR...    describe picture files")},
     {"render", cli_render,
-     "render FILE -o OUT [options]  paint a picture to PNG, SVG or PDF\n"
-     "  render FILE|DIR... -d OUTDIR  paint every picture into OUTDIR"},
-    {"dump", cli_dump, "dump FILE                    print a picture as text, a line a command"},
-    {"build", cli_build, "build TEXT -o FILE.zo        turn such text back into a picture"},
+     to_translate("render FILE -o OUT [options]  paint a picture to PNG, SVG or PDF\n"
+                  "  render FILE|DIR... -d OUTDIR  paint every picture into OUTDIR")},
+    {"dump", cli_dump,
+     to_translate("dump FILE                    print a picture as text, a line a command")},
+    {"build", cli_build,
+     to_translate("build TEXT -o FILE.zo        turn such text back into a picture")},
     {"salvage", cli_salvage,
-     "salvage FILE -o GOOD.zo      write the valid picture a damaged file holds\n"
-     "  salvage FILE|DIR... -d OUTDIR  the same for every picture, into OUTDIR"},
-    {"thumbnail", cli_thumbnail, "thumbnail FILE OUT.png       a thumbnail for file managers"},
-    {"glyphs", cli_glyphs, "glyphs -o SHEET.png          draw both built-in fonts on one sheet"},
+     to_translate("salvage FILE -o GOOD.zo      write the valid picture a damaged file holds\n"
+                  "  salvage FILE|DIR... -d OUTDIR  the same for every picture, into OUTDIR")},
+    {"thumbnail", cli_thumbnail,
+     to_translate("thumbnail FILE OUT.png       a thumbnail for file managers")},
+    {"glyphs", cli_glyphs,
+     to_translate("glyphs -o SHEET.png          draw both built-in fonts on one sheet")},
 };
 
 void usage(FILE* out) {
-  std::fprintf(out, "usage: rorezivi-cli COMMAND [ARGS]\n\ncommands:\n");
-  for (const auto& s : subcommands) std::fprintf(out, "  %s\n", s.summary);
-  std::fprintf(out,
-               "\nrorezivi-cli COMMAND --help (or rorezivi-cli help COMMAND) tells more about a\n"
-               "command; rorezivi-cli --version (-V, version) prints the version and the\n"
-               "output formats of this build.\n"
-               "\n"
-               "exit status: 0 done, 1 a file is not a valid picture, 2 bad arguments or a\n"
-               "file that cannot be read or written (salvage: see its help)\n");
+  std::fputs(catalogue::text("usage: rorezivi-cli COMMAND [ARGS]\n\ncommands:\n"), out);
+  for (const auto& s : subcommands) std::fprintf(out, "  %s\n", catalogue::text(s.summary));
+  std::fputs(catalogue::text(
+                 "\nrorezivi-cli COMMAND --help (or rorezivi-cli help COMMAND) tells more about a\n"
+                 "command; rorezivi-cli --version (-V, version) prints the version and the\n"
+                 "output formats of this build.\n"
+                 "\n"
+                 "exit status: 0 done, 1 a file is not a valid picture, 2 bad arguments or a\n"
+                 "file that cannot be read or written (salvage: see its help)\n"),
+             out);
 }
 
 const Subcommand* find(const char* name) {
@@ -68,7 +75,7 @@ int unknown_command(const char* word) {
   for (const auto& s : subcommands) names.push_back(s.name);
   names.push_back("help");
   names.push_back("version");
-  return complain_try_help(nullptr, "unknown command '%s'%s", word,
+  return complain_try_help(nullptr, catalogue::text("unknown command '%s'%s"), word,
                            did_you_mean(word, names).c_str());
 }
 
@@ -87,10 +94,11 @@ void print_version() {
 }  // namespace
 
 static int run(int argc, char** argv) {
-  if (argc < 2) return complain_try_help(nullptr, "no command given");
+  if (argc < 2) return complain_try_help(nullptr, "%s", catalogue::text("no command given"));
   if (is_help(argv[1]) || is_version(argv[1])) {
     if (argc > 2) {
-      complain(nullptr, "%s is answered only when given alone; extra: '%s'", argv[1], argv[2]);
+      complain(nullptr, catalogue::text("%s is answered only when given alone; extra: '%s'"),
+               argv[1], argv[2]);
       return kExitUsage;
     }
     if (is_help(argv[1])) usage(stdout);
@@ -105,7 +113,8 @@ static int run(int argc, char** argv) {
     const Subcommand* s = find(argv[2]);
     if (!s) return unknown_command(argv[2]);
     if (argc > 3)
-      return complain_try_help(nullptr, "help tells of one command; extra: '%s'", argv[3]);
+      return complain_try_help(nullptr, catalogue::text("help tells of one command; extra: '%s'"),
+                               argv[3]);
     char help[] = "--help";
     char* args[] = {help, nullptr};
     return s->run(1, args);

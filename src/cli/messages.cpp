@@ -7,6 +7,7 @@
 
 #include "cli/cli.h"
 #include "cli/quote_name.h"
+#include "platform/catalogue.h"
 
 namespace {
 
@@ -46,6 +47,14 @@ std::string command_prefix(const char* command) {
 }  // namespace
 
 void be_quiet() { quiet = true; }
+
+std::string printed(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string text = formatted(format, args);
+  va_end(args);
+  return text;
+}
 
 void tell_line(const std::string& line) { tell_unless_quiet(line); }
 
@@ -96,7 +105,7 @@ int complain_try_help(const char* command, const char* format, ...) {
   va_start(args, format);
   tell(command, format, args);
   va_end(args);
-  if (command) std::fprintf(stderr, "Try 'rorezivi-cli %s --help'.\n", command);
-  else std::fprintf(stderr, "Try 'rorezivi-cli --help'.\n");
+  if (command) std::fprintf(stderr, catalogue::text("Try 'rorezivi-cli %s --help'.\n"), command);
+  else std::fputs(catalogue::text("Try 'rorezivi-cli --help'.\n"), stderr);
   return kExitUsage;
 }

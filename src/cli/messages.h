@@ -12,6 +12,14 @@
 // only complain_try_help (the usage errors) still speaks.
 void be_quiet();
 
+// Marks a text for the translation template (scripts/make-pot) where it is written down as
+// data, in a table made before the language is known: it is looked up in the catalogue
+// (catalogue::text) where it is shown.
+constexpr const char* to_translate(const char* text) { return text; }
+
+// The formatted text, for a message made before it is told (a refusal, a hint).
+std::string printed(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
 // Writes a whole line (its newline too) to standard error in one write, unless quiet.
 void tell_line(const std::string& line);
 

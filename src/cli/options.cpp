@@ -8,6 +8,7 @@
 #include "cli/cli.h"
 #include "cli/messages.h"
 #include "cli/suggest.h"
+#include "platform/catalogue.h"
 #include "platform/path_split.h"
 
 namespace {
@@ -81,7 +82,8 @@ struct Teller {
     return Reading::refused;
   }
   Reading unknown(const std::string& word) {
-    return say(std::string(c.unknown) + " '" + word + "'" + suggestion(word));
+    const char* what = c.unknown ? c.unknown : to_translate("unknown option");
+    return say(std::string(catalogue::text(what)) + " '" + word + "'" + suggestion(word));
   }
   // The nearest option of the table to an unknown one: by its spelling, or for a single
   // letter the same letter in the other case ("-w" for "-W").
@@ -92,7 +94,7 @@ struct Teller {
                                   ? std::tolower(static_cast<unsigned char>(word[1]))
                                   : std::toupper(static_cast<unsigned char>(word[1])));
       const Option* o = other != word[1] ? find_short(c, other) : nullptr;
-      return o ? std::string("; did you mean ") + o->short_name + "?" : std::string();
+      return o ? printed(catalogue::text("; did you mean %s?"), o->short_name) : std::string();
     }
     std::vector<const char*> names = {"--help"};
     for (const Option& o : c.options) {
@@ -103,24 +105,25 @@ struct Teller {
   }
   Reading missing(const Option& o, const std::string& written) {
     if (!o.needs) return unknown(written);
-    return say(written + " " + o.needs);
+    return say(written + " " + catalogue::text(o.needs));
   }
   Reading refused(const Option& o, const std::string& written, const char* value) {
-    return say(written + " " + (o.wants ? o.wants : o.needs) + ": '" + value + "'");
+    return say(written + " " + catalogue::text(o.wants ? o.wants : o.needs) + ": '" + value + "'");
   }
   // -h or --help with other arguments: a run asked to do something never ends in the help
   // alone, as if it had been done. Other tools' -h is often the height: that is named.
   Reading help_among_others(const std::string& written) {
     std::string text =
-        written + " shows the help only when given alone (rorezivi-cli " + c.name + " --help)";
+        printed(catalogue::text("%s shows the help only when given alone (rorezivi-cli %s --help)"),
+                written.c_str(), c.name);
     if (const Option* height = find_short(c, 'H'))
-      text += "; did you mean -H (" + std::string(height->long_name + 2) + ")?";
+      text += printed(catalogue::text("; did you mean -H (%s)?"), height->long_name + 2);
     r.one_line = true;
     return say(text);
   }
   Reading extra(const char* word) {
     if (c.most == 0 || !c.extra) return unknown(word);
-    return say(std::string(c.extra) + ": '" + word + "'");
+    return say(std::string(catalogue::text(c.extra)) + ": '" + word + "'");
   }
 };
 
@@ -153,7 +156,8 @@ Reading read_options(const Command& c, int argc, char** argv, std::vector<const 
     given[size_t(&o - c.options.data())] = true;
     char* v = inline_value;
     if (o.value.kind == OptionKind::flag) {
-      if (v) return tell.say(written + " takes no value: '" + v + "'");
+      if (v)
+        return tell.say(printed(catalogue::text("%s takes no value: '%s'"), written.c_str(), v));
       take(o.value, nullptr);
       return Reading::go_on;
     }
@@ -182,7 +186,8 @@ Reading read_options(const Command& c, int argc, char** argv, std::vector<const 
       char* eq = std::strchr(a, '=');
       const std::string name = eq ? std::string(a, size_t(eq - a)) : std::string(a);
       if (name == "--help") {
-        if (eq) return tell.say("--help takes no value: '" + std::string(eq + 1) + "'");
+        if (eq)
+          return tell.say(printed(catalogue::text("%s takes no value: '%s'"), "--help", eq + 1));
         if (argc != 1) return tell.help_among_others("--help");
         return Reading::help;
       }
@@ -211,9 +216,10 @@ Reading read_options(const Command& c, int argc, char** argv, std::vector<const 
       if (takes) break;
     }
   }
-  if (operands.size() < c.fewest) return tell.say(c.none);
+  if (operands.size() < c.fewest)
+    return tell.say(catalogue::text(c.none ? c.none : to_translate("no file named")));
   for (size_t k = 0; k < c.options.size(); ++k)
-    if (c.options[k].required && !given[k]) return tell.say(c.options[k].required);
+    if (c.options[k].required && !given[k]) return tell.say(catalogue::text(c.options[k].required));
   return Reading::go_on;
 }
 

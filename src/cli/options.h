@@ -5,10 +5,11 @@
 // in one form for every command:
 //
 //   const Option options[] = {
-//       // short  long       value                            said when the value is missing
-//       {"-q",    "--quiet", opt::flag(&quiet)},
-//       {"-o",    "--output", opt::path(&out),               "needs a file name"},
-//       {nullptr, "--size",  opt::pair(&w, &h, 'x', 1, 8192), "needs WxH", "wants WxH, 1..8192"},
+//       // short  long        value                            said when the value is missing
+//       {"-q",    "--quiet",  opt::flag(&quiet)},
+//       {"-o",    "--output", opt::path(&out),               to_translate("needs a file name")},
+//       {nullptr, "--size",   opt::pair(&w, &h, 'x', 1, 8192), to_translate("needs WxH"),
+//        to_translate("wants WxH, 1..8192")},
 //   };
 //
 // The forms people type are all read: "--size 640x480" and "--size=640x480"; "-j 4" and
@@ -79,7 +80,8 @@ constexpr OptionValue word(const char** v, const char* const* words) {
 }  // namespace opt
 
 // One row of a command's table. The texts follow the option's name in a message: "-o needs
-// a file name", "--size wants WxH, each 1..8192: '0x0'".
+// a file name", "--size wants WxH, each 1..8192: '0x0'". They are shown in the user's
+// language: each is marked with to_translate (messages.h) and looked up where it is told.
 struct Option {
   const char* short_name;  // "-j", or null
   const char* long_name;   // "--jobs", or null
@@ -93,12 +95,12 @@ struct Option {
 struct Command {
   const char* name = nullptr;  // "check": messages begin "rorezivi-cli check: "
   std::span<const Option> options = {};
-  void (*usage)(FILE* out) = nullptr;      // the help, on standard output for -h/--help
-  size_t fewest = 1;                       // operands
-  size_t most = SIZE_MAX;                  // 0: every operand is an unexpected word
-  const char* none = "no file named";      // said for fewer than `fewest` operands
-  const char* extra = nullptr;             // said for an operand past `most`
-  const char* unknown = "unknown option";  // said before a word that is not understood
+  void (*usage)(FILE* out) = nullptr;  // the help, on standard output for -h/--help
+  size_t fewest = 1;                   // operands
+  size_t most = SIZE_MAX;              // 0: every operand is an unexpected word
+  const char* none = nullptr;     // said for fewer than `fewest` operands; null: "no file named"
+  const char* extra = nullptr;    // said for an operand past `most`
+  const char* unknown = nullptr;  // said before a word not understood; null: "unknown option"
 };
 
 enum class Reading { go_on, help, refused };

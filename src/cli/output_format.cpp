@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "cli/messages.h"
 #include "cli/standard_output.h"
+#include "platform/catalogue.h"
 #include "platform/file_facts.h"
 #include "platform/output/pdf/pdf.h"
 
@@ -14,9 +16,9 @@ namespace {
 
 // One row per format: a new format is one more row (and its writer in the paint's task).
 constexpr OutputFormat kFormats[] = {
-    {ImageFormat::png, "png", {".png", nullptr}, "a PNG image"},
-    {ImageFormat::svg, "svg", {".svg", nullptr}, "an SVG drawing"},
-    {ImageFormat::pdf, "pdf", {".pdf", nullptr}, "a PDF document"},
+    {ImageFormat::png, "png", {".png", nullptr}, to_translate("a PNG image")},
+    {ImageFormat::svg, "svg", {".svg", nullptr}, to_translate("an SVG drawing")},
+    {ImageFormat::pdf, "pdf", {".pdf", nullptr}, to_translate("a PDF document")},
 };
 
 constexpr size_t kCount = sizeof kFormats / sizeof kFormats[0];
@@ -80,7 +82,10 @@ const char* output_format_choices() {
   static const std::string choices = [] {
     std::string s;
     for (size_t i = 0; i < kCount; ++i)
-      s += std::string(i == 0 ? "" : i + 1 == kCount ? " or " : ", ") + kFormats[i].name;
+      s += std::string(i == 0            ? ""
+                       : i + 1 == kCount ? catalogue::text(" or ")
+                                         : ", ") +
+           kFormats[i].name;
     return s;
   }();
   return choices.c_str();
@@ -103,7 +108,8 @@ bool choose_output_format(const char* out, const char* format_word,
   if (format_word) {
     f = output_format_named(format_word);
     if (!f || !fits(f->format)) {
-      *error = "cannot write '" + std::string(format_word) + "'; the formats are " + list;
+      *error = printed(catalogue::text("cannot write '%s'; the formats are %s"), format_word,
+                       list.c_str());
       return false;
     }
   } else if (is_stream(out)) {
@@ -114,14 +120,18 @@ bool choose_output_format(const char* out, const char* format_word,
     // a file) is standard output all the same, which writes PNG.
     if (!f && names_standard_output(out)) f = &output_format(ImageFormat::png);
     if (!f || !fits(f->format)) {
-      *error = "cannot tell the format of '" + std::string(out) +
-               "' from its name; the formats are " + list +
-               (allowed.size() == 1 ? "" : ", or give --format");
+      *error = printed(allowed.size() == 1
+                           ? catalogue::text("cannot tell the format of '%s' from its name; the "
+                                             "formats are %s")
+                           : catalogue::text("cannot tell the format of '%s' from its name; the "
+                                             "formats are %s, or give --format"),
+                       out, list.c_str());
       return false;
     }
   }
   if (!fits(f->format)) {
-    *error = "cannot write " + std::string(f->name) + " here; the formats are " + list;
+    *error =
+        printed(catalogue::text("cannot write %s here; the formats are %s"), f->name, list.c_str());
     return false;
   }
   *chosen = f->format;

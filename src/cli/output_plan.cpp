@@ -34,8 +34,9 @@ bool plan_outputs(const char* command, const char* doing, const std::string& out
                               entries[at->second].relative == entries[i].relative;
       complain(command, "'%s' and '%s' would both be written to '%s'; nothing was written%s",
                entries[at->second].path.c_str(), entries[i].path.c_str(), outputs[i].c_str(),
-               same_inner ? " (the pictures of each folder named go into OUTDIR itself: give "
-                            "each folder its own -d, or name the folder that holds them)"
+               same_inner ? " (the pictures of each folder named go into OUTDIR itself: "
+                            "--keep-top puts each folder's below a folder of its name; or "
+                            "give each folder its own -d, or name the folder that holds them)"
                           : "");
       return false;
     }

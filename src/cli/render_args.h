@@ -22,6 +22,7 @@ struct RenderArgs {
   bool catalogue = false;                 // several inputs, one PDF of a page each
   bool update = false;                    // with -d: outputs not older than their input are kept
   bool json = false;                      // with -d: one JSON line per input on standard output
+  bool keep_top = false;                  // with -d: each folder's outputs below its own name
   bool quiet = false;                     // -q: no messages, no summary, no progress line
   Shard shard;                            // with -d: the share of the collection to paint
   bool help = false;                      // --help: the usage text, nothing else

@@ -5,6 +5,9 @@
 #include <cstring>
 #include <vector>
 
+#include "cli/messages.h"
+#include "platform/catalogue.h"
+
 namespace {
 
 // Words other programs use for what ours are called, as a user types them.
@@ -64,7 +67,7 @@ size_t edit_distance(std::string_view a, std::string_view b) {
 std::string did_you_mean(std::string_view typed, std::span<const char* const> known) {
   for (const Synonym& s : kSynonyms)
     if (typed == s.typed && is_known(known, s.meant))
-      return std::string("; did you mean ") + s.meant + "?";
+      return printed(catalogue::text("; did you mean %s?"), s.meant);
   // The dashes of an option are no part of what is weighed: "-widht" is near "--width".
   auto bare = [](std::string_view w) {
     while (!w.empty() && w.front() == '-') w.remove_prefix(1);
@@ -81,5 +84,5 @@ std::string did_you_mean(std::string_view typed, std::span<const char* const> kn
     const size_t d = edit_distance(word, name);
     if (d < best_distance) best_distance = d, best = k;
   }
-  return best ? std::string("; did you mean ") + best + "?" : std::string();
+  return best ? printed(catalogue::text("; did you mean %s?"), best) : std::string();
 }

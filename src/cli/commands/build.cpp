@@ -12,26 +12,29 @@
 #include "cli/picture_file.h"
 #include "cli/standard_output.h"
 #include "offscreen/offscreen.h"
+#include "platform/catalogue.h"
 #include "platform/output/output_file.h"
 #include "zotext/zo_text.h"
 
 namespace {
 
 void build_usage(FILE* out) {
-  std::fprintf(out,
-               "usage: rorezivi-cli build [-q] TEXT -o FILE.zo\n"
-               "\n"
-               "Turns the text of a picture (as 'rorezivi-cli dump' prints it, or written by\n"
-               "hand) into a ZO picture file; TEXT may be - for standard input and FILE.zo - for\n"
-               "standard output. The first error is told with its line and column, and then no\n"
-               "file is written. What is written always passes 'rorezivi-cli check'.\n"
-               "\n"
-               "  -o, --output FILE.zo  the picture to write (required)\n"
-               "  -q, --quiet           tell no errors: only the exit status tells\n"
-               "  -h, --help            show this help\n"
-               "\n"
-               "exit status: 0 written, 1 the text has an error, 2 bad arguments or a file that\n"
-               "cannot be read or written\n");
+  std::fputs(
+      catalogue::text(
+          "usage: rorezivi-cli build [-q] TEXT -o FILE.zo\n"
+          "\n"
+          "Turns the text of a picture (as 'rorezivi-cli dump' prints it, or written by\n"
+          "hand) into a ZO picture file; TEXT may be - for standard input and FILE.zo - for\n"
+          "standard output. The first error is told with its line and column, and then no\n"
+          "file is written. What is written always passes 'rorezivi-cli check'.\n"
+          "\n"
+          "  -o, --output FILE.zo  the picture to write (required)\n"
+          "  -q, --quiet           tell no errors: only the exit status tells\n"
+          "  -h, --help            show this help\n"
+          "\n"
+          "exit status: 0 written, 1 the text has an error, 2 bad arguments or a file that\n"
+          "cannot be read or written\n"),
+      out);
 }
 
 }  // namespace
@@ -40,8 +43,8 @@ int cli_build(int argc, char** argv) {
   const char* output = nullptr;
   bool quiet = false;
   const Option options[] = {
-      {"-o", "--output", opt::text(&output), "needs a file name", nullptr,
-       "no output named (-o FILE.zo)"},
+      {"-o", "--output", opt::text(&output), to_translate("needs a file name"), nullptr,
+       to_translate("no output named (-o FILE.zo)")},
       {"-q", "--quiet", opt::flag(&quiet)},
   };
   std::vector<const char*> names;
@@ -49,8 +52,8 @@ int cli_build(int argc, char** argv) {
                                      .options = options,
                                      .usage = build_usage,
                                      .most = 1,
-                                     .none = "no text named",
-                                     .extra = "one text at a time"},
+                                     .none = to_translate("no text named"),
+                                     .extra = to_translate("one text at a time")},
                                     argc, argv, names);
   if (status >= 0) return status;
   if (quiet) be_quiet();

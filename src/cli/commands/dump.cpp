@@ -13,28 +13,31 @@
 #include "cli/picture_file.h"
 #include "cli/standard_output.h"
 #include "offscreen/offscreen.h"
+#include "platform/catalogue.h"
 #include "zotext/zo_text.h"
 
 namespace {
 
 void dump_usage(FILE* out) {
-  std::fprintf(out,
-               "usage: rorezivi-cli dump [-q] [--no-offsets] FILE\n"
-               "\n"
-               "Prints the picture FILE (- for standard input) as text that 'rorezivi-cli\n"
-               "build' turns back into the same bytes: the header, then one line per command,\n"
-               "each with its byte offset in a comment. For a file that is not a valid picture\n"
-               "it prints everything before the fault, then a line naming the fault and its\n"
-               "offset.\n"
-               "\n"
-               "  --no-offsets  leave out the offset comments, so that a diff of two dumps\n"
-               "                shows only what changed (build reads either form)\n"
-               "  -q, --quiet   tell no faults on standard error (the text still ends in the\n"
-               "                line of the fault): only the exit status tells\n"
-               "  -h, --help    show this help\n"
-               "\n"
-               "exit status: 0 a valid picture, 1 not a valid picture, 2 bad arguments or a file\n"
-               "that cannot be read\n");
+  std::fputs(
+      catalogue::text(
+          "usage: rorezivi-cli dump [-q] [--no-offsets] FILE\n"
+          "\n"
+          "Prints the picture FILE (- for standard input) as text that 'rorezivi-cli\n"
+          "build' turns back into the same bytes: the header, then one line per command,\n"
+          "each with its byte offset in a comment. For a file that is not a valid picture\n"
+          "it prints everything before the fault, then a line naming the fault and its\n"
+          "offset.\n"
+          "\n"
+          "  --no-offsets  leave out the offset comments, so that a diff of two dumps\n"
+          "                shows only what changed (build reads either form)\n"
+          "  -q, --quiet   tell no faults on standard error (the text still ends in the\n"
+          "                line of the fault): only the exit status tells\n"
+          "  -h, --help    show this help\n"
+          "\n"
+          "exit status: 0 a valid picture, 1 not a valid picture, 2 bad arguments or a file\n"
+          "that cannot be read\n"),
+      out);
 }
 
 }  // namespace
@@ -50,7 +53,7 @@ int cli_dump(int argc, char** argv) {
                                      .options = options,
                                      .usage = dump_usage,
                                      .most = 1,
-                                     .extra = "one file at a time"},
+                                     .extra = to_translate("one file at a time")},
                                     argc, argv, names);
   if (status >= 0) return status;
   if (quiet) be_quiet();

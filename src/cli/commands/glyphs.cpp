@@ -10,6 +10,7 @@
 #include "cli/options.h"
 #include "cli/output_format.h"
 #include "offscreen/glyph.h"
+#include "platform/catalogue.h"
 #include "platform/codepage.h"
 #include "platform/gdi/framebuffer.h"
 #include "platform/output/png.h"
@@ -36,19 +37,20 @@ std::string dos_codes(std::string_view u) {
 }
 
 void usage(FILE* out) {
-  std::fprintf(out,
-               "usage: rorezivi-cli glyphs [-q] -o SHEET.png\n"
-               "\n"
-               "Draws the 224 glyphs of the stroke font and of the raster font in a grid\n"
-               "labelled with their codes, a sample line of Russian and English text in each\n"
-               "font and a box-drawing frame, and writes the sheet as a PNG file (SHEET.png\n"
-               "ends in .png, or is - for standard output, a device or a FIFO).\n"
-               "\n"
-               "  -o, --output SHEET.png  where the sheet is written (required)\n"
-               "  -q, --quiet             tell no errors: only the exit status tells\n"
-               "  -h, --help              show this help\n"
-               "\n"
-               "exit status: 0 written, 2 bad arguments or a sheet that cannot be written\n");
+  std::fputs(catalogue::text(
+                 "usage: rorezivi-cli glyphs [-q] -o SHEET.png\n"
+                 "\n"
+                 "Draws the 224 glyphs of the stroke font and of the raster font in a grid\n"
+                 "labelled with their codes, a sample line of Russian and English text in each\n"
+                 "font and a box-drawing frame, and writes the sheet as a PNG file (SHEET.png\n"
+                 "ends in .png, or is - for standard output, a device or a FIFO).\n"
+                 "\n"
+                 "  -o, --output SHEET.png  where the sheet is written (required)\n"
+                 "  -q, --quiet             tell no errors: only the exit status tells\n"
+                 "  -h, --help              show this help\n"
+                 "\n"
+                 "exit status: 0 written, 2 bad arguments or a sheet that cannot be written\n"),
+             out);
 }
 
 }  // namespace
@@ -58,7 +60,8 @@ int cli_glyphs(int argc, char** argv) {
   // Every word is -o with its sheet or the help; anything else is unexpected.
   bool quiet = false;
   const Option options[] = {
-      {"-o", "--output", opt::path(&out), "needs a file name", nullptr, "-o SHEET.png is needed"},
+      {"-o", "--output", opt::path(&out), to_translate("needs a file name"), nullptr,
+       to_translate("-o SHEET.png is needed")},
       {"-q", "--quiet", opt::flag(&quiet)},
   };
   std::vector<const char*> none;
@@ -67,7 +70,7 @@ int cli_glyphs(int argc, char** argv) {
                                      .usage = usage,
                                      .fewest = 0,
                                      .most = 0,
-                                     .unknown = "unexpected argument"},
+                                     .unknown = to_translate("unexpected argument")},
                                     argc, argv, none);
   if (status >= 0) return status;
   if (quiet) be_quiet();

@@ -16,6 +16,7 @@
 #include "cli/collection_walk.h"
 #include "cli/export_args.h"
 #include "cli/json_lines.h"
+#include "cli/keep_top.h"
 #include "cli/messages.h"
 #include "cli/options.h"
 #include "cli/output_format.h"
@@ -26,6 +27,7 @@
 #include "cli/quote_name.h"
 #include "cli/standard_output.h"
 #include "offscreen/offscreen.h"
+#include "platform/catalogue.h"
 #include "platform/output/output_file.h"
 #include "zotext/zo_faults.h"
 #include "zotext/zo_rescue.h"
@@ -33,52 +35,56 @@
 namespace {
 
 void salvage_usage(FILE* out) {
-  std::fprintf(out,
-               "usage: rorezivi-cli salvage FILE -o GOOD.zo [--render OUT [view options]]\n"
-               "       rorezivi-cli salvage FILE|DIR... -d OUTDIR [-j N] [--json]\n"
-               "\n"
-               "Writes to GOOD.zo the largest valid picture that FILE (- for standard input)\n"
-               "still holds: its header (made sound, and said how, when it is not) and its\n"
-               "commands up to the last complete valid one before the first fault. A valid\n"
-               "FILE is copied unchanged. Tells on standard error what was kept and what was\n"
-               "dropped, each line naming FILE. GOOD.zo may not be FILE itself, under any\n"
-               "name. When nothing could be kept (not a single command, and no sound header\n"
-               "that stands alone), nothing is written.\n"
-               "\n"
-               "With -d, every picture named or found (a DIR is searched as check searches\n"
-               "it) is salvaged into OUTDIR under its path below DIR, or OUTDIR/NAME for a\n"
-               "FILE named; one line per damaged file comes on standard error in path order\n"
-               "after the run, then a summary line.\n"
-               "\n"
-               "  -o, --output GOOD.zo  the picture to write (- for standard output)\n"
-               "  -d OUTDIR             salvage every picture into OUTDIR (see above)\n"
-               "  -j, --jobs N          with -d: on N processes at once (default: every\n"
-               "                        core, here %d)\n"
-               "  --json                with -d: one JSON object per input on standard\n"
-               "                        output: input, output, status and fault (see\n"
-               "                        rorezivi-cli(1)), and no lines of faults\n"
-               "  -q, --quiet           tell nothing but usage errors: only the exit status\n"
-               "                        tells\n"
-               "  --render OUT          also paint the rescued picture into OUT as\n"
-               "                        'rorezivi-cli render GOOD.zo -o OUT' does, so that\n"
-               "                        what was saved can be seen at once (GOOD.zo must\n"
-               "                        be a file then, not a device or a FIFO), in the\n"
-               "                        format OUT's name ends in:\n"
-               "                        %s\n"
-               "  -h, --help            show this help\n"
-               "\n"
-               "With --render, the view and export options of render are taken too:\n"
-               "-W, --width PX; -H, --height PX; --size WxH (the window's client area,\n"
-               "its margins kept); --background none|COLOUR; --format F (%s;\n"
-               "else OUT's ending chooses); --aspect X:Y; --propor; --invers;\n"
-               "--line-width N; --raster; --preset.\n"
-               "\n"
-               "exit status: 0 FILE was valid and is copied unchanged (with -d: every file),\n"
-               "1 FILE was damaged and what it held is written (with -d: some file), 3\n"
-               "nothing could be kept of FILE and nothing is written (with -d: of some file),\n"
-               "2 bad arguments, a file that cannot be read or written, or an output that is\n"
-               "the input\n",
-               usable_cores(), output_format_list().c_str(), output_format_choices());
+  std::fprintf(
+      out,
+      catalogue::text(
+          "usage: rorezivi-cli salvage FILE -o GOOD.zo [--render OUT [view options]]\n"
+          "       rorezivi-cli salvage FILE|DIR... -d OUTDIR [-j N] [--json] [--keep-top]\n"
+          "\n"
+          "Writes to GOOD.zo the largest valid picture that FILE (- for standard input)\n"
+          "still holds: its header (made sound, and said how, when it is not) and its\n"
+          "commands up to the last complete valid one before the first fault. A valid\n"
+          "FILE is copied unchanged. Tells on standard error what was kept and what was\n"
+          "dropped, each line naming FILE. GOOD.zo may not be FILE itself, under any\n"
+          "name. When nothing could be kept (not a single command, and no sound header\n"
+          "that stands alone), nothing is written.\n"
+          "\n"
+          "With -d, every picture named or found (a DIR is searched as check searches\n"
+          "it) is salvaged into OUTDIR under its path below DIR, or OUTDIR/NAME for a\n"
+          "FILE named; one line per damaged file comes on standard error in path order\n"
+          "after the run, then a summary line.\n"
+          "\n"
+          "  -o, --output GOOD.zo  the picture to write (- for standard output)\n"
+          "  -d OUTDIR             salvage every picture into OUTDIR (see above)\n"
+          "  -j, --jobs N          with -d: on N processes at once (default: every\n"
+          "                        core, here %d)\n"
+          "  --json                with -d: one JSON object per input on standard\n"
+          "                        output: input, output, status and fault (see\n"
+          "                        rorezivi-cli(1)), and no lines of faults\n"
+          "  --keep-top            with -d: each DIR's pictures below OUTDIR/NAME, NAME\n"
+          "                        the last name in DIR's path, as render -d does\n"
+          "  -q, --quiet           tell nothing but usage errors: only the exit status\n"
+          "                        tells\n"
+          "  --render OUT          also paint the rescued picture into OUT as\n"
+          "                        'rorezivi-cli render GOOD.zo -o OUT' does, so that\n"
+          "                        what was saved can be seen at once (GOOD.zo must\n"
+          "                        be a file then, not a device or a FIFO), in the\n"
+          "                        format OUT's name ends in:\n"
+          "                        %s\n"
+          "  -h, --help            show this help\n"
+          "\n"
+          "With --render, the view and export options of render are taken too:\n"
+          "-W, --width PX; -H, --height PX; --size WxH (the window's client area,\n"
+          "its margins kept); --background none|COLOUR; --format F (%s;\n"
+          "else OUT's ending chooses); --aspect X:Y; --propor; --invers;\n"
+          "--line-width N; --raster; --preset.\n"
+          "\n"
+          "exit status: 0 FILE was valid and is copied unchanged (with -d: every file),\n"
+          "1 FILE was damaged and what it held is written (with -d: some file), 3\n"
+          "nothing could be kept of FILE and nothing is written (with -d: of some file),\n"
+          "2 bad arguments, a file that cannot be read or written, or an output that is\n"
+          "the input\n"),
+      usable_cores(), output_format_list().c_str(), output_format_choices());
 }
 
 // Paints the rescued picture, written to `picture`, into `out` in `format` with the view
@@ -182,16 +188,19 @@ std::string output_name(const std::string& outdir, const std::string& relative) 
 }
 
 int salvage_collection(const std::vector<const char*>& inputs, const std::string& outdir,
-                       int workers, bool json, bool quiet) {
+                       int workers, bool json, bool quiet, bool keep_top) {
+  std::vector<std::string> kept;
+  if (keep_top && !keep_top_names("salvage", inputs, &kept)) return kExitUsage;
   const std::vector<CollectionEntry> entries = collect_pictures(inputs, outdir);
   std::vector<std::string> outputs(entries.size());
   for (size_t i = 0; i < entries.size(); ++i) {
     if (!entries[i].fault.empty()) continue;
     if (entries[i].path == "-") {
-      complain_try_help("salvage", "standard input has no name to write it under; use -o");
+      complain_try_help("salvage", "%s",
+                        catalogue::text("standard input has no name to write it under; use -o"));
       return kExitUsage;
     }
-    outputs[i] = output_name(outdir, entries[i].relative);
+    outputs[i] = output_name(outdir, output_relative(entries[i], kept));
   }
   OutputPlan plan;
   if (!plan_outputs("salvage", "salvaged", outdir, entries, outputs, &plan)) return kExitUsage;
@@ -238,14 +247,15 @@ int cli_salvage(int argc, char** argv) {
   const char* render_to = nullptr;
   ExportArgs e;
   int workers = usable_cores();
-  bool quiet = false, json = false;
+  bool quiet = false, json = false, keep_top = false;
   std::vector<Option> options = {
-      {"-o", "--output", opt::text(&output), "needs a file name"},
-      {"-d", nullptr, opt::path(&outdir), "needs a folder name"},
+      {"-o", "--output", opt::text(&output), to_translate("needs a file name")},
+      {"-d", nullptr, opt::path(&outdir), to_translate("needs a folder name")},
       jobs_option(&workers),
       {"-q", "--quiet", opt::flag(&quiet)},
       {nullptr, "--json", opt::flag(&json)},
-      {nullptr, "--render", opt::text(&render_to), "needs a file name"},
+      {nullptr, "--keep-top", opt::flag(&keep_top)},
+      {nullptr, "--render", opt::text(&render_to), to_translate("needs a file name")},
   };
   add_export_rows(options, &e);
   std::vector<const char*> names;
@@ -254,20 +264,29 @@ int cli_salvage(int argc, char** argv) {
   if (status >= 0) return status;
   std::string why;
   if (!finish_export_args(&e, &why)) return complain_try_help("salvage", "%s", why.c_str());
-  if (json && !outdir) return complain_try_help("salvage", "--json goes with -d OUTDIR");
+  if (json && !outdir)
+    return complain_try_help("salvage", "%s", catalogue::text("--json goes with -d OUTDIR"));
+  if (keep_top && !outdir)
+    return complain_try_help("salvage", "%s", catalogue::text("--keep-top goes with -d OUTDIR"));
   if (quiet) be_quiet();
   if (any_export_args(e) && !render_to)
-    return complain_try_help("salvage", "the view and export options go with --render OUT");
+    return complain_try_help("salvage", "%s",
+                             catalogue::text("the view and export options go with --render OUT"));
   if (outdir) {
-    if (output) return complain_try_help("salvage", "-o and -d do not go together");
-    if (render_to) return complain_try_help("salvage", "--render goes with -o, not with -d");
-    return salvage_collection(names, outdir, workers, json, quiet);
+    if (output)
+      return complain_try_help("salvage", "%s", catalogue::text("-o and -d do not go together"));
+    if (render_to)
+      return complain_try_help("salvage", "%s",
+                               catalogue::text("--render goes with -o, not with -d"));
+    return salvage_collection(names, outdir, workers, json, quiet, keep_top);
   }
-  if (!output) return complain_try_help("salvage", "no output named (-o GOOD.zo or -d OUTDIR)");
+  if (!output)
+    return complain_try_help("salvage", "%s",
+                             catalogue::text("no output named (-o GOOD.zo or -d OUTDIR)"));
   if (names.size() > 1)
     return complain_try_help("salvage",
-                             "several files are salvaged into a folder: give -d "
-                             "OUTDIR; extra: '%s'",
+                             catalogue::text("several files are salvaged into a folder: give -d "
+                                             "OUTDIR; extra: '%s'"),
                              names[1]);
   const char* name = names[0];
   // The painting reads the rescued picture back from its file: a device or a FIFO would
@@ -275,12 +294,13 @@ int cli_salvage(int argc, char** argv) {
   struct stat out_st {};
   if (render_to &&
       (!std::strcmp(output, "-") || (::stat(output, &out_st) == 0 && !S_ISREG(out_st.st_mode)))) {
-    return complain_try_help("salvage", "--render needs the picture in a file (-o GOOD.zo)");
+    return complain_try_help("salvage", "%s",
+                             catalogue::text("--render needs the picture in a file (-o GOOD.zo)"));
   }
   ImageFormat render_format = ImageFormat::png;
   std::string error;
   if (render_to && !choose_output_format(render_to, e.format_word, {}, &render_format, &error))
-    return complain_try_help("salvage", "--render: %s", error.c_str());
+    return complain_try_help("salvage", catalogue::text("--render: %s"), error.c_str());
   const char* painting =
       "is the damaged file or the rescued picture; choose another name for the painting";
   if (render_to && (refuse_overwrite("salvage", name, render_to, painting) ||

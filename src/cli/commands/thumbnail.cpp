@@ -15,41 +15,43 @@
 #include "cli/picture_task.h"
 #include "offscreen/image.h"
 #include "offscreen/limits.h"
+#include "platform/catalogue.h"
 #include "platform/gdi/framebuffer.h"
 #include "platform/output/png.h"
 
 namespace {
 
 void usage(FILE* out) {
-  std::fprintf(out,
-               "usage: rorezivi-cli thumbnail [-s SIZE] FILE OUT.png\n"
-               "       rorezivi-cli thumbnail [-s SIZE] FILE -o OUT [options]\n"
-               "\n"
-               "Writes a thumbnail of the ZO picture FILE (\"-\" for standard input) to OUT.png:\n"
-               "the picture fitted into SIZE x SIZE pixels keeping its shape, as the viewer\n"
-               "paints it in proportional mode, without the window's grey margins (SIZE x 3/4\n"
-               "SIZE for square pixels). A file that is not a valid picture or cannot be read\n"
-               "leaves no OUT.png. Without the options of render below the file is read and\n"
-               "painted within the bounds that file managers need (at most 16 MiB, 500000\n"
-               "commands, two seconds), and OUT.png must end in .png (any case), or be -\n"
-               "(standard output), a device or a FIFO.\n"
-               "\n"
-               "  -s, --size SIZE   the largest side in pixels, %d..%d (default %d)\n"
-               "  -o, --output OUT  the output, in place of the second name\n"
-               "  -q, --quiet       tell no faults: only the exit status tells\n"
-               "  -h, --help        show this help\n"
-               "\n"
-               "The view and export options of render are taken too, and then the thumbnail is\n"
-               "painted as render paints it: -W, --width PX and -H, --height PX (up to %d, in\n"
-               "place of -s); --background none|COLOUR; --format F (%s; else OUT's\n"
-               "ending chooses: %s); --aspect X:Y; --propor;\n"
-               "--invers; --line-width N; --raster; --preset.\n"
-               "\n"
-               "exit status: 0 written, 1 not a valid ZO picture, 2 bad arguments, a file that\n"
-               "cannot be read, or an output that cannot be written\n",
-               kThumbnailSmallest, kThumbnailLargest, kThumbnailDefault,
-               offscreen::kLargestExportSide, output_format_choices(),
-               output_format_list().c_str());
+  std::fprintf(
+      out,
+      catalogue::text(
+          "usage: rorezivi-cli thumbnail [-s SIZE] FILE OUT.png\n"
+          "       rorezivi-cli thumbnail [-s SIZE] FILE -o OUT [options]\n"
+          "\n"
+          "Writes a thumbnail of the ZO picture FILE (\"-\" for standard input) to OUT.png:\n"
+          "the picture fitted into SIZE x SIZE pixels keeping its shape, as the viewer\n"
+          "paints it in proportional mode, without the window's grey margins (SIZE x 3/4\n"
+          "SIZE for square pixels). A file that is not a valid picture or cannot be read\n"
+          "leaves no OUT.png. Without the options of render below the file is read and\n"
+          "painted within the bounds that file managers need (at most 16 MiB, 500000\n"
+          "commands, two seconds), and OUT.png must end in .png (any case), or be -\n"
+          "(standard output), a device or a FIFO.\n"
+          "\n"
+          "  -s, --size SIZE   the largest side in pixels, %d..%d (default %d)\n"
+          "  -o, --output OUT  the output, in place of the second name\n"
+          "  -q, --quiet       tell no faults: only the exit status tells\n"
+          "  -h, --help        show this help\n"
+          "\n"
+          "The view and export options of render are taken too, and then the thumbnail is\n"
+          "painted as render paints it: -W, --width PX and -H, --height PX (up to %d, in\n"
+          "place of -s); --background none|COLOUR; --format F (%s; else OUT's\n"
+          "ending chooses: %s); --aspect X:Y; --propor;\n"
+          "--invers; --line-width N; --raster; --preset.\n"
+          "\n"
+          "exit status: 0 written, 1 not a valid ZO picture, 2 bad arguments, a file that\n"
+          "cannot be read, or an output that cannot be written\n"),
+      kThumbnailSmallest, kThumbnailLargest, kThumbnailDefault, offscreen::kLargestExportSide,
+      output_format_choices(), output_format_list().c_str());
 }
 
 // The thumbnail painted as render paints it, with the view and export options given.
@@ -124,27 +126,30 @@ int cli_thumbnail(int argc, char** argv) {
   bool quiet = false;
   ExportArgs e;
   std::vector<Option> options = {
-      {"-s", "--size", opt::number(&size, kThumbnailSmallest, kThumbnailLargest, 5), "needs a size",
-       "wants a size of 4..2048"},
-      {"-o", "--output", opt::path(&out), "needs a file name"},
+      {"-s", "--size", opt::number(&size, kThumbnailSmallest, kThumbnailLargest, 5),
+       to_translate("needs a size"), to_translate("wants a size of 4..2048")},
+      {"-o", "--output", opt::path(&out), to_translate("needs a file name")},
       {"-q", "--quiet", opt::flag(&quiet)},
   };
   add_export_rows(options, &e, WindowSize::not_taken);
   std::vector<const char*> names;
-  const int status = read_arguments({.name = "thumbnail",
-                                     .options = options,
-                                     .usage = usage,
-                                     .fewest = 1,
-                                     .most = 2,
-                                     .none = "give the picture file and the output OUT.png",
-                                     .extra = "one picture and one output only; extra"},
-                                    argc, argv, names);
+  const int status =
+      read_arguments({.name = "thumbnail",
+                      .options = options,
+                      .usage = usage,
+                      .fewest = 1,
+                      .most = 2,
+                      .none = to_translate("give the picture file and the output OUT.png"),
+                      .extra = to_translate("one picture and one output only; extra")},
+                     argc, argv, names);
   if (status >= 0) return status;
   if (quiet) be_quiet();
   if (out && names.size() == 2)
-    return complain_try_help("thumbnail", "one picture and one output only; extra: '%s'", names[1]);
+    return complain_try_help(
+        "thumbnail", catalogue::text("one picture and one output only; extra: '%s'"), names[1]);
   if (!out && names.size() < 2)
-    return complain_try_help("thumbnail", "give the picture file and the output OUT.png");
+    return complain_try_help("thumbnail", "%s",
+                             catalogue::text("give the picture file and the output OUT.png"));
   if (out) names.push_back(out);
   std::string why;
   if (!finish_export_args(&e, &why)) return complain_try_help("thumbnail", "%s", why.c_str());
@@ -162,8 +167,10 @@ int cli_thumbnail(int argc, char** argv) {
     // A name of another format is what render's options write: say so.
     const OutputFormat* named = output_format_of_name(names[1]);
     if (!exported && named && named->format != ImageFormat::png)
-      error += std::string("; the plain thumbnail is PNG alone: --format ") + named->name +
-               " paints " + named->what + " as render does";
+      error +=
+          printed(catalogue::text(
+                      "; the plain thumbnail is PNG alone: --format %s paints %s as render does"),
+                  named->name, catalogue::text(named->what));
     return complain_try_help("thumbnail", "%s", error.c_str());
   }
   if (refuse_overwrite("thumbnail", names[0], names[1],
