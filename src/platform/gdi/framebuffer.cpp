@@ -612,6 +612,20 @@ Framebuffer::Framebuffer(int width, int height, COLORREF fill_colour)
       short_lines_[short_line_index(dx, dy)] = {
           kMinorSteps.bits[x_major ? adx : ady][x_major ? ady : adx], major, major + minor};
     }
+  // The near lines' pixels, walked along the same steps.
+  near_lines_.resize(size_t(2 * kNearReach + 1) * size_t(2 * kNearReach + 1));
+  for (int dy = -kNearReach; dy <= kNearReach; ++dy)
+    for (int dx = -kNearReach; dx <= kNearReach; ++dx) {
+      const ShortLine& line = short_lines_[short_line_index(dx, dy)];
+      NearLine& near = near_lines_[near_line_index(dx, dy)];
+      int32_t at = 0;
+      int i = 0;
+      for (uint32_t m = line.minor_steps; m != 1; m >>= 1) {
+        near.offsets[i++] = at;
+        at += (m & 1) ? line.diagonal : line.straight;
+      }
+      for (; i < kNearReach; ++i) near.offsets[i] = i == 0 ? 0 : near.offsets[i - 1];
+    }
 }
 
 COLORREF Framebuffer::pixel(int x, int y) const {
@@ -647,6 +661,22 @@ void Framebuffer::line_to(int x0, int y0, int x1, int y1, const Pen& pen) {
   if (pen.width <= 1 && unsigned(x0) < unsigned(width_) && unsigned(x1) < unsigned(width_) &&
       unsigned(y0) < unsigned(height_) && unsigned(y1) < unsigned(height_)) {
     const int dx = x1 - x0, dy = y1 - y0;
+    if (unsigned(dx + kNearReach) <= 2 * kNearReach &&
+        unsigned(dy + kNearReach) <= 2 * kNearReach && !near_lines_.empty()) {
+      joint_.live = false;
+      if ((dx | dy) == 0) return;  // a line of length zero paints nothing
+      const NearLine& line = near_lines_[near_line_index(dx, dy)];
+      const Rgb c = rgb_of(pen.colour);
+      const uint8_t red_green[2] = {c.r, c.g};
+      uint16_t rg;
+      std::memcpy(&rg, red_green, 2);
+      uint8_t* q = pixels_.data() + (size_t(y0) * size_t(width_) + size_t(x0)) * 3;
+      for (const int32_t offset : line.offsets) {
+        std::memcpy(q + offset, &rg, 2);
+        q[offset + 2] = c.b;
+      }
+      return;
+    }
     if (unsigned(dx + kShortReach) <= 2 * kShortReach &&
         unsigned(dy + kShortReach) <= 2 * kShortReach && !short_lines_.empty()) {
       joint_.live = false;

@@ -41,6 +41,18 @@ class Framebuffer final : public Device {
     return size_t(dy + kShortReach) * (2 * kShortReach + 1) + size_t(dx + kShortReach);
   }
   std::vector<ShortLine> short_lines_;  // empty for rows too long for 32-bit offsets
+  // The nearest of them, at most kNearReach pixels each way, paint kNearReach pixels
+  // whatever their length: the byte offset of each pixel from the start, the last one
+  // repeated to fill the row, so that painting one takes a fixed run of stores and no branch
+  // on its length (which follows no pattern a branch predictor could learn).
+  static constexpr int kNearReach = 8;
+  struct alignas(32) NearLine {
+    int32_t offsets[kNearReach];
+  };
+  static size_t near_line_index(int dx, int dy) {
+    return size_t(dy + kNearReach) * (2 * kNearReach + 1) + size_t(dx + kNearReach);
+  }
+  std::vector<NearLine> near_lines_;  // empty when short_lines_ is
 
   int width_, height_;
   std::vector<uint8_t> pixels_;
