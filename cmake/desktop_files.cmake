@@ -36,12 +36,40 @@ foreach(page rorezivi rorezivi-cli)
   list(APPEND RZ_MAN_FILES ${CMAKE_BINARY_DIR}/man/${page}.1.gz)
 endforeach()
 
-configure_file(data/${RZ_APP_ID}.metainfo.xml.in ${CMAKE_BINARY_DIR}/data/${RZ_APP_ID}.metainfo.xml @ONLY)
-add_custom_target(desktop_files ALL DEPENDS ${RZ_ICON_FILES} ${RZ_MAN_FILES})
+# The menu entry, the metainfo and the file type are written in English; each catalogue
+# po/LL.po adds its translations (Comment[LL]=, xml:lang="LL"), merged in by msgfmt one
+# catalogue after another, so that a new po/LL.po is found without any other change.
+find_program(RZ_MSGFMT msgfmt REQUIRED)
+file(GLOB RZ_CATALOGUES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/po/*.po)
+list(SORT RZ_CATALOGUES)
+# msgfmt finds the rules of an XML file by its name: each step's file keeps the name, in a
+# folder of its language.
+function(rz_translated kind source output)
+  get_filename_component(dir ${output} DIRECTORY)
+  get_filename_component(name ${output} NAME)
+  set(from ${source})
+  set(steps)
+  foreach(po ${RZ_CATALOGUES})
+    get_filename_component(language ${po} NAME_WE)
+    file(MAKE_DIRECTORY ${dir}/${language})
+    list(APPEND steps COMMAND ${RZ_MSGFMT} --${kind} --template=${from} -l ${language}
+         -o ${dir}/${language}/${name} ${po})
+    set(from ${dir}/${language}/${name})
+  endforeach()
+  add_custom_command(OUTPUT ${output} ${steps} COMMAND ${CMAKE_COMMAND} -E copy ${from} ${output}
+    DEPENDS ${source} ${RZ_CATALOGUES} COMMENT "Translating ${output}")
+endfunction()
+set(RZ_DATA_DIR ${CMAKE_BINARY_DIR}/data)
+configure_file(data/${RZ_APP_ID}.metainfo.xml.in ${RZ_DATA_DIR}/${RZ_APP_ID}.metainfo.xml.in @ONLY)
+rz_translated(xml ${RZ_DATA_DIR}/${RZ_APP_ID}.metainfo.xml.in ${RZ_DATA_DIR}/${RZ_APP_ID}.metainfo.xml)
+rz_translated(desktop ${CMAKE_SOURCE_DIR}/data/${RZ_APP_ID}.desktop.in ${RZ_DATA_DIR}/${RZ_APP_ID}.desktop)
+rz_translated(xml ${CMAKE_SOURCE_DIR}/data/rorezivi-mime.xml ${RZ_DATA_DIR}/rorezivi.xml)
+add_custom_target(desktop_files ALL DEPENDS ${RZ_ICON_FILES} ${RZ_MAN_FILES}
+  ${RZ_DATA_DIR}/${RZ_APP_ID}.metainfo.xml ${RZ_DATA_DIR}/${RZ_APP_ID}.desktop ${RZ_DATA_DIR}/rorezivi.xml)
 
 install(TARGETS rorezivi-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT rorezivi)
-install(FILES data/rorezivi-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
-        RENAME rorezivi.xml COMPONENT rorezivi)
+install(FILES ${RZ_DATA_DIR}/rorezivi.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
+        COMPONENT rorezivi)
 # The file type for file(1) and libmagic, where Debian has a package keep its own magic:
 # the text as share/file/<package> and its compiled form beside it as <package>.mgc.
 # libmagic's default path holds only /etc/magic (the administrator's, a conffile of
@@ -90,9 +118,9 @@ install(FILES data/completion/rorezivi-cli.fish
 # The viewer and what only it uses: the menu entry, its icon, its manual and metainfo.
 if(TARGET rorezivi)
   install(TARGETS rorezivi RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT rorezivi)
-  install(FILES data/${RZ_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
+  install(FILES ${RZ_DATA_DIR}/${RZ_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
           COMPONENT rorezivi)
-  install(FILES ${CMAKE_BINARY_DIR}/data/${RZ_APP_ID}.metainfo.xml
+  install(FILES ${RZ_DATA_DIR}/${RZ_APP_ID}.metainfo.xml
           DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT rorezivi)
   install(DIRECTORY ${RZ_ICON_DIR}/hicolor/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor
           COMPONENT rorezivi FILES_MATCHING PATTERN "*/apps/*")

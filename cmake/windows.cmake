@@ -63,10 +63,12 @@ function(rz_windows_icons)
 endfunction()
 
 # Explorer's thumbnails of ZO pictures: an in-process COM server over the offscreen door
-# (src/loaders/windows), registered by the installer as the .zo type's thumbnail handler.
+# (src/loaders/windows), registered as the .zo type's thumbnail handler by the installer, or
+# by regsvr32 (its own DllRegisterServer).
 function(rz_windows_thumbnails)
   add_library(rorezivi-thumbnails SHARED src/loaders/windows/zo_thumbnail_provider_win32.cpp
+    src/loaders/windows/zo_thumbnail_registration_win32.cpp
     src/loaders/windows/rorezivi-thumbnails.def)
   set_target_properties(rorezivi-thumbnails PROPERTIES PREFIX "")
-  target_link_libraries(rorezivi-thumbnails PRIVATE rz_offscreen ole32 gdi32)
+  target_link_libraries(rorezivi-thumbnails PRIVATE rz_offscreen ole32 gdi32 advapi32)
 endfunction()

@@ -40,6 +40,45 @@
   // In a frame the page moves the focus only once the person has given it the focus.
   const mayFocus = () => !framed || document.hasFocus();
 
+  // ---- the page's own texts in the user's language -----------------------------------------
+  // The languages asked for, first first: the address's ?lang=, then the browser's ("en-US"
+  // as "en_US"). The program is given the same list (speakTheUsersLanguage).
+  const wanted = [params.get('lang'), ...(navigator.languages || [navigator.language])]
+    .filter((l) => l && /^[A-Za-z]{2,3}([-_][A-Za-z0-9]{2,8})*$/.test(l))
+    .map((l) => l.replace(/-/g, '_'));
+  // The translations of the page's own texts, by catalogue (po/LL.po) and Russian source
+  // text; scripts/build-web fills it in from the catalogues.
+  const TEXTS = {};
+  // The first language wanted that has a catalogue, by its full name or its language alone,
+  // as the program chooses its own (src/platform/catalogue.cpp); none: the Russian source.
+  const pageLanguage = (() => {
+    for (const w of wanted) {
+      for (const name of [w, w.split('_')[0]]) if (Object.hasOwn(TEXTS, name)) return name;
+    }
+    return '';
+  })();
+  const texts = TEXTS[pageLanguage] || {};
+  const translation = (source) => (Object.hasOwn(texts, source) ? texts[source] : '');
+  const tr = (source) => translation(source) || source;
+  // index.html's texts, names and descriptions, looked up as scripts/make-pot takes them:
+  // blanks squeezed, a text without a translation left as it is.
+  (function translatePage() {
+    if (!pageLanguage) return;
+    document.documentElement.lang = pageLanguage.replace('_', '-');
+    const lookUp = (text) => translation(text.trim().split(/\s+/).join(' '));
+    const walk = document.createTreeWalker(document.documentElement, NodeFilter.SHOW_TEXT);
+    for (let n = walk.nextNode(); n; n = walk.nextNode()) {
+      const t = !n.parentElement.closest('noscript, script, style') && lookUp(n.data);
+      if (t) n.data = n.data.replace(/^(\s*)[^]*?(\s*)$/, (all, before, after) => before + t + after);
+    }
+    for (const e of document.querySelectorAll('[title], [aria-label], [alt], [placeholder], meta[content]')) {
+      for (const a of ['title', 'aria-label', 'alt', 'placeholder', 'content']) {
+        const t = e.hasAttribute(a) && lookUp(e.getAttribute(a));
+        if (t) e.setAttribute(a, t);
+      }
+    }
+  })();
+
   // The window is laid out in CSS pixels, as the rest of the page, and so follows the
   // browser's zoom; the client area is painted at the device's own pixels. The program
   // works in device pixels: a client area of W x H CSS pixels is W*dpr x H*dpr to it.
@@ -113,6 +152,32 @@
     });
     c.putImageData(img, 0, 0);
   }
+
+  // The toolbar's choice of language: the browser's, or one of the catalogues' languages,
+  // each named in itself. Another choice loads the page anew with it as ?lang= (the rest
+  // of the address kept), so that the program starts in it.
+  (function languageChoice() {
+    const choice = $('language');
+    const named = (code) => {
+      try {
+        const name = new Intl.DisplayNames([code.replace('_', '-')], { type: 'language' }).of(code.replace('_', '-'));
+        return name.charAt(0).toLocaleUpperCase(code.replace('_', '-')) + name.slice(1);
+      } catch (e) { return code; }
+    };
+    for (const code of Object.keys(TEXTS).sort()) {
+      const o = new Option(named(code), code);
+      o.lang = code.replace('_', '-');
+      choice.append(o);
+    }
+    const asked = (params.get('lang') || '').replace(/-/g, '_');
+    choice.value = [asked, asked.split('_')[0]].find((n) => n && Object.hasOwn(TEXTS, n)) || '';
+    choice.addEventListener('change', () => {
+      const q = new URLSearchParams(location.search);
+      if (choice.value) q.set('lang', choice.value); else q.delete('lang');
+      const search = q.toString().replace(/%2F/gi, '/').replace(/=(&|$)/g, '$1');
+      location.assign(location.pathname + (search ? '?' + search : '') + location.hash);
+    });
+  })();
 
   // ---- the menu bar and its popups ---------------------------------------------------------
   // The bar is a menu bar for assistive technology too: its items take the focus in turn
@@ -608,7 +673,7 @@
     title.id = id + '-title';
     cap.append(title);
     const x = el('button', 'close', '×');
-    x.type = 'button'; x.tabIndex = -1; x.title = 'Закрыть';
+    x.type = 'button'; x.tabIndex = -1; x.title = tr('Закрыть');
     x.addEventListener('click', onClose);
     cap.append(x);
     node.append(cap);
@@ -816,7 +881,7 @@
   async function beginOpenDialog(r) {
     await samplesReady;
     const m = { kind: 'open', id: r.dialog };
-    const filters = r.filters.length ? r.filters : [{ text: 'Все файлы (*.*)', pattern: '*.*' }];
+    const filters = r.filters.length ? r.filters : [{ text: tr('Все файлы (*.*)'), pattern: '*.*' }];
     let finished = false;
     const finish = (files, index) => {
       if (finished) return;
@@ -826,28 +891,28 @@
       if (files) push(KIND.openChosen, [r.dialog, index], '', files);
       else push(KIND.openCancelled, [r.dialog]);
     };
-    const f = frame('open', r.title || 'Открыть', () => finish(null));
+    const f = frame('open', r.title || tr('Открыть'), () => finish(null));
     m.node = f.node;
-    const nameLabel = el('label', '', 'Образцы на этой странице:');
+    const nameLabel = el('label', '', tr('Образцы на этой странице:'));
     const list = el('select');
     list.size = 8;
-    list.setAttribute('aria-label', 'Образцы');
+    list.setAttribute('aria-label', tr('Образцы'));
     nameLabel.append(list);
     const right = el('div');
-    const pick = el('button', '', 'Файл с компьютера…');
+    const pick = el('button', '', tr('Файл с компьютера…'));
     pick.type = 'button';
-    right.append(el('div', '', 'Свой файл:'), pick);
-    const typeLabel = el('label', '', 'Тип файлов:');
+    right.append(el('div', '', tr('Свой файл:')), pick);
+    const typeLabel = el('label', '', tr('Тип файлов:'));
     const types = el('select');
     filters.forEach((flt, i) => types.append(new Option(flt.text, String(i + 1))));
     types.value = String(Math.min(Math.max(1, r.index), filters.length));
     typeLabel.append(types);
     const status = el('div', 'status');
     status.setAttribute('role', 'status');
-    const note = el('div', 'note', 'Файл можно и бросить на это окно.');
+    const note = el('div', 'note', tr('Файл можно и бросить на это окно.'));
     f.body.append(nameLabel, right, typeLabel, el('div'), note, status);
     const buttons = el('div', 'buttons');
-    const ok = el('button', 'default', 'OK'), cancel = el('button', '', 'Отмена');
+    const ok = el('button', 'default', 'OK'), cancel = el('button', '', tr('Отмена'));
     ok.type = cancel.type = 'button';
     buttons.append(ok, document.createTextNode(' '), cancel);
     f.node.append(buttons);
@@ -866,14 +931,14 @@
     types.addEventListener('change', refill);
     const openSample = async () => {
       const name = list.value;
-      if (!name) { status.textContent = 'Выберите образец или свой файл.'; return; }
+      if (!name) { status.textContent = tr('Выберите образец или свой файл.'); return; }
       try {
         const res = await fetch('examples/' + encodeURIComponent(name));
         if (!res.ok) throw new Error(res.status);
         addressFile = { name, value: 'examples/' + name };
         finish([{ name, bytes: new Uint8Array(await res.arrayBuffer()) }], +types.value);
       } catch (err) {
-        status.textContent = name + '\nФайл не найден.';
+        status.textContent = name + '\n' + tr('Файл не найден.');
       }
     };
     const input = $('file-input');
@@ -1107,12 +1172,9 @@
   }
 
   // The program reads the user's language as it reads it everywhere, from its environment:
-  // the address's ?lang= first, then the browser's languages ("en-US" as "en_US"); none
-  // leaves the plain locale, where the program's own texts show.
+  // the languages wanted (above); none leaves the plain locale, where the program's own
+  // texts show.
   function speakTheUsersLanguage(env) {
-    const wanted = [params.get('lang'), ...(navigator.languages || [navigator.language])]
-      .filter((l) => l && /^[A-Za-z]{2,3}([-_][A-Za-z0-9]{2,8})*$/.test(l))
-      .map((l) => l.replace(/-/g, '_'));
     for (const name of ['LANGUAGE', 'LC_ALL', 'LC_MESSAGES']) delete env[name];
     env.LANG = wanted.length ? `${wanted[0]}.UTF-8` : 'C.UTF-8';
     if (wanted.length) env.LANGUAGE = wanted.join(':');

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The magic of ZO pictures for file(1) and libmagic (what Ristretto asks for a file's type),
 # as installed: every sample, in both header forms, is "ZO vector picture" of type
-# image/x-zo, through file -m and through MAGIC, in its compiled and its text form; files
-# that only come close are not.
+# image/x-zo, through file -m, through MAGIC and as the user's ~/.magic.mgc, in its compiled
+# and its text form; files that only come close are not.
 source "$(dirname "$0")/lib.bash"
 require_tools file
 [ -f "$BUILD/magic/rorezivi.mgc" ] || die "no compiled magic in the build"
@@ -44,4 +44,14 @@ for f in height-200 charset-4 new-charset-7 zeros two-bytes text; do
 done
 got=$(file -b --mime-type -m "$installed.mgc:$system" "$root/usr/share/icons/hicolor/16x16/mimetypes/image-x-zo.png")
 [ "$got" = image/png ] || fail "a PNG icon: $got"
+
+# As the user's own ~/.magic.mgc, read with MAGIC unset before the system's: pictures are
+# ours, other types keep theirs.
+mkdir -p "$WORK/home"
+cp "$installed.mgc" "$WORK/home/.magic.mgc"
+for f in "$SRC/examples/vga_showcase.zo:image/x-zo" "$WORK/old-form.zo:image/x-zo" \
+  "$root/usr/share/icons/hicolor/16x16/mimetypes/image-x-zo.png:image/png" "$WORK/text:text/plain"; do
+  got=$(env -u MAGIC HOME="$WORK/home" file -b --mime-type "${f%:*}")
+  [ "$got" = "${f##*:}" ] || fail "$(basename "${f%:*}") with ~/.magic.mgc: $got, expected ${f##*:}"
+done
 finish

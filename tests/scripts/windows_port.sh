@@ -309,7 +309,7 @@ same_forms() {
   (cd "$WORK/lin" && timeout 60 "$CLI" "${lin[@]}" >../lin.out 2>../lin.err </dev/null; echo $? >../lin.rc)
   (cd "$WORK/win" && timeout 120 wine cmd /c "$WCLI_DOS" "${win[@]}" >../win.out 2>../win.err </dev/null
    echo $? >../win.rc)
-  sed -i "s|$WORK/lin|W:|g" "$WORK/lin.out" "$WORK/lin.err"
+  sed -i "s|$WORK/lin|${LIN_AS:-W:}|g" "$WORK/lin.out" "$WORK/lin.err"
   compare_sides "$what"
 }
 L=$WORK/lin
@@ -342,6 +342,30 @@ same_forms "build" build "$pics/текст.txt" -o "$L/$pics/снова.zo" \
   -- build 'in\Мои рисунки\текст.txt' -o 'W:\in\Мои рисунки\снова.zo'
 same_forms "glyphs" glyphs -o "$pics/знаки.png" -- glyphs -o 'in\Мои рисунки\знаки.png'
 ok "Windows paths typed into cmd: $((COMPARED - before)) comparisons in $((SECONDS - t)) s"
+
+# Network shares: wine serves \\rzhost\win from the folder that the share's link under
+# dosdevices/unc names, here the Windows side's own folder, so the Linux tool's absolute names
+# of lin/ read as //rzhost/win, the form the program prints a share in.
+t=$SECONDS
+before=$COMPARED
+mkdir -p "$WINEPREFIX/dosdevices/unc/rzhost"
+ln -sfn "$WORK/win" "$WINEPREFIX/dosdevices/unc/rzhost/win"
+U='\\rzhost\win'
+LIN_AS=//rzhost/win
+same_forms "check of a folder on a share" check "$L/$pics" -- check "$U\in\Мои рисунки"
+same_forms "info --json of a folder on a share" info --json "$L/$pics" -- info --json "$U\in\Мои рисунки"
+same_forms "info of a picture on a share, with '/'" info "$L/$pics/ega_roses.zo" -- info '//rzhost/win/in/Мои рисунки/ega_roses.zo'
+same_forms "render -o from a share to a share" render "$L/$pics/ega_roses.zo" -o "$L/роза.png" \
+  -- render "$U\in\Мои рисунки\ega_roses.zo" -o "$U\роза.png"
+same_forms "render -d from a share into a missing folder on it" render -d "$L/выход/png" "$L/$pics" --size 80x60 \
+  -- render -d "$U\выход\png" "$U\in\Мои рисунки" --size 80x60
+same_forms "render -d -j 2 from a share into a folder on it" render -j 2 -d "$L/выход" "$L/in" --format svg --size 80x60 \
+  -- render -j 2 -d "$U\выход" "$U\in" --format svg --size 80x60
+same_forms "salvage -d from a share into a share" salvage -d "$L/спасено" "$L/$pics" \
+  -- salvage -d "$U\спасено" "$U\in\Мои рисунки"
+same_forms "a missing folder on a share" check "$L/нет" -- check "$U\нет"
+unset LIN_AS
+ok "network shares: $((COMPARED - before)) comparisons in $((SECONDS - t)) s"
 
 # The worker pool: with -j 3 the outputs are the Linux tool's, byte for byte. The tool
 # counts the results each worker process sent (RZ_JOB_TALLY); since no file goes out before
@@ -425,13 +449,14 @@ if [ "${RZ_WINDOWS_VIEWER:-1}" != 0 ]; then
         fail "$exe in the zip is not stripped"
     done
     # Explorer loads the thumbnail provider into itself: it too needs only the system's DLLs,
-    # and offers COM the two entry points.
+    # and offers COM the two entry points and regsvr32 the two of its registration.
     dll=$WORK/zip/$name/rorezivi-thumbnails.dll
     for imported in $(x86_64-w64-mingw32-objdump -p "$dll" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr 'A-Z' 'a-z'); do
       [[ $SYSTEM_DLLS == *" $imported "* ]] || fail "rorezivi-thumbnails.dll imports $imported, which Windows does not come with"
     done
-    exported=$(x86_64-w64-mingw32-objdump -p "$dll" | grep -oE '\bDll(GetClassObject|CanUnloadNow)\b' | sort -u | tr '\n' ' ')
-    [ "$exported" = "DllCanUnloadNow DllGetClassObject " ] || fail "rorezivi-thumbnails.dll exports '$exported'"
+    exported=$(x86_64-w64-mingw32-objdump -p "$dll" | grep -oE '\bDll(GetClassObject|CanUnloadNow|RegisterServer|UnregisterServer)\b' | sort -u | tr '\n' ' ')
+    [ "$exported" = "DllCanUnloadNow DllGetClassObject DllRegisterServer DllUnregisterServer " ] ||
+      fail "rorezivi-thumbnails.dll exports '$exported'"
     for f in "$SRC"/examples/*.zo; do
       cmp -s "$f" "$WORK/zip/$name/samples/$(basename "$f")" || fail "samples/$(basename "$f") in the zip is not the sample"
     done
@@ -457,6 +482,7 @@ if [ "${RZ_WINDOWS_VIEWER:-1}" != 0 ]; then
     ok "rorezivi.exe --version: one line ended with LF" ||
     fail "rorezivi.exe --version printed $(od -c "$WORK/version.got" | head -2 | tr -s ' ')"
   [ -n "${MSI:-}" ] && source "$SRC/tests/scripts/windows_installer.bash"
+  [ -n "${MSI:-}" ] && source "$SRC/tests/scripts/windows_register.bash"
 else
   echo "note: the viewer is left out (RZ_WINDOWS_VIEWER=0)"
 fi

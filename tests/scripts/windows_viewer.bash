@@ -1,11 +1,12 @@
 # The viewer rorezivi.exe under wine on a private X server, sourced by windows_port.sh: it
 # opens a sample named with a drive and backslashes with a client area equal, pixel for
-# pixel, to rorezivi-cli's rendering, and Page Up and Page Down browse its folder; F2
-# shows the information box and Enter closes it; F7 takes a width typed into the dialog; the
-# About dialog opens from the menu and Escape closes it; Ctrl+O opens a file named in the
-# system's open dialog; a new size of the window is painted whole; F10 ends it. The boxes and
-# dialogs are checked by the record the viewer writes (RZ_RECORD), since screenshots of
-# windows over windows come out black under wine on Xvfb.
+# pixel, to rorezivi-cli's rendering, and Page Up and Page Down browse its folder (a
+# picture on a network share too); F2 shows the information box and Enter closes it; F7
+# takes a width typed into the dialog; the About dialog opens from the menu and Escape
+# closes it; Ctrl+O opens a file named in the system's open dialog; a new size of the
+# window is painted whole; F10 ends it. The boxes and dialogs are checked by the record the
+# viewer writes (RZ_RECORD), since screenshots of windows over windows come out black under
+# wine on Xvfb.
 
 t=$SECONDS
 VIEWER="$WIN/rorezivi.exe"  # start_x looks for it
@@ -218,6 +219,33 @@ for i in $(seq 100); do
 done
 VIEWER_PID=""
 [ "$status" = 0 ] && ok "viewer: F10 ends it with status 0" || fail "viewer: F10: exit status $status"
+
+# A picture on a network share (\\rzhost\share, served by wine from the folder its link
+# under dosdevices/unc names): opened by that name, and Page Down browses the share's folder.
+mkdir -p "$WORK/view/pics" "$WINEPREFIX/dosdevices/unc/rzhost"
+cp "$SRC/examples/cga_star.zo" "$WORK/view/pics/a.zo"
+cp "$SRC/examples/ega_roses.zo" "$WORK/view/pics/b.zo"
+ln -sfn "$WORK/view" "$WINEPREFIX/dosdevices/unc/rzhost/share"
+: >"$RECORD"
+(cd "$WORK/view" && RZ_RECORD="$RECORD" exec wine "$VIEWER" '\\rzhost\share\pics\a.zo' \
+  >"$WORK/viewer.out" 2>"$WORK/viewer.err") &
+VIEWER_PID=$!
+wait_for '^present 640 480$' 1 90
+read -r _ CX CY CW CH <<<"$(last_line 'client ')"
+expect_line "viewer: the caption names the picture on the share, with '/'" '^caption RoRezivi - //rzhost/share/pics/a\.zo$'
+check_windows_client "a picture on a share" pics/a.zo
+xdotool mousemove $((CX + 20)) $((CY + 20)) click 1
+sleep 0.5
+presents=$(count '^present ')
+press Next
+wait_for '^caption RoRezivi - b\.zo$' 1 20
+wait_for '^present ' $((presents + 1)) 20
+check_windows_client "Page Down on the share to b.zo" pics/b.zo
+press F10
+wait_for '^destroy$' 1 20
+for i in $(seq 100); do kill -0 "$VIEWER_PID" 2>/dev/null || break; sleep 0.1; done
+wait "$VIEWER_PID" 2>/dev/null
+VIEWER_PID=""
 
 # The user's language: LANG names it; without any of the variables the user's interface
 # language does (wine's is English), so both show the English menus and box.

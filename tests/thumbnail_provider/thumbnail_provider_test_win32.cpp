@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -31,10 +32,15 @@ std::vector<uint8_t> sample(const std::string& name) {
 
 // The class registered among the machine's classes for the test's life, as the installer
 // registers it (wine's COM reads no classes of the user), and COM started on this thread.
+// With RZ_THUMBNAILS_REGISTERED set, the class is taken as registered already (by regsvr32,
+// in windows_port.sh) and its keys are left alone.
+bool registered_before() { return getenv("RZ_THUMBNAILS_REGISTERED") != nullptr; }
+
 class ThumbnailProvider : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    if (registered_before()) return;
     wchar_t dll[MAX_PATH];
     const std::string built = RZ_BINARY_DIR "/rorezivi-thumbnails.dll";  // ASCII
     const std::wstring given(built.begin(), built.end());
@@ -50,8 +56,10 @@ class ThumbnailProvider : public testing::Test {
               ERROR_SUCCESS);
   }
   static void TearDownTestSuite() {
-    RegDeleteTreeW(HKEY_LOCAL_MACHINE,
-                   (std::wstring(L"Software\\Classes\\CLSID\\") + kThumbnailProviderClass).c_str());
+    if (!registered_before())
+      RegDeleteTreeW(
+          HKEY_LOCAL_MACHINE,
+          (std::wstring(L"Software\\Classes\\CLSID\\") + kThumbnailProviderClass).c_str());
     CoUninitialize();
   }
 
