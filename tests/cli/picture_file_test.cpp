@@ -19,14 +19,18 @@ using Bytes = std::vector<uint8_t>;
 
 // A new-format header, then `lines` commands that each draw a line to (1, 1).
 Bytes picture(int lines) {
-  Bytes b = {0x00, 0x00, 0xDF, 0x01, 0x00, 'P', 0x00, 'N', 0x00};
-  for (int i = 0; i < lines; ++i) b.insert(b.end(), {0x02, 0x00, 0x02, 0x00});
+  Bytes b(9 + 4 * size_t(lines), 0x00);
+  b[2] = 0xDF;
+  b[3] = 0x01;
+  b[5] = 'P';
+  b[7] = 'N';
+  for (size_t at = 9; at < b.size(); at += 4) b[at] = b[at + 2] = 0x02;
   return b;
 }
 
 // The bytes with `tail` after them ({0, 0, 2, 0}: a command whose first word is 0).
 Bytes with(Bytes b, std::initializer_list<uint8_t> tail) {
-  b.insert(b.end(), tail);
+  for (const uint8_t byte : tail) b.push_back(byte);
   return b;
 }
 
