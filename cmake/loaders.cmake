@@ -98,6 +98,13 @@ endif()
 if(RZ_MAGICK_CODERS)
   list(GET RZ_MAGICK_CODERS 0 RZ_MAGICK_CODERS)
   set(dir ${CMAKE_BINARY_DIR}/loaders/imagemagick)
+  # A program that finds a format by content through MagickCore (vips) asks only the coders
+  # of the first folder holding ImageMagick's magick.la, its links followed: the build's
+  # folder holds copies of the system's libtool files (which name the coders in their own
+  # folder) beside ours, so that MAGICK_CODER_MODULE_PATH naming it finds them all.
+  file(GLOB system_coders "${RZ_MAGICK_CODERS}/*.la")
+  list(FILTER system_coders EXCLUDE REGEX "/zo\\.la$")
+  file(COPY ${system_coders} DESTINATION ${dir})
   add_library(rorezivi-magick-zo MODULE src/loaders/imagemagick/zo_magick_coder.cpp)
   set_target_properties(rorezivi-magick-zo PROPERTIES OUTPUT_NAME zo PREFIX ""
     CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON LIBRARY_OUTPUT_DIRECTORY ${dir})
@@ -122,6 +129,27 @@ if(RZ_MAGICK_CODERS)
                   RZ_SYSTEM_DIR ${RZ_MAGICK_CODERS} RZ_CONFIG_DIR ${RZ_MAGICK_CONFIG_DIR})
 else()
   message(STATUS "No ImageMagick coder: libmagickcore-6.q16-dev is not installed")
+endif()
+
+# GraphicsMagick (gm) as Debian builds it loads no modules: a delegate entry has it run
+# rorezivi-cli for a ZO picture, in a delegates.mgk of the rorezivi component (it needs the
+# tool, and no library of gm's) in the share folder of gm's version, which gm reads before
+# its own and which includes gm's own.
+find_program(RZ_GM gm)
+if(RZ_GM)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=MAGICK_CONFIGURE_PATH ${RZ_GM} convert -list delegate
+                  OUTPUT_VARIABLE gm_delegates ERROR_QUIET)
+  string(REGEX MATCH "Path: ([^\n]*/(GraphicsMagick-[^/]*)/config/delegates\\.mgk)" found "${gm_delegates}")
+endif()
+if(RZ_GM AND found)
+  install(CODE "set(RZ_PART graphicsmagick-delegate)
+    set(RZ_CONFIG_DIR \"${CMAKE_INSTALL_DATADIR}/${CMAKE_MATCH_2}/config\")
+    set(RZ_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
+    set(RZ_SYSTEM_DELEGATES \"${CMAKE_MATCH_1}\")
+    set(RZ_TEMPLATE \"${CMAKE_SOURCE_DIR}/data/graphicsmagick-delegates.mgk.in\")
+    include(\"${CMAKE_SOURCE_DIR}/cmake/setup_prefix.cmake\")" COMPONENT rorezivi)
+else()
+  message(STATUS "No GraphicsMagick delegate: graphicsmagick is not installed")
 endif()
 
 # The GIMP 2.10 plug-in: a program of its own, in a folder of its own below GIMP's plug-ins.

@@ -68,6 +68,11 @@ set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
 # would give every package the viewer's synopsis; it stays unset, and each description's
 # first line is its package's own synopsis.
 set(RZ_LIBRARY_PACKAGES librorezivi1 librorezivi-dev)
+# The Python module's package is a door over the library alone, as the library's own are
+# (its other fields are cmake/python.cmake's).
+if(python3-rorezivi IN_LIST RZ_PACKAGES)
+  list(APPEND RZ_LIBRARY_PACKAGES python3-rorezivi)
+endif()
 foreach(package IN LISTS RZ_PACKAGES)
   string(TOUPPER ${package} key)
   file(READ data/packages/${package}.txt description)
@@ -87,6 +92,11 @@ set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
 set(CPACK_DEBIAN_LIBROREZIVI1_PACKAGE_SECTION libs)
 set(CPACK_DEBIAN_LIBROREZIVI-DEV_PACKAGE_SECTION libdevel)
 set(CPACK_COMPONENT_LIBROREZIVI-DEV_DEPENDS librorezivi1)
+set(CPACK_COMPONENT_PYTHON3-ROREZIVI_DEPENDS librorezivi1)
+# The thumbnailer of the entry is a door over the library of its own version.
+if(TARGET rorezivi-thumbnailer)
+  set(CPACK_COMPONENT_ROREZIVI_DEPENDS librorezivi1)
+endif()
 # The PDF device loads cairo when it first writes a PDF (pdf_posix.cpp), so dpkg-shlibdeps does
 # not see it: the tool's and the library's packages name it (1.16 has the outline and metadata
 # calls the device makes).
@@ -98,7 +108,7 @@ set(CPACK_DEBIAN_ROREZIVI_PACKAGE_RECOMMENDS "libfile-mimeinfo-perl")
 # The loaders are only suggested: a recommended package is installed by default, and two Qt
 # versions and gdk-pixbuf are far more than a small viewer should bring along. Thumbnails
 # in GNOME's and Xfce's file managers come from the thumbnailer entry, which runs
-# rorezivi-cli, so the viewer's package gives them without any loader.
+# rorezivi-thumbnailer, so the viewer's package gives them without any loader.
 set(RZ_LOADER_PACKAGES ${RZ_PACKAGES})
 list(REMOVE_ITEM RZ_LOADER_PACKAGES rorezivi ${RZ_LIBRARY_PACKAGES})
 if(RZ_LOADER_PACKAGES)

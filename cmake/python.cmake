@@ -34,3 +34,42 @@ foreach(f ${RZ_PYTHON_FILES})
   get_filename_component(name ${f} NAME)
   configure_file(${f} ${RZ_PYTHON_DIR}/rorezivi/${name} COPYONLY)
 endforeach()
+
+# The Debian package python3-rorezivi (scripts/package turns RZ_PYTHON_PACKAGE on): the
+# extension, named with this python3's suffix, and the package's Python files in Debian's
+# folder for every python3, the extension finding librorezivi.so.1 of librorezivi1 in the
+# system's folder (an install drops the build's run path). The extension is built for one
+# version of Python, so the package depends on that version alone, as dh_python3 writes it.
+option(RZ_PYTHON_PACKAGE "Install the Python module for the Debian package python3-rorezivi" OFF)
+if(NOT RZ_PYTHON_PACKAGE)
+  return()
+endif()
+set(RZ_PYTHON_DEST lib/python3/dist-packages/rorezivi)
+install(TARGETS _rorezivi LIBRARY DESTINATION ${RZ_PYTHON_DEST} COMPONENT python3-rorezivi)
+install(FILES ${RZ_PYTHON_FILES} DESTINATION ${RZ_PYTHON_DEST} COMPONENT python3-rorezivi)
+math(EXPR RZ_PYTHON_NEXT_MINOR "${Python_VERSION_MINOR} + 1")
+set(RZ_PYTHON_MAJOR_MINOR ${Python_VERSION_MAJOR}.${Python_VERSION_MINOR})
+set(RZ_PYTHON_DEPENDS "python3 (<< ${Python_VERSION_MAJOR}.${RZ_PYTHON_NEXT_MINOR}), python3 (>= ${RZ_PYTHON_MAJOR_MINOR}~)")
+# Picture.render() and the reader give Pillow's images.
+string(APPEND RZ_PYTHON_DEPENDS ", python3-pil")
+# The byte code of the package's files is made on the machine it is installed on, for the
+# python3 there, and removed again before the files go, so that a purge leaves no folder.
+set(RZ_PYTHON_SCRIPTS ${CMAKE_BINARY_DIR}/debian/python3-rorezivi)
+file(WRITE ${RZ_PYTHON_SCRIPTS}/postinst "#!/bin/sh
+set -e
+if [ \"$1\" = configure ] && command -v py3compile >/dev/null 2>&1; then
+	py3compile -p python3-rorezivi
+fi
+")
+file(WRITE ${RZ_PYTHON_SCRIPTS}/prerm "#!/bin/sh
+set -e
+if command -v py3clean >/dev/null 2>&1; then
+	py3clean -p python3-rorezivi
+else
+	rm -rf ${CMAKE_INSTALL_PREFIX}/${RZ_PYTHON_DEST}/__pycache__
+fi
+")
+set(CPACK_DEBIAN_PYTHON3-ROREZIVI_PACKAGE_SECTION python)
+set(CPACK_DEBIAN_PYTHON3-ROREZIVI_PACKAGE_DEPENDS "${RZ_PYTHON_DEPENDS}")
+set(CPACK_DEBIAN_PYTHON3-ROREZIVI_PACKAGE_CONTROL_EXTRA ${RZ_PYTHON_SCRIPTS}/postinst
+    ${RZ_PYTHON_SCRIPTS}/prerm)

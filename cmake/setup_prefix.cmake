@@ -97,8 +97,13 @@ elseif(RZ_PART STREQUAL "rorezivi-gdk-pixbuf-loader")
     file(GLOB system_loaders "${RZ_SYSTEM_DIR}/*.so")
     execute_process(COMMAND "${RZ_QUERY}" ${system_loaders} "${loader_dir}/libpixbufloader-zo.so"
                     OUTPUT_FILE "${cache}" RESULT_VARIABLE status ERROR_QUIET)
+    file(READ "${cache}" loaders)
     if(NOT status EQUAL 0)
       message(WARNING "${RZ_QUERY} failed (${status}): no loader cache in ${cache}")
+    elseif(NOT loaders MATCHES "libpixbufloader-zo\\.so")
+      # The query leaves out a loader it cannot load: here, without the prefix's librorezivi.
+      message(WARNING "${RZ_QUERY} could not load ${loader_dir}/libpixbufloader-zo.so "
+                      "(is librorezivi installed in ${prefix}?): the loader cache ${cache} lacks it")
     else()
       list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${cache}")
       rz_tell("# For GTK programs to open ZO pictures (install again when the system's loaders change):")
@@ -125,11 +130,44 @@ elseif(RZ_PART STREQUAL "rorezivi-imlib2-loader")
 
 elseif(RZ_PART STREQUAL "rorezivi-imagemagick-coder")
   # MAGICK_CODER_MODULE_PATH takes the place of ImageMagick's own folder: both are named.
+  # A program that finds a format by content through MagickCore (vips) asks only the coders
+  # of the first folder holding ImageMagick's magick.la, its links followed: the prefix's
+  # folder gets copies of the system's libtool files, which name the coders in their folder.
   rz_absolute("${RZ_LOADER_DIR}" coder_dir)
   if(NOT staged AND NOT coder_dir STREQUAL RZ_SYSTEM_DIR)
     rz_absolute("${RZ_CONFIG_DIR}" config_dir)
-    rz_tell("# For ImageMagick (convert, identify, display) to read ZO pictures:")
+    file(GLOB system_coders "${RZ_SYSTEM_DIR}/*.la")
+    foreach(coder IN LISTS system_coders)
+      get_filename_component(name "${coder}" NAME)
+      if(NOT name STREQUAL "zo.la")
+        file(COPY "${coder}" DESTINATION "${coder_dir}")
+        list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${coder_dir}/${name}")
+      endif()
+    endforeach()
+    rz_tell("# For ImageMagick (convert, identify, display) and vips to read ZO pictures")
+    rz_tell("# (install again when the system's coders change):")
     rz_tell("export MAGICK_CODER_MODULE_PATH=\"${coder_dir}:${RZ_SYSTEM_DIR}\"")
+    rz_tell("export MAGICK_CONFIGURE_PATH=\"${config_dir}\${MAGICK_CONFIGURE_PATH:+:\$MAGICK_CONFIGURE_PATH}\"")
+  endif()
+
+elseif(RZ_PART STREQUAL "graphicsmagick-delegate")
+  # GraphicsMagick here loads no modules: its delegates.mgk in the prefix's share folder of
+  # its version names the prefix's rorezivi-cli and includes the system's by a path relative
+  # to it (gm reads an include below the including file's folder). Staged too: it is one of
+  # the package's files.
+  rz_absolute("${RZ_CONFIG_DIR}" config_dir)
+  rz_absolute("${RZ_BINDIR}" bindir)
+  file(RELATIVE_PATH SYSTEM_DELEGATES "${config_dir}" "${RZ_SYSTEM_DELEGATES}")
+  set(CLI "${bindir}/rorezivi-cli")
+  set(SECONDS 20)
+  file(READ "${RZ_TEMPLATE}" text)
+  string(CONFIGURE "${text}" text @ONLY)
+  set(dest "$ENV{DESTDIR}${config_dir}/delegates.mgk")
+  message(STATUS "Installing: ${dest}")
+  file(WRITE "${dest}" "${text}")
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${dest}")
+  if(NOT staged AND NOT prefix STREQUAL "/usr")
+    rz_tell("# For GraphicsMagick (gm convert, gm identify) to read ZO pictures:")
     rz_tell("export MAGICK_CONFIGURE_PATH=\"${config_dir}\${MAGICK_CONFIGURE_PATH:+:\$MAGICK_CONFIGURE_PATH}\"")
   endif()
 

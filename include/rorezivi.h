@@ -24,7 +24,7 @@ extern "C" {
 #endif
 
 #define ROREZIVI_VERSION_MAJOR 1
-#define ROREZIVI_VERSION_MINOR 1
+#define ROREZIVI_VERSION_MINOR 2
 
 /* The library's version, "MAJOR.MINOR.PATCH" (that of rorezivi-cli built with it), and its
    interface's major and minor numbers. */
@@ -163,6 +163,12 @@ int rorezivi_image_fit(int* width, int* height, const rorezivi_limits* limits);
 rorezivi_status rorezivi_render_image(const rorezivi_picture* picture, int width, int height,
                                       const rorezivi_limits* limits, void* buffer, size_t stride,
                                       size_t size, rorezivi_error* error);
+/* Since 1.2: the image of rorezivi_render_image() written to `path` as PNG, whole or not at
+   all, with the picture's name and program in its metadata: the desktop's thumbnail, the
+   same bytes as `rorezivi-cli thumbnail -s SIZE` writes for a request of SIZE x SIZE. */
+rorezivi_status rorezivi_write_image(const rorezivi_picture* picture, int width, int height,
+                                     const rorezivi_limits* limits, const char* path,
+                                     rorezivi_error* error);
 
 typedef enum rorezivi_format {
   ROREZIVI_PNG = 0,

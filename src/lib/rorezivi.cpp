@@ -235,6 +235,45 @@ rorezivi_status no_memory(rorezivi_error* error) {
   return fail(error, ROREZIVI_NO_MEMORY, std::strerror(ENOMEM));
 }
 
+// The bounds of the loaders' image: their paint always runs against a deadline, and none
+// given is the longest one.
+offscreen::Limits image_limits_of(const rorezivi_limits* limits) {
+  offscreen::Limits l = limits_of(limits);
+  if (l.paint_ms == 0) l.paint_ms = INT32_MAX;
+  return l;
+}
+
+// The image of the loaders and the thumbnailer for a request of width x height, painted from
+// the handle's bytes and unloaded again, so that no handle's picture stays held.
+rorezivi_status paint_image(const rorezivi_picture* p, int width, int height,
+                            const rorezivi_limits* limits, offscreen::Image* image,
+                            rorezivi_error* error) {
+  if (p == nullptr) return fail(error, ROREZIVI_BAD_ARGUMENT, "no picture");
+  if (!p->valid) return fail(error, ROREZIVI_INVALID, p->message);
+  const offscreen::Limits l = image_limits_of(limits);
+  int w = width, h = height;
+  if (!offscreen::image_size(&w, &h, l))
+    return fail(
+        error, ROREZIVI_BAD_ARGUMENT,
+        "no image of " + std::to_string(width) + " x " + std::to_string(height) + " pixels");
+  std::string why;
+  offscreen::ImageResult result;
+  {
+    const std::lock_guard<std::mutex> lock(door);
+    loaded_serial = 0;
+    result = offscreen::picture_image(p->bytes, width, height, l, image, &why);
+  }
+  switch (result) {
+    case offscreen::ImageResult::painted: break;
+    case offscreen::ImageResult::invalid: return fail(error, ROREZIVI_INVALID, why);
+    case offscreen::ImageResult::beyond_limits: return fail(error, ROREZIVI_BEYOND_LIMITS, why);
+    case offscreen::ImageResult::unreadable: return fail(error, ROREZIVI_NO_MEMORY, why);
+  }
+  if (image->width != w || image->height != h)
+    return fail(error, ROREZIVI_NO_MEMORY, "the paint made no image of the fitted size");
+  return ROREZIVI_OK;
+}
+
 }  // namespace
 
 extern "C" {
@@ -408,43 +447,45 @@ int rorezivi_image_fit(int* width, int* height, const rorezivi_limits* limits) {
 rorezivi_status rorezivi_render_image(const rorezivi_picture* p, int width, int height,
                                       const rorezivi_limits* limits, void* buffer, size_t stride,
                                       size_t size, rorezivi_error* error) {
-  if (p == nullptr) return fail(error, ROREZIVI_BAD_ARGUMENT, "no picture");
-  if (!p->valid) return fail(error, ROREZIVI_INVALID, p->message);
-  offscreen::Limits l = limits_of(limits);
-  // The loaders' paint always runs against a deadline: none is the longest one.
-  if (l.paint_ms == 0) l.paint_ms = INT32_MAX;
   int w = width, h = height;
-  if (!offscreen::image_size(&w, &h, l))
-    return fail(
-        error, ROREZIVI_BAD_ARGUMENT,
-        "no image of " + std::to_string(width) + " x " + std::to_string(height) + " pixels");
-  const size_t row = size_t(w) * 3;
-  if (buffer == nullptr || stride < row || size < stride * (size_t(h) - 1) + row)
-    return fail(error, ROREZIVI_BAD_ARGUMENT,
-                "the buffer holds no image of " + std::to_string(w) + " x " + std::to_string(h) +
-                    " pixels at that stride");
+  if (p != nullptr && p->valid && offscreen::image_size(&w, &h, image_limits_of(limits))) {
+    const size_t row = size_t(w) * 3;
+    if (buffer == nullptr || stride < row || size < stride * (size_t(h) - 1) + row)
+      return fail(error, ROREZIVI_BAD_ARGUMENT,
+                  "the buffer holds no image of " + std::to_string(w) + " x " + std::to_string(h) +
+                      " pixels at that stride");
+  }
   try {
     offscreen::Image image;
-    std::string why;
-    offscreen::ImageResult result;
-    {
-      // The image is painted from the handle's bytes and unloaded again: no handle's picture
-      // stays held.
-      const std::lock_guard<std::mutex> lock(door);
-      loaded_serial = 0;
-      result = offscreen::picture_image(p->bytes, width, height, l, &image, &why);
-    }
-    switch (result) {
-      case offscreen::ImageResult::painted: break;
-      case offscreen::ImageResult::invalid: return fail(error, ROREZIVI_INVALID, why);
-      case offscreen::ImageResult::beyond_limits: return fail(error, ROREZIVI_BEYOND_LIMITS, why);
-      case offscreen::ImageResult::unreadable: return fail(error, ROREZIVI_NO_MEMORY, why);
-    }
-    if (image.width != w || image.height != h)
-      return fail(error, ROREZIVI_NO_MEMORY, "the paint made no image of the fitted size");
+    const rorezivi_status status = paint_image(p, width, height, limits, &image, error);
+    if (status != ROREZIVI_OK) return status;
+    const size_t row = size_t(image.width) * 3;
     auto* to = static_cast<uint8_t*>(buffer);
-    for (int y = 0; y < h; ++y)
+    for (int y = 0; y < image.height; ++y)
       std::memcpy(to + size_t(y) * stride, image.rgb.data() + size_t(y) * row, row);
+  } catch (const std::bad_alloc&) {
+    return no_memory(error);
+  }
+  return succeed(error);
+}
+
+rorezivi_status rorezivi_write_image(const rorezivi_picture* p, int width, int height,
+                                     const rorezivi_limits* limits, const char* path,
+                                     rorezivi_error* error) {
+  if (path == nullptr) return fail(error, ROREZIVI_BAD_ARGUMENT, "no file name");
+  try {
+    offscreen::Image image;
+    const rorezivi_status status = paint_image(p, width, height, limits, &image, error);
+    if (status != ROREZIVI_OK) return status;
+    gdi::Framebuffer area(image.width, image.height);
+    const uint8_t* in = image.rgb.data();
+    for (int y = 0; y < image.height; ++y)
+      for (int x = 0; x < image.width; ++x, in += 3) area.set_pixel(x, y, RGB(in[0], in[1], in[2]));
+    gdi::PngOptions png;
+    png.title = image.name;
+    png.software = image.program;
+    std::string why;
+    if (!gdi::write_png(area, png, path, &why)) return fail(error, ROREZIVI_UNWRITABLE, why);
   } catch (const std::bad_alloc&) {
     return no_memory(error);
   }

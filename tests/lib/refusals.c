@@ -255,6 +255,25 @@ static rorezivi_status image_of_invalid(rorezivi_error* e) {
   return s;
 }
 
+/* The thumbnail file: refused as the image is, and an output it cannot write named. */
+static rorezivi_status thumbnail_unwritable(rorezivi_error* e) {
+  return rorezivi_write_image(picture, 128, 128, NULL, "/nonexistent/folder/t.png", e);
+}
+static rorezivi_status thumbnail_no_size(rorezivi_error* e) {
+  return rorezivi_write_image(picture, 128, 0, NULL, "/nonexistent/folder/unwritten.png", e);
+}
+static rorezivi_status thumbnail_no_name(rorezivi_error* e) {
+  return rorezivi_write_image(picture, 128, 128, NULL, NULL, e);
+}
+static rorezivi_status thumbnail_of_invalid(rorezivi_error* e) {
+  rorezivi_picture* p = NULL;
+  rorezivi_status s = rorezivi_open_bytes(pixels, 10, NULL, &p, e);
+  if (s == ROREZIVI_OK)
+    s = rorezivi_write_image(p, 128, 128, NULL, "/nonexistent/folder/unwritten.png", e);
+  rorezivi_close(p);
+  return s;
+}
+
 struct refusal {
   const char* what;
   rorezivi_status (*call)(rorezivi_error*);
@@ -297,6 +316,12 @@ static const struct refusal cases[] = {
      "256 x 192"},
     {"the loaders' image of no size", image_no_size, ROREZIVI_BAD_ARGUMENT, "0 x 480"},
     {"the loaders' image of a damaged file", image_of_invalid, ROREZIVI_INVALID,
+     "not a valid ZO picture"},
+    {"a thumbnail in no folder", thumbnail_unwritable, ROREZIVI_UNWRITABLE,
+     "/nonexistent/folder/t.png"},
+    {"a thumbnail of no size", thumbnail_no_size, ROREZIVI_BAD_ARGUMENT, "128 x 0"},
+    {"a thumbnail without a name", thumbnail_no_name, ROREZIVI_BAD_ARGUMENT, NULL},
+    {"a thumbnail of a damaged file", thumbnail_of_invalid, ROREZIVI_INVALID,
      "not a valid ZO picture"},
     {"six threads at once", threads, ROREZIVI_OK, NULL},
 };

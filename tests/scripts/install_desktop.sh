@@ -19,12 +19,17 @@ pixbuf_dir=$(pkg-config --variable=gdk_pixbuf_moduledir gdk-pixbuf-2.0 2>/dev/nu
 {
   echo bin/rorezivi
   echo bin/rorezivi-cli
+  # The thumbnailer of the entry, where the library it needs is built.
+  [ -f "$BUILD/rorezivi-thumbnailer" ] && printf '%s\n' bin/rorezivi-thumbnailer share/man/man1/rorezivi-thumbnailer.1.gz
   echo share/applications/$app.desktop
   echo share/metainfo/$app.metainfo.xml
   echo share/mime/packages/rorezivi.xml
   # The magic for file(1), where file(1) was found at build time.
   [ -f "$BUILD/magic/rorezivi.mgc" ] && printf '%s\n' share/file/rorezivi share/file/rorezivi.mgc
   echo share/thumbnailers/rorezivi.thumbnailer
+  # GraphicsMagick's delegate entry, where gm was found at build time.
+  grep -q '^RZ_GM:FILEPATH=/' "$BUILD/CMakeCache.txt" \
+    && echo "share/GraphicsMagick-$(gm version | sed -n '1s/^GraphicsMagick \([^ ]*\) .*/\1/p')/config/delegates.mgk"
   echo share/man/man1/rorezivi.1.gz
   echo share/man/man1/rorezivi-cli.1.gz
   echo share/bash-completion/completions/rorezivi-cli
@@ -201,44 +206,51 @@ thumbnailer="$usr/share/thumbnailers/rorezivi.thumbnailer"
 grep -q '^MimeType=image/x-zo;$' "$thumbnailer" || fail "thumbnailer: not for image/x-zo"
 exec_line=$(sed -n 's/^Exec=//p' "$thumbnailer")
 try_exec=$(sed -n 's/^TryExec=//p' "$thumbnailer")
-[ "$try_exec" = /usr/bin/rorezivi-cli ] || fail "thumbnailer: TryExec is '$try_exec', not the prefix's tool"
+[ "$try_exec" = /usr/bin/rorezivi-thumbnailer ] || fail "thumbnailer: TryExec is '$try_exec', not the prefix's tool"
 [ "${exec_line%% *}" = "$try_exec" ] || fail "thumbnailer: Exec runs '${exec_line%% *}', TryExec names '$try_exec'"
-[ -x "$root$try_exec" ] || fail "thumbnailer: TryExec $try_exec is not installed"
-run_thumbnailer() {  # run_thumbnailer SIZE IN OUT: the exit status
-  local word args=()
-  for word in $exec_line; do
-    case "$word" in
-      %s) args+=("$1") ;;
-      %i) args+=("$2") ;;
-      %o) args+=("$3") ;;
-      /*) args+=("$root$word") ;;
-      *) args+=("$word") ;;
-    esac
-  done
-  env -i timeout 30 "${args[@]}" >"$WORK/out" 2>"$WORK/err"
-}
-while read -r size want; do
-  rm -f "$WORK/thumb.png"
-  run_thumbnailer "$size" "$SRC/examples/vga_showcase.zo" "$WORK/thumb.png" || fail "thumbnailer at $size: exit $?"
-  got=$(identify -format '%wx%h' "$WORK/thumb.png" 2>/dev/null)
-  [ "$got" = "$want" ] || fail "thumbnail at $size: $got, expected $want"
-done <<CASES
+# The thumbnailer needs librorezivi, which the clang-sanitized builds leave out.
+if [ -f "$BUILD/rorezivi-thumbnailer" ]; then
+  [ -x "$root$try_exec" ] || fail "thumbnailer: TryExec $try_exec is not installed"
+  run_thumbnailer() {  # run_thumbnailer SIZE IN OUT: the exit status
+    local word args=()
+    for word in $exec_line; do
+      case "$word" in
+        %s) args+=("$1") ;;
+        %i) args+=("$2") ;;
+        %o) args+=("$3") ;;
+        /*) args+=("$root$word") ;;
+        *) args+=("$word") ;;
+      esac
+    done
+    env -i timeout 30 "${args[@]}" >"$WORK/out" 2>"$WORK/err"
+  }
+  while read -r size want; do
+    rm -f "$WORK/thumb.png"
+    run_thumbnailer "$size" "$SRC/examples/vga_showcase.zo" "$WORK/thumb.png" || fail "thumbnailer at $size: exit $?"
+    got=$(identify -format '%wx%h' "$WORK/thumb.png" 2>/dev/null)
+    [ "$got" = "$want" ] || fail "thumbnail at $size: $got, expected $want"
+  done <<CASES
 128 128x96
 256 256x192
 512 512x384
 CASES
-for bad in "$WORK/files/notes" "$WORK/files/missing"; do
-  rm -f "$WORK/thumb.png"
-  run_thumbnailer 128 "$bad" "$WORK/thumb.png"
-  status=$?
-  [ "$status" = 1 ] || [ "$status" = 2 ] || fail "thumbnail of $(basename "$bad"): exit $status"
-  [ -s "$WORK/err" ] || fail "thumbnail of $(basename "$bad"): no message"
-  [ ! -e "$WORK/thumb.png" ] || fail "thumbnail of $(basename "$bad"): an output was left"
-done
+  for bad in "$WORK/files/notes" "$WORK/files/missing"; do
+    rm -f "$WORK/thumb.png"
+    run_thumbnailer 128 "$bad" "$WORK/thumb.png"
+    status=$?
+    [ "$status" = 1 ] || [ "$status" = 2 ] || fail "thumbnail of $(basename "$bad"): exit $status"
+    [ -s "$WORK/err" ] || fail "thumbnail of $(basename "$bad"): no message"
+    [ ! -e "$WORK/thumb.png" ] || fail "thumbnail of $(basename "$bad"): an output was left"
+  done
+else
+  echo "SKIP: no rorezivi-thumbnailer in this build (the clang-sanitized builds leave out the library) to run"
+fi
 
 # The manual pages render without a warning, and the tool's page has a paragraph for every
 # command the tool lists.
-for page in rorezivi rorezivi-cli; do
+pages="rorezivi rorezivi-cli"
+[ -f "$BUILD/rorezivi-thumbnailer" ] && pages+=" rorezivi-thumbnailer"
+for page in $pages; do
   MANWIDTH=80 man --warnings -l "$usr/share/man/man1/$page.1.gz" >"$WORK/man.txt" 2>"$WORK/man.err"
   [ -s "$WORK/man.err" ] && fail "man $page: $(head -3 "$WORK/man.err")"
   for section in NAME SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" EXAMPLES FILES; do
@@ -261,8 +273,8 @@ cmake --install "$BUILD" --prefix "$WORK/opt" >/dev/null 2>&1 || fail "cmake --i
   || fail "--prefix: files not under the prefix"
 # A prefix outside the PATH, as a per-user install in ~/.local: the thumbnailer entry names
 # the tool there.
-grep -qx "TryExec=$WORK/opt/bin/rorezivi-cli" "$WORK/opt/share/thumbnailers/rorezivi.thumbnailer" &&
-  grep -q "^Exec=$WORK/opt/bin/rorezivi-cli thumbnail " "$WORK/opt/share/thumbnailers/rorezivi.thumbnailer" ||
+grep -qx "TryExec=$WORK/opt/bin/rorezivi-thumbnailer" "$WORK/opt/share/thumbnailers/rorezivi.thumbnailer" &&
+  grep -q "^Exec=$WORK/opt/bin/rorezivi-thumbnailer -s " "$WORK/opt/share/thumbnailers/rorezivi.thumbnailer" ||
   fail "--prefix: the thumbnailer entry does not name the prefix's tool: $(grep Exec "$WORK/opt/share/thumbnailers/rorezivi.thumbnailer" | tr '\n' ' ')"
 
 finish

@@ -2,14 +2,14 @@
 # A per-user install, cmake --install --prefix ~/.local in a private home, working alone:
 # the prefix's file type, menu and icon databases made, the menu entry naming the viewer by
 # its absolute path, and the environment it prints enough for every client to open ZO
-# pictures: GLib's file type, GdkPixbuf (and a PNG still), Qt's reader, feh and convert (and
-# a PNG still), file(1). Installed again, it gives the same; a staged install (DESTDIR, as the
-# package build makes) prints nothing and makes no database.
+# pictures: GLib's file type, GdkPixbuf (and a PNG still), Qt's reader, feh, convert and vips
+# (and a PNG or BMP still), file(1). Installed again, it gives the same; a staged install
+# (DESTDIR, as the package build makes) prints nothing and makes no database.
 source "$(dirname "$0")/lib.bash"
 source "$(dirname "$0")/desktop_clients.bash"
 skip_if_sanitized
 require_tools update-mime-database update-desktop-database gtk-update-icon-cache gio file \
-  desktop-file-validate
+  desktop-file-validate vips
 export HOME="$WORK/home"
 unset XDG_DATA_HOME XDG_DATA_DIRS GDK_PIXBUF_MODULE_FILE QT_PLUGIN_PATH IMLIB2_LOADER_PATH MAGIC \
   MAGICK_CODER_MODULE_PATH MAGICK_CONFIGURE_PATH
@@ -18,6 +18,10 @@ mkdir -p "$HOME"
 cmake --install "$BUILD" --prefix "$prefix" >"$WORK/install.log" 2>&1 \
   || die "cmake --install --prefix: $(tail -3 "$WORK/install.log")"
 grep '^export ' "$WORK/install.log" >"$WORK/env.sh"
+# The first install alone: the loader cache it made holds our loader (the library it needs
+# is in place before it is queried).
+cache=$(sed -n 's/^export GDK_PIXBUF_MODULE_FILE="\(.*\)"$/\1/p' "$WORK/env.sh")
+grep -q '/libpixbufloader-zo\.so"$' "$cache" 2>/dev/null || fail "the first install's loader cache $cache lacks our loader"
 app=org.rorezivi.RoRezivi
 png="$prefix/share/icons/hicolor/16x16/apps/$app.png"
 cp "$SRC/examples/vga_showcase.zo" "$WORK/picture"  # known by content alone
@@ -39,6 +43,12 @@ if [ -f "$BUILD/loaders/imagemagick/zo.so" ]; then
     2>"$WORK/err" || fail "convert over MAGICK_CODER_MODULE_PATH: $(cat "$WORK/err")"
   (source "$WORK/env.sh" && "$CONVERT" "$png" "$WORK/png.png") 2>"$WORK/err" \
     || fail "convert of a PNG over MAGICK_CODER_MODULE_PATH: $(cat "$WORK/err")"
+  # vips finds the picture by content through the prefix's copies of the system's libtool
+  # files, and a BMP still.
+  "$CONVERT" "$png" "$WORK/icon.bmp"
+  (source "$WORK/env.sh" && vips copy "$WORK/picture" "$WORK/vips.png" && vips copy "$WORK/icon.bmp" "$WORK/bmp.png") \
+    2>"$WORK/err" || fail "vips over MAGICK_CODER_MODULE_PATH: $(cat "$WORK/err")"
+  [ "$(identify -format '%wx%h' "$WORK/vips.png" 2>/dev/null)" = 640x480 ] || fail "vips over MAGICK_CODER_MODULE_PATH: no 640x480 image"
 fi
 
 # Again over the same prefix: the same environment.

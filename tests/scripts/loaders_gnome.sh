@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # GNOME's thumbnail factory (libgnome-desktop, through python3-gi) with our thumbnailer
 # entry. GNOME runs every thumbnailer in a bubblewrap sandbox that sees only /usr, so the
-# test gives the tool a place there: a private mount namespace with a fresh /usr/local, as a
-# system install would have it, without touching the system. The thumbnails have the pixels
+# test gives the thumbnailer a place there: a private mount namespace with a fresh /usr/local
+# holding the thumbnailer and its library as an install into /usr/local lays them out,
+# without touching the system. The thumbnails have the pixels
 # of `rorezivi-cli thumbnail -s 128`; damaged and hostile files give an error in time; an
 # entry naming a tool outside /usr (a per-user install) gives no thumbnail.
 source "$(dirname "$0")/lib.bash"
@@ -60,11 +61,19 @@ for path in sys.argv[1:]:
     factory.save_thumbnail(pixbuf, uri, mtime, None)
     print("made %s %dx%d" % (name, pixbuf.get_width(), pixbuf.get_height()), flush=True)
 PY
-# In the namespace: the tool copied into a fresh /usr/local/bin, the entry naming it there
-# (as an install into /usr/local does), and the factory run over every picture.
+# The thumbnailer and librorezivi as an install into /usr/local lays them out (the program
+# finds the library by a run path relative to its own place), staged here.
+for component in rorezivi librorezivi1; do
+  DESTDIR="$WORK/stage" cmake --install "$BUILD" --prefix /usr/local --component "$component" >"$WORK/stage.log" 2>&1 ||
+    die "cmake --install of $component: $(tail -3 "$WORK/stage.log")"
+done
+# In the namespace: the thumbnailer and its library copied into a fresh /usr/local, the
+# entry naming it there (as an install into /usr/local does), and the factory run over
+# every picture.
 cat >"$WORK/inside.sh" <<'SH'
 mount -t tmpfs -o size=64m tmpfs /usr/local || exit 3
-mkdir -p /usr/local/bin && cp "$CLI" /usr/local/bin/rorezivi-cli || exit 3
+mkdir -p /usr/local/bin && cp "$WORK/stage/usr/local/bin/rorezivi-thumbnailer" /usr/local/bin/ &&
+  cp -a "$WORK/stage/usr/local/lib" /usr/local/ || exit 3
 sed "s|@BINDIR@|$BINDIR|g" "$SRC/data/rorezivi.thumbnailer.in" >"$XDG_DATA_HOME/thumbnailers/rorezivi.thumbnailer"
 timeout 40 /usr/bin/python3 "$WORK/factory.py" "$PICTURES"/*.zo
 SH

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Tumbler, the thumbnail service of Xfce's Thunar and Ristretto, asked over D-Bus on a
 # private session bus with a private home: once with only our thumbnailer entry (tumbler
-# runs rorezivi-cli with an output file it holds open), once with our gdk-pixbuf loader as
+# runs the program it names with an output file it holds open), once with our gdk-pixbuf loader as
 # well (as on a system install, where tumbler's own gdk-pixbuf thumbnailer comes first). The
 # thumbnails in ~/.cache/thumbnails/normal have the pixels of `rorezivi-cli thumbnail -s 128`;
 # damaged and hostile files give tumbler's Error signal, in time. With the loader alone (no
@@ -16,10 +16,15 @@ skip_without "tumbler" "$TUMBLERD"
 skip_without "dbus-daemon" dbus-run-session
 skip_without "python3-gi" /usr/lib/python3/dist-packages/gi
 make_zo_data
-# Our thumbnailer entry, naming the tool of this build as an install names its prefix's.
+# Our thumbnailer entry, naming the thumbnailer of this build as an install names its prefix's.
 mkdir -p "$ZO_DATA/thumbnailers"
 sed "s|@BINDIR@|$BUILD|g" "$SRC/data/rorezivi.thumbnailer.in" >"$ZO_DATA/thumbnailers/rorezivi.thumbnailer"
-grep -q "^Exec=$CLI thumbnail " "$ZO_DATA/thumbnailers/rorezivi.thumbnailer" || die "the thumbnailer entry has no Exec line"
+# Whichever program the entry names, it is one of this build's.
+program=$(sed -n 's/^Exec=\([^ ]*\) .*/\1/p' "$ZO_DATA/thumbnailers/rorezivi.thumbnailer")
+case "$program" in
+  "$BUILD"/*) [ -x "$program" ] || die "the thumbnailer entry names $program, which is not built" ;;
+  *) die "the thumbnailer entry has no Exec line naming a program of the build: '$program'" ;;
+esac
 
 pictures="$WORK/pictures"
 mkdir -p "$pictures"

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # The Debian packages from scripts/package: rorezivi (the programs and the desktop's files),
-# one package per image loader, and the library's two. Each has its name, version and section,
-# its dependencies worked out from the libraries (rorezivi's without any toolkit of the
-# loaders, each loader's with its toolkit and rorezivi of the same version, the library's
-# without rorezivi, its development files' with the library of the same version), Debian's
+# one package per image loader, the library's two and the Python module's. Each has its name,
+# version and section, its dependencies worked out from the libraries (rorezivi's without any
+# toolkit of the loaders, each loader's with its toolkit and rorezivi of the same version, the
+# library's without rorezivi, its development files' with the library of the same version, the
+# Python module's with the library and the one python3 it was built for), Debian's
 # copyright and changelog of its own and no lintian error; together they hold exactly the files of the install, none twice.
 # rorezivi alone installs with dpkg into an empty temporary root without any loader's file,
-# all of them together install there too, and apt's simulation installs them all here. The
+# all of them together install there too (the Python module aside, whose scripts need
+# python3: it is installed on this system with its library, used and purged), and apt's
+# simulation installs them all here. The
 # packages are a build of their own, the same for every variant of the tests, so they are
 # checked in the build without sanitizers only.
 source "$(dirname "$0")/lib.bash"
@@ -28,10 +31,13 @@ LOADERS=(
   "rorezivi-qt5-image-plugin|libqt5gui5|^usr/lib/[^/]*/qt5/plugins/imageformats/libzo\.so$"
   "rorezivi-qt6-image-plugin|libqt6gui6|^usr/lib/[^/]*/qt6/plugins/imageformats/libzo\.so$"
 )
-# The library's packages: its section and the files it holds (a pattern of their paths).
+# The library's packages and the Python module's: its section and the files it holds (a
+# pattern of their paths). The module's extension is named with Debian's python3's suffix.
+EXT_SUFFIX=$(/usr/bin/python3 -c 'import sysconfig; print(sysconfig.get_config_var("EXT_SUFFIX"))')
 LIBRARIES=(
   "librorezivi1|libs|^usr/lib/[^/]*/librorezivi\.so\.1(\.0\.0)?$"
   "librorezivi-dev|libdevel|^usr/(include/rorezivi\.h|lib/[^/]*/(librorezivi\.so|pkgconfig/rorezivi\.pc))$"
+  "python3-rorezivi|python|^usr/lib/python3/dist-packages/rorezivi/(__init__\.py|pillow_plugin\.py|_rorezivi${EXT_SUFFIX//./\\.})$"
 )
 PACKAGES=(rorezivi)
 LOADER_PACKAGES=()
@@ -82,6 +88,8 @@ for lib in libc6 libfltk1.3 libpng16-16 libstdc++6; do
   grep -q "\(^\|, \)$lib (>= " <<<"$depends" || fail "rorezivi: Depends lacks $lib: $depends"
 done
 grep -E -q 'qt|gdk-pixbuf|glib' <<<"$depends" && fail "rorezivi depends on a loader's toolkit: $depends"
+# The thumbnailer of its entry is a door over the library of its own version.
+grep -q "\(^\|, \)librorezivi1 (= $version)\(,\|$\)" <<<"$depends" || fail "rorezivi: Depends lacks librorezivi1 (= $version): $depends"
 # xdg-open outside a desktop session finds a picture's type with this tool.
 contains "$WORK/control-rorezivi.txt" "Recommends: libfile-mimeinfo-perl" "rorezivi: recommends"
 suggests=$(dpkg-deb -f "${DEB[rorezivi]}" Suggests)
@@ -119,6 +127,25 @@ grep -qx 'activate-noawait ldconfig' "$WORK/control-librorezivi1/triggers" 2>/de
 for script in postinst postrm; do
   [ -e "$WORK/control-librorezivi1/$script" ] && fail "librorezivi1 has a $script"
 done
+
+# The Python module: the library of its own version, the one python3 version its extension
+# was built for (as dh_python3 writes it) and Pillow, none of the viewer's packages; the
+# extension finds the library in the system's folder, by no run path of the build; its byte
+# code made on install and removed before its files go.
+depends=$(dpkg-deb -f "${DEB[python3-rorezivi]}" Depends)
+minor=$(/usr/bin/python3 -c 'import sys; print(sys.version_info[1])')
+for want in "librorezivi1 (= $version)" "python3 (<< 3.$((minor + 1)))" "python3 (>= 3.$minor~)" python3-pil \
+  "libc6 (>= "; do
+  grep -q "\(^\|, \)${want//[()]/.}" <<<"$depends" || fail "python3-rorezivi: Depends lacks $want: $depends"
+done
+grep -q '\(^\|, \)rorezivi\|fltk' <<<"$depends" && fail "python3-rorezivi depends on the viewer: $depends"
+dpkg-deb -x "${DEB[python3-rorezivi]}" "$WORK/python-package"
+readelf -d "$WORK/python-package/usr/lib/python3/dist-packages/rorezivi/_rorezivi$EXT_SUFFIX" >"$WORK/python-dynamic.txt" 2>&1
+grep -q 'NEEDED.*\[librorezivi\.so\.1\]' "$WORK/python-dynamic.txt" || fail "the packaged extension does not load librorezivi.so.1"
+grep -q 'RPATH\|RUNPATH' "$WORK/python-dynamic.txt" && fail "the packaged extension has a run path: $(grep PATH "$WORK/python-dynamic.txt")"
+dpkg-deb -e "${DEB[python3-rorezivi]}" "$WORK/control-python"
+grep -q 'py3compile -p python3-rorezivi' "$WORK/control-python/postinst" 2>/dev/null || fail "python3-rorezivi: no py3compile on install"
+grep -q 'py3clean -p python3-rorezivi' "$WORK/control-python/prerm" 2>/dev/null || fail "python3-rorezivi: no py3clean on removal"
 
 # The files: those of cmake --install of the packages' build (links too), each in one
 # package; Debian's two documents in every package's own folder.
@@ -169,7 +196,7 @@ for row in "${LIBRARIES[@]}"; do
   grep -q -E "$file" "$WORK/files-$p.txt" || fail "$p holds none of its files"
 done
 for f in usr/bin/rorezivi usr/bin/rorezivi-cli usr/share/mime/packages/rorezivi.xml \
-  usr/share/thumbnailers/rorezivi.thumbnailer; do
+  usr/share/thumbnailers/rorezivi.thumbnailer usr/bin/rorezivi-thumbnailer usr/share/man/man1/rorezivi-thumbnailer.1.gz; do
   grep -qx "$f" "$WORK/files-rorezivi.txt" || fail "rorezivi does not hold $f"
 done
 # The gdk-pixbuf loader is registered by the trigger of the package of gdk-pixbuf that
@@ -223,16 +250,28 @@ done
 # All of them together: every one installed with its files, none missing rorezivi.
 r="$WORK/root-all"
 empty_root "$r"
+# The Python module's scripts run python3, which the empty root lacks: it is installed on the
+# system below.
 all_debs=()
-for p in "${PACKAGES[@]}"; do all_debs+=("${DEB[$p]}"); done
+for p in "${PACKAGES[@]}"; do [ "$p" = python3-rorezivi ] || all_debs+=("${DEB[$p]}"); done
 dpkg --root="$r" --force-depends --force-not-root -i "${all_debs[@]}" >"$WORK/dpkg-all.log" 2>&1 \
   || fail "dpkg -i of all: $(tail -3 "$WORK/dpkg-all.log")"
 for p in "${PACKAGES[@]}"; do
+  [ "$p" = python3-rorezivi ] && continue
   installed "$r" "$p" || fail "dpkg: $p not installed with the others"
   while read -r f; do
     [ -f "$r/$f" ] || fail "dpkg: $p's $f not installed"
   done <"$WORK/files-$p.txt"
 done
+# The packaged thumbnailer finds the packaged library by its run path, and writes the tool's
+# thumbnail bytes.
+env -u LD_LIBRARY_PATH "$r/usr/bin/rorezivi-thumbnailer" -s 256 "$SRC/examples/ega_roses.zo" "$WORK/packaged.png" \
+  >"$WORK/thumbnailer.log" 2>&1 || fail "the packaged thumbnailer: $(head -3 "$WORK/thumbnailer.log")"
+"$r/usr/bin/rorezivi-cli" thumbnail -s 256 "$SRC/examples/ega_roses.zo" "$WORK/packaged-cli.png"
+cmp -s "$WORK/packaged.png" "$WORK/packaged-cli.png" || fail "the packaged thumbnailer wrote other bytes than rorezivi-cli thumbnail"
+found=$(env -u LD_LIBRARY_PATH ldd "$r/usr/bin/rorezivi-thumbnailer" | sed -n 's/.*librorezivi\.so\.1 => \([^ ]*\).*/\1/p')
+[ -n "$found" ] && [ "$(realpath "$found")" = "$(realpath "$r"/usr/lib/*/librorezivi.so.1)" ] ||
+  fail "the packaged thumbnailer finds librorezivi.so.1 at '$found', not in the root's"
 # The installed pkg-config file names the installed header and library, wherever the root is.
 pcdir=$(dirname "$(find "$r/usr/lib" -name rorezivi.pc | head -1)")
 [ -f "$(PKG_CONFIG_PATH=$pcdir pkg-config --variable=includedir rorezivi)/rorezivi.h" ] &&
@@ -244,6 +283,7 @@ grep -q 'depends on rorezivi (= [^)]*); however' "$WORK/dpkg-all.log" && fail "d
 
 # What apt would do with all of them together on this machine: the dependencies resolve (a
 # simulation, no lock).
+all_debs+=("${DEB[python3-rorezivi]}")
 if apt-get install -s -o Debug::NoLocking=1 "${all_debs[@]}" >"$WORK/apt.log" 2>&1; then
   for p in "${PACKAGES[@]}"; do
     grep -q "^Inst $p " "$WORK/apt.log" || grep -q "^$p is already the newest" "$WORK/apt.log" \
@@ -251,6 +291,60 @@ if apt-get install -s -o Debug::NoLocking=1 "${all_debs[@]}" >"$WORK/apt.log" 2>
   done
 else
   fail "apt-get install -s of all: $(tail -3 "$WORK/apt.log")"
+fi
+
+# The Python module installed on this system with its library, as apt installs them: the
+# README's command, run with no PYTHONPATH, reads the picture through the installed package
+# and library and writes the tool's pixels; a purge leaves nothing of either behind.
+dpkg_system() {  # dpkg_system ARGS...: dpkg on the system, waiting while another holds its lock
+  local i
+  for i in $(seq 12); do
+    dpkg "$@" >>"$WORK/dpkg-system.log" 2>&1 && return 0
+    grep -q 'lock' "$WORK/dpkg-system.log" || return 1
+    : >"$WORK/dpkg-system.log"
+    sleep 5
+  done
+  return 1
+}
+site=/usr/lib/python3/dist-packages/rorezivi
+if [ "$(id -u)" != 0 ]; then
+  echo "SKIP: the Python module's package is installed on the system, which needs root"
+elif dpkg -s librorezivi1 python3-rorezivi 2>/dev/null | grep -q '^Status: install'; then
+  echo "SKIP: librorezivi1 or python3-rorezivi is installed on this system already; left as it is"
+elif [ -e "$site" ]; then
+  echo "SKIP: $site is there without the package; left as it is"
+else
+  trap 'dpkg --purge python3-rorezivi librorezivi1 >/dev/null 2>&1; cleanup' EXIT
+  if dpkg_system -i "${DEB[librorezivi1]}" "${DEB[python3-rorezivi]}"; then
+    ls "$site/__pycache__"/__init__.*.pyc >/dev/null 2>&1 || fail "python3-rorezivi: no byte code made on install"
+    (cd "$SRC" && env -u PYTHONPATH -u LD_LIBRARY_PATH /usr/bin/python3 -c '
+import sys
+from PIL import Image; import rorezivi; Image.open("examples/vga_showcase.zo").save(sys.argv[1])
+maps = open("/proc/self/maps").read()
+assert rorezivi.__file__ == sys.argv[2] + "/__init__.py", rorezivi.__file__
+assert "/usr/lib/" + sys.argv[3] + "/librorezivi.so.1" in maps, "librorezivi.so.1 not from the system"
+' "$WORK/installed.png" "$site" "$(dpkg-architecture -qDEB_HOST_MULTIARCH)") >"$WORK/python-installed.log" 2>&1 ||
+      fail "the installed module: $(tail -3 "$WORK/python-installed.log")"
+    "$CLI" render "$SRC/examples/vga_showcase.zo" --propor -W 640 -o "$WORK/render.png"
+    /usr/bin/python3 -c '
+import sys
+from PIL import Image
+a, b = Image.open(sys.argv[1]), Image.open(sys.argv[2])
+sys.exit(0 if a.size == b.size == (640, 480) and a.convert("RGB").tobytes() == b.convert("RGB").tobytes() else 1)' \
+      "$WORK/installed.png" "$WORK/render.png" && ok "the installed module paints as render --propor -W 640" ||
+      fail "the installed module wrote other pixels than render --propor -W 640"
+  else
+    fail "dpkg -i librorezivi1 python3-rorezivi: $(tail -3 "$WORK/dpkg-system.log")"
+  fi
+  # Their files, and the folders that are theirs alone.
+  files=$(dpkg -L python3-rorezivi librorezivi1 2>/dev/null | while read -r f; do [ -d "$f" ] || echo "$f"; done)
+  files+=" $site /usr/share/doc/python3-rorezivi /usr/share/doc/librorezivi1"
+  dpkg_system --purge python3-rorezivi librorezivi1 || fail "dpkg --purge: $(tail -3 "$WORK/dpkg-system.log")"
+  trap cleanup EXIT
+  for f in $files; do
+    [ -e "$f" ] && fail "the purge left $f"
+  done
+  dpkg -s python3-rorezivi >/dev/null 2>&1 && fail "python3-rorezivi is still known to dpkg after the purge"
 fi
 
 finish

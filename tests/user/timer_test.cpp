@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/test_files.h"
 #include "user_fixture.h"
 
 namespace {
@@ -61,11 +62,8 @@ class Watches : public UserTest {
  protected:
   void SetUp() override {
     UserTest::SetUp();
-    dir_ = fs::temp_directory_path() /
-           ("rz-watch-" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    // A folder of this run's own: builds of the same test may run at once on one machine.
+    dir_ = test_files::new_folder("rz-watch-");
     file_ = (dir_ / "w.zo").string();
     std::ofstream(file_) << "first";
   }

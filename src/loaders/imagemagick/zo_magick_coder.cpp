@@ -1,7 +1,8 @@
 // The ImageMagick 6 coder module for ZO pictures: convert, identify, display and the
 // programs over MagickCore read the format ZO (by the .zo ending or the ZO: prefix) through
 // it. The file is judged first, so that -ping and identify tell the size of valid pictures
-// only, then painted through librorezivi at -size (640 x 480 when none is given).
+// only, then painted through librorezivi at -size or -density (640 x 480 when neither is
+// given).
 #include <magick/MagickCore.h>
 
 #include <algorithm>
@@ -56,6 +57,30 @@ Image* refused(Image* image, ExceptionInfo* exception, const rorezivi_error& why
   return refuse(image, exception, CorruptImageError, why.message);
 }
 
+// The size a host asks for: -size, else -density as a vector format's resolution (the
+// picture is 640 x 480 at 72 pixels an inch, as ImageMagick takes a vector picture to be;
+// vips's magickload has only this option), else the 640 x 480 given. Each side is kept
+// below 2^20 here; rorezivi_image_fit bounds it further.
+void asked_size(const ImageInfo* image_info, int* width, int* height) {
+  const auto bounded = [](double side) { return int(std::min(std::max(side, 0.0), 1048576.0)); };
+  if (image_info->size) {
+    RectangleInfo geometry{};
+    (void)ParseAbsoluteGeometry(image_info->size, &geometry);
+    if (geometry.width > 0 && geometry.height > 0) {
+      *width = bounded(double(geometry.width));
+      *height = bounded(double(geometry.height));
+    }
+    return;
+  }
+  if (!image_info->density) return;
+  GeometryInfo density{};
+  const MagickStatusType given = ParseGeometry(image_info->density, &density);
+  if (!(given & RhoValue) || !(density.rho > 0)) return;
+  if (!(given & SigmaValue) || !(density.sigma > 0)) density.sigma = density.rho;
+  *width = std::max(1, bounded(std::round(*width * density.rho / 72.0)));
+  *height = std::max(1, bounded(std::round(*height * density.sigma / 72.0)));
+}
+
 // Closes the picture however the read ends.
 struct Picture {
   rorezivi_picture* handle = nullptr;
@@ -83,14 +108,7 @@ Image* read_zo(const ImageInfo* image_info, ExceptionInfo* exception) {
     rorezivi_check(picture.handle, &verdict);
     if (!verdict.valid) return refuse(image, exception, CorruptImageError, verdict.message);
     int width = ROREZIVI_IMAGE_WIDTH, height = ROREZIVI_IMAGE_HEIGHT;
-    if (image_info->size) {
-      RectangleInfo geometry{};
-      (void)ParseAbsoluteGeometry(image_info->size, &geometry);
-      if (geometry.width > 0 && geometry.height > 0) {
-        width = int(std::min<size_t>(geometry.width, 1u << 20));
-        height = int(std::min<size_t>(geometry.height, 1u << 20));
-      }
-    }
+    asked_size(image_info, &width, &height);
     const int asked_width = width, asked_height = height;
     if (!rorezivi_image_fit(&width, &height, &limits()))
       return refuse(image, exception, OptionError,
