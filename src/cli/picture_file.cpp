@@ -196,16 +196,13 @@ namespace {
 struct RegularFile {
   Descriptor d;
   uint64_t size = 0;
-  std::vector<uint8_t> start;  // its first part, kept only when that already refuses it
-  offscreen::Verdict verdict;  // the first part's verdict, when `start` is kept
 };
 
 // Opens the file as a regular file for the picture's block: false when it is no regular
-// file or cannot be read so (it is read the other way then, which tells why). A file longer
-// than its first part is first judged by that part, so a file whose start is already wrong
-// is refused without reading the rest. Only a name that stat shows to be a regular file is
-// opened here, so a FIFO is opened once, by the reader.
-bool open_regular(const char* name, size_t first_part, RegularFile& file) {
+// file or cannot be opened so (it is read the other way then, which tells why). Only a name
+// that stat shows to be a regular file is opened here, so a FIFO is opened once, by the
+// reader.
+bool open_regular(const char* name, RegularFile& file) {
   struct stat st {};
   if (std::strcmp(name, "-") == 0 || ::stat(name, &st) != 0 || !S_ISREG(st.st_mode)) return false;
   file.d.fd = kernel::open_for_reading(name, &st);
@@ -213,24 +210,36 @@ bool open_regular(const char* name, size_t first_part, RegularFile& file) {
   if (file.d.fd < 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 || uint64_t(st.st_size) > kLongest)
     return false;
   file.size = uint64_t(st.st_size);
-  if (file.size > first_part) {
-    file.start.resize(first_part);
-    if (file_facts::read_at(file.d.fd, file.start, 0) != std::ptrdiff_t(first_part)) return false;
-    file.verdict = offscreen::check(file.start);
-    if (!file.verdict.valid && decided_by_first_part(file.verdict.fault)) return true;
-    file.start.clear();
-    file.start.shrink_to_fit();
-  }
   return true;
 }
 
+// A file longer than its first part is first judged by that part, so that a file whose
+// start is already wrong is refused without reading the rest. The part is read into a
+// block of its own and judged where it lies, as the whole file is after it: no buffer of
+// ours in between and no copy.
+bool judged_by_first_part(const RegularFile& file, size_t first_part, JudgedFile& judged,
+                          bool* unreadable) {
+  *unreadable = false;
+  if (file.size <= first_part) return false;
+  if (offscreen::check_file(file.d.fd, first_part, judged.verdict, judged.bytes) ==
+      offscreen::Load::unreadable) {
+    *unreadable = true;
+    return false;
+  }
+  return !judged.verdict.valid && decided_by_first_part(judged.verdict.fault);
+}
+
 // Loads a regular file read straight into the picture's block: the load's result, or
-// unreadable when it cannot be read so.
+// unreadable when it cannot be read so. A refusal by the first part leaves that part loaded,
+// so that the fault told is the loaded one's.
 offscreen::Load load_regular(const char* name, size_t first_part) {
   RegularFile file;
-  if (!open_regular(name, first_part, file)) return offscreen::Load::unreadable;
-  // Loaded as the picture when refused, so that the fault told is the loaded one's.
-  if (!file.start.empty()) return offscreen::load(file.start, name);
+  if (!open_regular(name, file)) return offscreen::Load::unreadable;
+  if (file.size > first_part) {
+    const offscreen::Load start = offscreen::load_file(file.d.fd, first_part, name);
+    if (start == offscreen::Load::unreadable) return start;
+    if (start == offscreen::Load::invalid && decided_by_first_part(zo_fault)) return start;
+  }
   return offscreen::load_file(file.d.fd, file.size, name);
 }
 
@@ -241,17 +250,14 @@ bool judge_file(const char* name, JudgedFile& file, std::string& error) {
   file.held.clear();
   offscreen::unload();
   RegularFile regular;
-  if (open_regular(name, kFirstPart, regular)) {
+  bool unreadable = false;
+  if (open_regular(name, regular)) {
     file.length = regular.size;
-    if (!regular.start.empty()) {
-      file.held = std::move(regular.start);
-      file.verdict = regular.verdict;
-      file.bytes = file.held;
+    if (judged_by_first_part(regular, kFirstPart, file, &unreadable)) return true;
+    if (!unreadable && offscreen::check_file(regular.d.fd, regular.size, file.verdict,
+                                             file.bytes) != offscreen::Load::unreadable)
       return true;
-    }
-    if (offscreen::check_file(regular.d.fd, regular.size, file.verdict, file.bytes) !=
-        offscreen::Load::unreadable)
-      return true;
+    file.bytes = {};
   }
   // Any other file, or one that could not be read so: read, as far as the answer needs.
   if (!read_source(name, Keep::until_decided, file.held, error, &file.length)) return false;

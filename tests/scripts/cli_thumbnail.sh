@@ -69,17 +69,8 @@ expect 1 "bad file into an empty output" "$CLI" thumbnail "$WORK/bad.zo" "$WORK/
 # The limits: a picture of the most commands, each a line across the whole picture, is
 # painted at the default size quickly and at the largest size within the deadline; one
 # command more, or a file longer than the limit, is refused at once with the limit named.
-lines() {  # lines OUT COMMANDS: a VGA picture of that many corner-to-corner lines
-  /usr/bin/python3 -c '
-import struct, sys
-n = int(sys.argv[2])
-with open(sys.argv[1], "wb") as f:
-    f.write(struct.pack("<hB", 479, 0) + struct.pack("<hh", 32000, 24001))
-    f.write((struct.pack("<hh", 1, 1) + struct.pack("<hh", 32000, 24001)) * ((n - 1) // 2))
-    if (n - 1) % 2: f.write(struct.pack("<hh", 1, 1))' "$1" "$2"
-}
-lines "$WORK/most.zo" 500000
-lines "$WORK/over.zo" 500001
+make_lines_picture "$WORK/most.zo" 500000
+make_lines_picture "$WORK/over.zo" 500001
 head -c 16777217 /dev/zero >"$WORK/long.zo"
 # A sanitized build paints several times slower: there even the default size may reach the
 # deadline, so it is checked with the largest size below.

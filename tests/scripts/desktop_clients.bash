@@ -51,18 +51,6 @@ render_expected() {  # render_expected PICTURE WIDTHxHEIGHT OUT.png
 # Pixels that differ between two images (any formats ImageMagick reads).
 pixels_differ() { compare -metric AE "$1" "$2" null: 2>&1; }
 
-# A picture of COMMANDS commands, each a line corner to corner: valid, and as large as asked.
-make_lines_picture() {  # make_lines_picture OUT COMMANDS
-  /usr/bin/python3 - "$1" "$2" <<'PY'
-import struct, sys
-out, n = sys.argv[1], int(sys.argv[2])
-pair = struct.pack('<hh', 32000, 24001) + struct.pack('<hh', 1, 1)
-with open(out, 'wb') as f:
-    f.write(struct.pack('<hB', 479, 0))
-    f.write(pair * (n // 2))
-PY
-}
-
 # Pictures every loader refuses, in DIR: zero-word.zo (a command's first word 0), cut.zo (cut
 # inside a command), many.zo (two commands past the command limit) and long.zo (past the
 # size limit, starting as a picture does, so that a loader takes the file for its own).

@@ -35,45 +35,11 @@ mkdir -p "$pictures"
 cp "$SRC/examples/vga_showcase.zo" "$SRC/examples/cga_star.zo" "$SRC/examples/ega_roses.zo" "$pictures/"
 printf '\xdf\x01\x00\x00\x00\x00\x00' >"$pictures/zero-word.zo"
 
-# The client: queues every file given with its GLib file type, prints each Ready and Error
-# of its request as "ready URI" / "error URI", and ends at Finished or after 25 s.
-cat >"$WORK/queue.py" <<'PY'
-import sys
-from gi.repository import Gio, GLib
-NAME = "org.freedesktop.thumbnails.Thumbnailer1"
-PATH = "/org/freedesktop/thumbnails/Thumbnailer1"
-bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
-files = [Gio.File.new_for_path(p) for p in sys.argv[1:]]
-uris = [f.get_uri() for f in files]
-types = [f.query_info("standard::content-type", 0, None).get_content_type() for f in files]
-print("types", " ".join(types), flush=True)
-loop, handle, status = GLib.MainLoop(), [None], [1]
-def signal(conn, sender, path, iface, name, params, data):
-    args = params.unpack()
-    if handle[0] is not None and args[0] != handle[0]:
-        return
-    if name == "Ready":
-        for u in args[1]: print("ready", u, flush=True)
-    elif name == "Error":
-        for u in args[1]: print("error", u, flush=True)
-        print("message", args[3].replace("\n", " "), flush=True)
-    elif name == "Finished":
-        status[0] = 0
-        loop.quit()
-bus.signal_subscribe(None, NAME, None, PATH, None, Gio.DBusSignalFlags.NONE, signal, None)
-reply = bus.call_sync(NAME, PATH, NAME, "Queue",
-    GLib.Variant("(asasssu)", (uris, types, "normal", "default", 0)),
-    None, Gio.DBusCallFlags.NONE, 20000, None)
-handle[0] = reply.unpack()[0]
-GLib.timeout_add_seconds(25, loop.quit)
-loop.run()
-sys.exit(status[0])
-PY
 
 # In the session: the thumbnails through the bus's own tumbler, then eog on one picture (its
 # window captured once it has painted), then Thunar.
 cat >"$WORK/session.sh" <<'SH'
-timeout 30 /usr/bin/python3 "$WORK/queue.py" "$pictures"/*.zo >"$WORK/signals" 2>"$WORK/queue.err"
+timeout 30 /usr/bin/python3 "$SRC/tests/scripts/tumbler_queue.py" "$pictures"/*.zo >"$WORK/signals" 2>"$WORK/queue.err"
 echo "queue $?" >"$WORK/session.status"
 eog --new-instance "$pictures/vga_showcase.zo" >"$WORK/eog.log" 2>&1 &
 eog=$!
@@ -137,7 +103,7 @@ cp "$SRC/examples/cga_frames.zo" "$SRC/examples/ega_palette.zo" "$folder/"
 for f in "$folder"/*.zo; do basename "$(thumb_of "$f")"; done >"$WORK/thunar.want"
 start_x 1280x1024
 start_wm
-export WORK pictures folder CONVERT
+export WORK pictures folder CONVERT SRC
 start=$(date +%s)
 timeout 90 dbus-run-session -- bash "$WORK/session.sh" >"$WORK/bus.out" 2>"$WORK/bus.log"
 took=$(($(date +%s) - start))

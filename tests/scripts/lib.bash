@@ -298,3 +298,17 @@ colour_pixels() {  # colour_pixels WINDOW FILE COLOUR ENOUGH
   done
   echo "$n"
 }
+
+# A VGA picture of COMMANDS commands that alternate between two far corners, so each draws a
+# line across the whole picture: valid, as slow to paint per command as any, and as large as
+# asked (the limit tests' pictures).
+make_lines_picture() {  # make_lines_picture OUT COMMANDS
+  /usr/bin/python3 - "$1" "$2" <<'PY'
+import struct, sys
+out, n = sys.argv[1], int(sys.argv[2])
+pair = struct.pack("<hh", 32000, 24001) + struct.pack("<hh", 1, 1)
+with open(out, "wb") as f:
+    f.write(struct.pack("<hB", 479, 0))
+    f.write(pair * (n // 2) + pair[:4] * (n % 2))
+PY
+}

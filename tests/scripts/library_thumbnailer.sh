@@ -19,25 +19,16 @@ grep -E 'offscreen::|gdi::|tstZo|DrawLines| (rorezivi|png)_[a-z_]+$' "$WORK/symb
 
 # The pictures both are given: the samples, and the refused ones of the loaders' tests.
 mkdir -p "$WORK/in"
-make_lines() {  # make_lines OUT COMMANDS: a VGA picture of that many lines
-  /usr/bin/python3 -c '
-import struct, sys
-n = int(sys.argv[2])
-with open(sys.argv[1], "wb") as f:
-    f.write(struct.pack("<hB", 479, 0) + struct.pack("<hh", 32000, 24001))
-    f.write((struct.pack("<hh", 1, 1) + struct.pack("<hh", 32000, 24001)) * ((n - 1) // 2))
-    if (n - 1) % 2: f.write(struct.pack("<hh", 1, 1))' "$1" "$2"
-}
 printf '\xdf\x01\x00\x00\x00\x00\x00' >"$WORK/in/zero-word.zo"
 printf 'not a picture' >"$WORK/in/text.zo"
 head -c 200 "$SRC/examples/vga_showcase.zo" >"$WORK/in/cut.zo"
 : >"$WORK/in/empty.zo"
-make_lines "$WORK/in/over.zo" 500001
+make_lines_picture "$WORK/in/over.zo" 500001
 { printf '\xdf\x01\x00'; head -c 16777214 /dev/zero; } >"$WORK/in/long.zo"
 cp "$SRC/examples/cga_star.zo" "$WORK/in/itself.png"
 mkdir "$WORK/in/folder.zo"
 # A sanitized build paints far slower; the deadline is its own concern (cli_thumbnail.sh).
-grep -q '^RZ_SANITIZE:BOOL=ON' "$BUILD/CMakeCache.txt" || make_lines "$WORK/in/most.zo" 500000
+grep -q '^RZ_SANITIZE:BOOL=ON' "$BUILD/CMakeCache.txt" || make_lines_picture "$WORK/in/most.zo" 500000
 
 # run_both WHAT ARGS...: the two programs with the same arguments, OUT standing for an output
 # name of each one's own; their status, words and output compared.

@@ -13,6 +13,11 @@ if grep -q '^RZ_SANITIZE:BOOL=ON' "$BUILD/CMakeCache.txt"; then
   echo "SKIP: a sanitized tool cannot run in GNOME's sandbox; checked in the build without sanitizers"
   exit 0
 fi
+# The thumbnailer is a door over librorezivi, which the integer-sanitized build leaves out.
+[ -x "$BUILD/rorezivi-thumbnailer" ] || {
+  echo "SKIP: this build has no rorezivi-thumbnailer (no librorezivi); checked in the release build"
+  exit 0
+}
 skip_without "python3-gi with gir1.2-gnomedesktop-3.0" /usr/lib/python3/dist-packages/gi \
   /usr/lib/x86_64-linux-gnu/girepository-1.0/GnomeDesktop-3.0.typelib
 skip_without "bubblewrap" /usr/bin/bwrap

@@ -33,37 +33,6 @@ printf '\xdf\x01\x00\x00\x00\x00\x00' >"$pictures/zero-word.zo"
 printf 'not a picture' >"$pictures/text.zo"
 make_lines_picture "$pictures/many.zo" 500002
 
-# The client: queues every file given, prints each Ready and Error signal of its request as
-# "ready URI" / "error URI", and ends at Finished or after 25 s.
-cat >"$WORK/queue.py" <<'PY'
-import sys
-from gi.repository import Gio, GLib
-NAME = "org.freedesktop.thumbnails.Thumbnailer1"
-PATH = "/org/freedesktop/thumbnails/Thumbnailer1"
-bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
-uris = [Gio.File.new_for_path(p).get_uri() for p in sys.argv[1:]]
-loop, handle, status = GLib.MainLoop(), [None], [1]
-def signal(conn, sender, path, iface, name, params, data):
-    args = params.unpack()
-    if handle[0] is not None and args[0] != handle[0]:
-        return
-    if name == "Ready":
-        for u in args[1]: print("ready", u, flush=True)
-    elif name == "Error":
-        for u in args[1]: print("error", u, flush=True)
-        print("message", args[3].replace("\n", " "), file=sys.stderr)
-    elif name == "Finished":
-        status[0] = 0
-        loop.quit()
-bus.signal_subscribe(None, NAME, None, PATH, None, Gio.DBusSignalFlags.NONE, signal, None)
-reply = bus.call_sync(NAME, PATH, NAME, "Queue",
-    GLib.Variant("(asasssu)", (uris, ["image/x-zo"] * len(uris), "normal", "default", 0)),
-    None, Gio.DBusCallFlags.NONE, 10000, None)
-handle[0] = reply.unpack()[0]
-GLib.timeout_add_seconds(25, loop.quit)
-loop.run()
-sys.exit(status[0])
-PY
 
 # One tumbler on its own bus: waits for its name, queues the files, ends the service.
 cat >"$WORK/session.sh" <<'SH'
@@ -78,7 +47,7 @@ for i in $(seq 100); do
   sleep 0.1
 done
 [ -n "$owned" ] || { echo "tumbler did not take its name: $(tail -3 "$WORK/tumbler.log")" >&2; kill "$pid"; exit 3; }
-timeout 30 /usr/bin/python3 "$WORK/queue.py" "$@"
+timeout 30 /usr/bin/python3 "$SRC/tests/scripts/tumbler_queue.py" --type image/x-zo "$@"
 status=$?
 kill "$pid" 2>/dev/null
 wait "$pid" 2>/dev/null
@@ -96,7 +65,7 @@ run_tumbler() {
   export HOME="$WORK/home-$what" XDG_CONFIG_HOME="$WORK/home-$what/.config" XDG_CACHE_HOME="$WORK/home-$what/.cache"
   rm -rf "$HOME"; mkdir -p "$HOME"
   start=$(date +%s)
-  export WORK TUMBLERD
+  export WORK TUMBLERD SRC
   timeout 50 dbus-run-session -- bash "$WORK/session.sh" \
     "$pictures"/*.zo >"$WORK/signals" 2>"$WORK/err"
   local status=$?

@@ -4,8 +4,9 @@
 # replaces the older product (one entry in the uninstall list, the current version's), and
 # leaves both programs, Explorer's thumbnail provider, the README, the licence and the
 # samples under Program Files, the Start menu's entry and the .zo file type with its
-# thumbnails; a picture in a Cyrillic folder opened as a person opens it (start, which goes
-# through the file type) shows in the viewer. The older one over the current is refused.
+# thumbnails; a picture in the user's own folder of Cyrillic name opened as a person opens it
+# (start, which goes through the file type) shows in the viewer, whose keys then browse
+# that folder. The older one over the current is refused.
 # ADDTOPATH=1 puts the folder on the system's PATH, so that cmd finds rorezivi-cli from
 # anywhere; an upgrade keeps that choice. msiexec /x leaves no file, key, shortcut or PATH
 # entry behind.
@@ -155,20 +156,61 @@ check_on_path "$VERSION with ADDTOPATH=1" yes
 [ "$FAILURES" = "$failed_before" ] &&
   ok "installer: $VERSION over $OLD: one product, the zip's files, the file type, the Start menu's entry, rorezivi-cli on the PATH"
 
-# A double-click's way: start opens the file through its type, the viewer shows it.
-mkdir -p "$WINEPREFIX/drive_c/Мои рисунки"
-cp "$SRC/examples/ega_palette.zo" "$WINEPREFIX/drive_c/Мои рисунки/палитра.zo"
-cp "$SRC/examples/ega_palette.zo" "$WORK/view/палитра.zo"  # for check_windows_client
+# A double-click's way, in the user's own folder: start opens a picture of the user's
+# "Мои рисунки" through its file type, the viewer shows it, and Page Down, End and Home show
+# the next, the last and the first picture of that folder in its order (Cyrillic names in
+# the alphabet's), passing over the file between them that is no picture.
+profile=$(timeout 60 wine cmd /c echo %USERPROFILE% </dev/null 2>/dev/null | tr -d '\r')
+[[ $profile == [A-Za-z]:\\users\\?* ]] || die "installer: wine gave the user's folder as '$profile'"
+pictures_name="$profile\\Мои рисунки"
+pictures=$(winepath -u "$profile" 2>/dev/null)/'Мои рисунки'
+[ -d "${pictures%/*}" ] || die "installer: no user's folder $profile at $(dirname "$pictures")"
+folder_files=(палитра.zo:ega_palette.zo примечание.txt: розы.zo:ega_roses.zo шрифт.zo:vga_charset.zo)
+# The folder is the test's when it is missing, or holds only what an earlier run of it left
+# (taken out at the end); a folder of other pictures would change what the keys show.
+made_folder=yes
+if [ -e "$pictures" ]; then
+  others=$(cd "$pictures" && find . -mindepth 1 -maxdepth 1 | sed 's|^\./||' | sort |
+    comm -23 - <(printf '%s\n' "${folder_files[@]%%:*}" | sort))
+  [ -z "$others" ] || die "installer: $pictures_name holds files the test did not make: $others"
+  if [ -z "$(ls -A "$pictures")" ]; then made_folder=no
+  else echo "note: installer: $pictures_name is left from an earlier run"; fi
+fi
+mkdir -p "$pictures"
+for entry in "${folder_files[@]}"; do
+  file=${entry%%:*} sample=${entry#*:}
+  if [ -n "$sample" ]; then
+    cp "$SRC/examples/$sample" "$pictures/$file"
+    cp "$SRC/examples/$sample" "$WORK/view/$file"  # for check_windows_client
+  else
+    printf 'Не картинка.\r\n' >"$pictures/$file"
+  fi
+done
 : >"$RECORD"
-RZ_RECORD="$RECORD" timeout 60 wine cmd /c start "" 'C:\Мои рисунки\палитра.zo' </dev/null \
+RZ_RECORD="$RECORD" timeout 60 wine cmd /c start "" "$pictures_name\\палитра.zo" </dev/null \
   >/dev/null 2>&1 || fail "installer: start of the picture ended with status $?"
 wait_for '^caption RoRezivi - палитра\.zo$' 1 60
 read -r _ CX CY CW CH <<<"$(last_line 'client ')"
 check_windows_client "a picture opened through its file type" палитра.zo
 xdotool mousemove $((CX + 20)) $((CY + 20)) click 1
 sleep 0.5
+# browse_to KEY WHAT FILE: KEY shows FILE of the folder, its name in the caption (one time
+# more than before) and a client area equal to its rendering.
+browse_to() {
+  local caption="^caption RoRezivi - ${3//./\\.}\$" presents shown
+  presents=$(count '^present ') shown=$(count "$caption")
+  press "$1"
+  wait_for "$caption" $((shown + 1)) 20
+  wait_for '^present ' $((presents + 1)) 20
+  check_windows_client "$2" "$3"
+}
+browse_to Next "Page Down to the next picture of the user's folder" розы.zo
+browse_to End "End to the folder's last picture" шрифт.zo
+browse_to Home "Home back to the folder's first picture" палитра.zo
 press F10
 wait_for '^destroy$' 1 20
+for entry in "${folder_files[@]}"; do rm -f "$pictures/${entry%%:*}"; done
+[ "$made_folder" = no ] || rmdir "$pictures" || fail "installer: $pictures_name holds more than the test put there"
 
 # The older version over the newer: refused, the newer left as it was.
 failed_before=$FAILURES
@@ -198,5 +240,4 @@ check_on_path "$VERSION with ADDTOPATH=0 over $OLD on the PATH" no
 msi_run "uninstall" /x "$(winepath -w "$MSI")"
 check_removed "after the last msiexec /x"
 [ "$FAILURES" = "$failed_before" ] && ok "installer: an upgrade keeps rorezivi-cli on the PATH, ADDTOPATH=0 takes it off"
-rm -rf "$WINEPREFIX/drive_c/Мои рисунки"
 ok "installer under wine in $((SECONDS - t)) s"

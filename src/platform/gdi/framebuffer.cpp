@@ -602,15 +602,28 @@ Framebuffer::Framebuffer(int width, int height, COLORREF fill_colour)
   // The steps of every short line, as thin_line_inside chooses them, for this row stride.
   static_assert(kShortReach <= MinorSteps::kLongest);
   if (width_ >= kFastCoordinate) return;
-  short_lines_.resize(size_t(2 * kShortReach + 1) * size_t(2 * kShortReach + 1));
-  for (int dy = -kShortReach; dy <= kShortReach; ++dy)
-    for (int dx = -kShortReach; dx <= kShortReach; ++dx) {
+  build_steps(near_lines_);
+  build_steps(short_lines_);
+}
+
+template <int Reach>
+void Framebuffer::build_steps(std::vector<Steps<Reach>>& table) const {
+  table.resize(size_t(2 * Reach + 1) * size_t(2 * Reach + 1));
+  for (int dy = -Reach; dy <= Reach; ++dy)
+    for (int dx = -Reach; dx <= Reach; ++dx) {
       const int adx = std::abs(dx), ady = std::abs(dy);
       const int step_x = dx < 0 ? -3 : 3, step_y = (dy < 0 ? -3 : 3) * width_;
       const bool x_major = adx >= ady;
       const int major = x_major ? step_x : step_y, minor = x_major ? step_y : step_x;
-      short_lines_[short_line_index(dx, dy)] = {
-          kMinorSteps.bits[x_major ? adx : ady][x_major ? ady : adx], major, major + minor};
+      int32_t* offsets = table[steps_index<Reach>(dx, dy)].offsets;
+      int32_t at = 0;
+      int i = 0;
+      for (uint32_t m = kMinorSteps.bits[x_major ? adx : ady][x_major ? ady : adx]; m != 1;
+           m >>= 1) {
+        offsets[i++] = at;
+        at += (m & 1) ? major + minor : major;
+      }
+      for (; i < Reach; ++i) offsets[i] = i == 0 ? 0 : offsets[i - 1];
     }
 }
 
@@ -641,8 +654,24 @@ void Framebuffer::rectangle(int left, int top, int right, int bottom, const Pen&
   s.fill(l + k, t + k, r - k, b - k, rgb_of(brush.colour));
 }
 
+namespace {
+
+// A short one-pixel line's pixels in the colour, at the offsets of its steps from q.
+template <size_t Reach>
+[[gnu::always_inline]] inline void paint_steps(uint8_t* q, const int32_t (&offsets)[Reach], Rgb c) {
+  const uint8_t red_green[2] = {c.r, c.g};
+  uint16_t rg;
+  std::memcpy(&rg, red_green, 2);
+  for (const int32_t offset : offsets) {
+    std::memcpy(q + offset, &rg, 2);
+    q[offset + 2] = c.b;
+  }
+}
+
+}  // namespace
+
 // A short one-pixel line with both ends on the surface, the most common line of all, is
-// painted here with the steps looked up whole; every other line goes out of line.
+// painted here from the table of its steps; every other line goes out of line.
 void Framebuffer::line_to(int x0, int y0, int x1, int y1, const Pen& pen) {
   if (pen.width <= 1 && unsigned(x0) < unsigned(width_) && unsigned(x1) < unsigned(width_) &&
       unsigned(y0) < unsigned(height_) && unsigned(y1) < unsigned(height_)) {
@@ -650,18 +679,13 @@ void Framebuffer::line_to(int x0, int y0, int x1, int y1, const Pen& pen) {
     if (unsigned(dx + kShortReach) <= 2 * kShortReach &&
         unsigned(dy + kShortReach) <= 2 * kShortReach && !short_lines_.empty()) {
       joint_.live = false;
-      const ShortLine& line = short_lines_[short_line_index(dx, dy)];
-      const Rgb c = rgb_of(pen.colour);
-      const uint8_t red_green[2] = {c.r, c.g};
-      uint16_t rg;
-      std::memcpy(&rg, red_green, 2);
+      if ((dx | dy) == 0) return;  // a line of length zero paints nothing
       uint8_t* q = pixels_.data() + (size_t(y0) * size_t(width_) + size_t(x0)) * 3;
-      const ptrdiff_t straight = line.straight, diagonal = line.diagonal;
-      for (uint32_t m = line.minor_steps; m != 1; m >>= 1) {
-        std::memcpy(q, &rg, 2);
-        q[2] = c.b;
-        q += (m & 1) ? diagonal : straight;
-      }
+      if (unsigned(dx + kNearReach) <= 2 * kNearReach &&
+          unsigned(dy + kNearReach) <= 2 * kNearReach)
+        paint_steps(q, near_lines_[steps_index<kNearReach>(dx, dy)].offsets, rgb_of(pen.colour));
+      else
+        paint_steps(q, short_lines_[steps_index<kShortReach>(dx, dy)].offsets, rgb_of(pen.colour));
       return;
     }
   }

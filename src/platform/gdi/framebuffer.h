@@ -29,18 +29,27 @@ class Framebuffer final : public Device {
  private:
   [[gnu::noinline]] void line_to_any(int x0, int y0, int x1, int y1, const Pen& pen);
 
-  // The one-pixel lines that reach at most kShortReach pixels each way, by their extent
-  // (dx, dy): where each step goes for this row stride, and which steps are diagonal (a bit
-  // a pixel, then an end bit). Most lines of a picture are such short ones.
+  // The one-pixel lines that reach at most kShortReach pixels each way (most lines of a
+  // picture) are painted from tables built for this row stride, by their extent (dx, dy):
+  // the byte offset of each of the line's pixels from its start, the last one repeated to
+  // fill the row. A line then takes a fixed run of stores, with no branch on its length or
+  // on its steps, neither of which follows a pattern a branch predictor could learn. Lines
+  // within kNearReach each way, the most common, have a table with a shorter run.
+  static constexpr int kNearReach = 8;
   static constexpr int kShortReach = 16;
-  struct ShortLine {
-    uint32_t minor_steps;
-    int32_t straight, diagonal;  // byte offsets
+  template <int Reach>
+  struct alignas(4 * Reach) Steps {
+    int32_t offsets[Reach];
   };
-  static size_t short_line_index(int dx, int dy) {
-    return size_t(dy + kShortReach) * (2 * kShortReach + 1) + size_t(dx + kShortReach);
+  template <int Reach>
+  static size_t steps_index(int dx, int dy) {
+    return size_t(dy + Reach) * (2 * Reach + 1) + size_t(dx + Reach);
   }
-  std::vector<ShortLine> short_lines_;  // empty for rows too long for 32-bit offsets
+  template <int Reach>
+  void build_steps(std::vector<Steps<Reach>>& table) const;
+  // Both empty for rows too long for 32-bit offsets.
+  std::vector<Steps<kNearReach>> near_lines_;
+  std::vector<Steps<kShortReach>> short_lines_;
 
   int width_, height_;
   std::vector<uint8_t> pixels_;
