@@ -2,9 +2,12 @@
 // at its first fault, each step judged by validation itself.
 #include "zotext/zo_rescue.h"
 
+#include <cstdarg>
 #include <cstddef>
+#include <cstdio>
 #include <string>
 
+#include "platform/catalogue.h"
 #include "platform/types.h"
 #include "zotext/zo_faults.h"
 
@@ -27,7 +30,19 @@ struct Mending {
   ZoRescue& r;
   const offscreen::Verdict& v;
   std::string at() const { return std::to_string(v.offset); }
+  // Notes a repair; each format is looked up in the chosen catalogue where it is given (the
+  // English source where a program chose none), as salvage tells it.
+  void note(const char* format, ...) __attribute__((format(printf, 2, 3)));
 };
+
+void Mending::note(const char* format, ...) {
+  char text[1024];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  r.repairs.push_back(text);
+}
 
 // Too short to be a picture: keep the old header's height and character set if it has them,
 // in the smallest header that may stand without commands.
@@ -36,15 +51,21 @@ void write_smallest_header(Mending& m) {
   if (m.c.size() >= 2 && word_at(m.c, 0) != 0) {
     height = word_at(m.c, 0);
     if (m.c.size() >= 3) charset = m.c[2];
-    m.r.repairs.push_back(m.c.size() == 3
-                              ? "an old-format header without commands is too short to be a "
-                                "valid file: written as a new-format header with empty names"
-                              : "the file is too short to hold a header: written as a "
-                                "new-format header with empty names");
+    if (m.c.size() == 3)
+      m.note("%s",
+             catalogue::text(
+                 "an old-format header without commands is too short to be a valid file: written "
+                 "as a new-format header with empty names"));
+    else
+      m.note("%s",
+             catalogue::text(
+                 "the file is too short to hold a header: written as a new-format header with "
+                 "empty names"));
   } else {
-    m.r.repairs.push_back(
-        "the file is too short to hold a header: written as a new-format "
-        "header for VGA (479) with character set 0 and empty names");
+    m.note("%s",
+           catalogue::text(
+               "the file is too short to hold a header: written as a new-format header for VGA "
+               "(479) with character set 0 and empty names"));
   }
   m.c = {0, 0, 0, 0, uint8_t(charset), 0, 0};
   set_word(m.c, 2, height);
@@ -53,20 +74,21 @@ void write_smallest_header(Mending& m) {
 
 void complete_header(Mending& m) {
   m.c.insert(m.c.end(), {0, 0, 0});
-  m.r.repairs.push_back("the header ends at offset " + m.at() +
-                        ": character set 0 and empty names added");
+  m.note(catalogue::text("the header ends at offset %s: character set 0 and empty names added"),
+         m.at().c_str());
 }
 
 void write_vga_height(Mending& m) {
   set_word(m.c, m.v.offset, kDefaultHeight);
-  m.r.repairs.push_back("the screen height code " + std::to_string(m.v.value) + " at offset " +
-                        m.at() + " is not valid: written as 479 (VGA)");
+  m.note(
+      catalogue::text("the screen height code %s at offset %s is not valid: written as 479 (VGA)"),
+      std::to_string(m.v.value).c_str(), m.at().c_str());
 }
 
 void write_charset_zero(Mending& m) {
   m.c[m.v.offset] = 0;
-  m.r.repairs.push_back("the character-set byte " + std::to_string(m.v.value) + " at offset " +
-                        m.at() + " is not valid: written as 0");
+  m.note(catalogue::text("the character-set byte %s at offset %s is not valid: written as 0"),
+         std::to_string(m.v.value).c_str(), m.at().c_str());
 }
 
 // Without its zero byte the name's end is unknown, and so is where the stream begins: the
@@ -77,27 +99,37 @@ void cut_name(Mending& m, bool program) {
   if (m.r.kept > keep) m.r.kept = uint32_t(keep);
   if (program) m.c.insert(m.c.end(), {0, 0});
   else m.c.push_back(0);
-  m.r.repairs.push_back(std::string("the ") + (program ? "program" : "picture") +
-                        " name at offset " + m.at() + " has no zero byte within its limit: its " +
-                        "first " + (program ? "9" : "63") + " bytes kept and ended there" +
-                        (program ? ", an empty picture name added" : "") +
-                        "; the commands cannot be found after it");
+  if (program)
+    m.note(catalogue::text(
+               "the program name at offset %s has no zero byte within its limit: its first 9 bytes "
+               "kept and ended there, an empty picture name added; the commands cannot be found "
+               "after it"),
+           m.at().c_str());
+  else
+    m.note(
+        catalogue::text(
+            "the picture name at offset %s has no zero byte within its limit: its first 63 bytes "
+            "kept and ended there; the commands cannot be found after it"),
+        m.at().c_str());
 }
 
 void cut_program_name(Mending& m) { cut_name(m, true); }
 
 void end_program_name(Mending& m) {
   m.c.insert(m.c.end(), {0, 0});
-  m.r.repairs.push_back("the file ends inside the program name at offset " + m.at() +
-                        ": the name ended there, an empty picture name added");
+  m.note(catalogue::text(
+             "the file ends inside the program name at offset %s: the name ended there, an empty "
+             "picture name added"),
+         m.at().c_str());
 }
 
 void cut_picture_name(Mending& m) { cut_name(m, false); }
 
 void end_picture_name(Mending& m) {
   m.c.push_back(0);
-  m.r.repairs.push_back("the file ends inside the picture name at offset " + m.at() +
-                        ": the name ended there");
+  m.note(
+      catalogue::text("the file ends inside the picture name at offset %s: the name ended there"),
+      m.at().c_str());
 }
 
 struct HeaderRepair {
