@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "cli/messages.h"
+#include "platform/catalogue.h"
+
 namespace {
 
 // The rate is taken over the last few seconds, so it follows the files being done now.
@@ -20,6 +23,13 @@ std::string clock_text(long seconds) {
                   seconds % 60);
   else std::snprintf(buf, sizeof buf, "%ld:%02ld", seconds / 60, seconds % 60);
   return buf;
+}
+
+// The columns a UTF-8 line takes on a terminal: one a character, its continuation bytes none.
+size_t columns(const std::string& line) {
+  size_t n = 0;
+  for (const char c : line) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
 }
 
 }  // namespace
@@ -37,12 +47,15 @@ ProgressLine::ProgressLine(size_t total, FILE* to)
 ProgressLine::~ProgressLine() { clear(); }
 
 std::string ProgressLine::text(size_t done, size_t total, double rate) {
-  std::string s = std::to_string(done) + "/" + std::to_string(total) + " files";
+  std::string s = printed(catalogue::text("%s/%s files"), std::to_string(done).c_str(),
+                          std::to_string(total).c_str());
   if (rate > 0) {
     char buf[32];
     std::snprintf(buf, sizeof buf, rate >= 10 ? "%.0f/s" : "%.1f/s", rate);
     s += "  " + std::string(buf);
-    if (done < total) s += "  " + clock_text(std::lround(double(total - done) / rate)) + " left";
+    if (done < total)
+      s += "  " + printed(catalogue::text("%s left"),
+                          clock_text(std::lround(double(total - done) / rate)).c_str());
   }
   return s;
 }
@@ -65,9 +78,10 @@ void ProgressLine::draw(Clock::time_point now) {
   // the terminal's sequence, or on a dumb one (TERM=dumb, an editor's shell) with spaces.
   const std::string line = text(done_, total_, rate);
   if (dumb_) {
-    const size_t pad = line.size() < width_ ? width_ - line.size() : 0;
+    const size_t width = columns(line);
+    const size_t pad = width < width_ ? width_ - width : 0;
     std::fprintf(to_, "\r%s%s", line.c_str(), std::string(pad, ' ').c_str());
-    width_ = line.size();
+    width_ = width;
   } else {
     std::fprintf(to_, "\r%s\033[K", line.c_str());
   }

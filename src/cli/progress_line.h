@@ -37,7 +37,7 @@ class ProgressLine {
   size_t total_, done_ = 0;
   bool shown_, drawn_ = false;
   bool dumb_ = false;  // TERM=dumb: no escape sequences, spaces erase
-  size_t width_ = 0;   // on a dumb terminal: the length of the line drawn last
+  size_t width_ = 0;   // on a dumb terminal: the columns of the line drawn last
   Clock::time_point last_draw_{};
   std::deque<std::pair<Clock::time_point, size_t>> recent_;  // (when, done) for the rate
 };

@@ -172,6 +172,36 @@ the summary, for scripts | : | salvage cut.zo bad.zo star.zo -d out | 3 files: 1
 the version's formats | : | --version | output formats: png, svg, pdf | форматы вывода: png, svg, pdf
 CASES
 
+# The progress line on a dumb terminal, in both languages: the count of files in the words
+# of each, and the blanks that clear it as many as its characters (a Russian line has more
+# bytes than characters).
+require_tools script
+mkdir -p "$WORK/many"
+for i in 1 2 3 4 5 6 7 8 9 10 11 12; do cp "$good" "$WORK/many/p$i.zo"; done
+for row in "C|12/12 files" "ru_RU.UTF-8|файлов: 12/12"; do
+  lang=${row%%|*} want=${row#*|}
+  in_locale $lang - - - env TERM=dumb script -qec "$CLI check $WORK/many -j 2" /dev/null \
+    </dev/null >"$WORK/tty"
+  why=$(python3 - "$WORK/tty" "$want" <<'PY'
+import sys
+parts = open(sys.argv[1], encoding="utf-8", newline="").read().split("\r")
+want = sys.argv[2]
+def wrong(why):
+    print(why)
+    sys.exit(1)
+if want not in parts:
+    wrong(f"no line {want!r} in {parts!r}")
+# The blanks that clear the line follow the last line drawn.
+clear = next((i for i, p in enumerate(parts) if p and not p.strip(" ")), None)
+if clear is None:
+    wrong(f"nothing clears the line: {parts!r}")
+drawn = parts[clear - 1].rstrip(" ")
+if len(parts[clear]) != len(drawn):
+    wrong(f"{len(parts[clear])} blanks clear {drawn!r}, of {len(drawn)} characters")
+PY
+  ) && ok "the progress line ($lang)" || fail "the progress line ($lang): $why"
+done
+
 # ---- the help of the tool and of every command: in Russian under a Russian locale, naming
 # the same options as the English one, its columns still in line (counted in characters,
 # not bytes) and no line past 80 characters; in the plain locale the same English bytes
