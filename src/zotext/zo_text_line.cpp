@@ -1,7 +1,13 @@
 // Reading the items of one line of the text form, with the place and reason of a bad one.
 #include "zotext/zo_text_line.h"
 
+#include <cstdarg>
+#include <cstdio>
+
+#include "platform/catalogue.h"
 #include "platform/codepage.h"
+
+using zo_text::to_translate;
 
 namespace {
 
@@ -13,6 +19,23 @@ int hex(char c) {
 }
 
 }  // namespace
+
+std::string zo_message(const char* format, ...) {
+  const char* text = catalogue::text(format);
+  va_list args, again;
+  va_start(args, format);
+  va_copy(again, args);
+  const int length = std::vsnprintf(nullptr, 0, text, args);
+  va_end(args);
+  std::string message(length > 0 ? size_t(length) : 0, '\0');
+  if (length > 0) std::vsnprintf(message.data(), message.size() + 1, text, again);
+  va_end(again);
+  return message;
+}
+
+std::string zo_out_of_range(const ZoNumber& n, const std::string& written) {
+  return zo_message(n.out_of_range, written.c_str(), n.lo, n.hi);
+}
 
 uint64_t ZoLine::column_of(size_t at) const {
   uint64_t col = 1;
@@ -31,7 +54,7 @@ bool ZoLine::at_end() {
 }
 
 std::string ZoLine::found() const {
-  if (i_ == s_.size() || s_[i_] == '#') return "the end of the line";
+  if (i_ == s_.size() || s_[i_] == '#') return catalogue::text("the end of the line");
   // At most 24 characters, each control byte or malformed sequence shown as '?'.
   std::string shown;
   size_t j = i_;
@@ -43,11 +66,9 @@ std::string ZoLine::found() const {
   return "'" + shown + "'";
 }
 
-void ZoLine::fail(const std::string& what) const { throw ZoLineFailure{i_, what}; }
+void ZoLine::fail(const std::string& message) const { throw ZoLineFailure{i_, message}; }
 
-void ZoLine::expected(const std::string& what) const {
-  fail("expected " + what + ", found " + found());
-}
+void ZoLine::expected(const char* format) const { fail(zo_message(format, found().c_str())); }
 
 std::string ZoLine::word() {
   skip_space();
@@ -59,7 +80,7 @@ std::string ZoLine::word() {
   return w;
 }
 
-long ZoLine::number(long lo, long hi, const std::string& what, bool* negative) {
+long ZoLine::number(const ZoNumber& n, bool* negative) {
   skip_space();
   size_t start = i_;
   bool minus = false;
@@ -75,20 +96,19 @@ long ZoLine::number(long lo, long hi, const std::string& what, bool* negative) {
   }
   if (i_ == digits || (i_ < s_.size() && s_[i_] != ' ' && s_[i_] != '\t' && s_[i_] != '#')) {
     i_ = start;
-    expected(what + " (" + std::to_string(lo) + ".." + std::to_string(hi) + ")");
+    fail(zo_message(n.expected, n.lo, n.hi, found().c_str()));
   }
-  if (v < lo || v > hi) {
+  if (v < n.lo || v > n.hi) {
     std::string written(s_.substr(start, i_ - start));
     i_ = start;
-    fail(what + " is " + written + ", out of range: expected " + std::to_string(lo) + ".." +
-         std::to_string(hi));
+    fail(zo_out_of_range(n, written));
   }
   if (negative) *negative = minus;
   return v;
 }
 
 void ZoLine::end() {
-  if (!at_end()) expected("the end of the line");
+  if (!at_end()) expected(to_translate("expected the end of the line, found %s"));
 }
 
 bool ZoLine::peek(char c) {
@@ -96,13 +116,13 @@ bool ZoLine::peek(char c) {
   return i_ < s_.size() && s_[i_] == c;
 }
 
-std::string ZoLine::quoted(char quote, const ZoCodePage& page, const char* what) {
+std::string ZoLine::quoted(char quote, const ZoCodePage& page, const ZoTextItem& item) {
   size_t open = i_++;
   std::string bytes;
   for (;;) {
     if (i_ >= s_.size()) {
       i_ = open;
-      fail(std::string("the closing ") + quote + " of the " + what + " is missing");
+      fail(catalogue::text(item.unclosed));
     }
     char ch = s_[i_];
     if (ch == quote) {
@@ -123,36 +143,36 @@ std::string ZoLine::quoted(char quote, const ZoCodePage& page, const char* what)
         continue;
       }
       i_ = esc;
-      expected("an escape \\\\, \\\", \\' or \\xHH (two hex digits)");
+      expected(
+          to_translate("expected an escape \\\\, \\\", \\' or \\xHH (two hex digits), found %s"));
     }
-    encode_one(page, bytes, what);
+    encode_one(page, bytes, item);
   }
 }
 
-std::string ZoLine::plain(const ZoCodePage& page, const char* what) {
+std::string ZoLine::plain(const ZoCodePage& page, const ZoTextItem& item) {
   skip_space();
   size_t stop = i_;
   while (stop < s_.size() && s_[stop] != '#') ++stop;
   while (stop > i_ && (s_[stop - 1] == ' ' || s_[stop - 1] == '\t')) --stop;
   std::string bytes;
-  while (i_ < stop) encode_one(page, bytes, what);
+  while (i_ < stop) encode_one(page, bytes, item);
   return bytes;
 }
 
-void ZoLine::encode_one(const ZoCodePage& page, std::string& bytes, const char* what) {
+void ZoLine::encode_one(const ZoCodePage& page, std::string& bytes, const ZoTextItem& item) {
   size_t start = i_;
   long c = cp::decode_utf8(s_, i_);
   if (c < 0) {
     i_ = start;
-    fail("the text is not UTF-8 here");
+    fail(catalogue::text("the text is not UTF-8 here"));
   }
   int b = page.byte_of(char32_t(c));
   if (b < 0) {
     i_ = start;
     std::string shown;
     cp::append_utf8(shown, char32_t(c));
-    fail("'" + shown + "' has no code in the code page of the " + what +
-         " (write its byte as \\xHH)");
+    fail(zo_message(item.no_code, shown.c_str()));
   }
   bytes += char(b);
 }
