@@ -10,7 +10,7 @@
 struct ZoTextError {
   uint64_t line = 0;    // 1-based
   uint64_t column = 0;  // 1-based, in characters
-  std::string message;
+  std::string message;  // in the chosen catalogue's language (English where none is chosen)
 };
 
 // The bytes that a text describes. Every value is checked against the ranges of the format,
