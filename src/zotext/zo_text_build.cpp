@@ -63,14 +63,14 @@ struct Name {
   const ZoTextItem& item;
   size_t longest;
   const char* zero_byte;  // "the NAME holds a zero byte, ..."
-  const char* too_long;   // "the NAME is %zu bytes long: at most %zu"
+  const char* too_long;   // "the NAME is %llu bytes long: at most %llu"
 };
 const Name kProgram = {kProgramName, 9,
                        to_translate("the program name holds a zero byte, which would end it early"),
-                       to_translate("the program name is %zu bytes long: at most %zu")};
+                       to_translate("the program name is %llu bytes long: at most %llu")};
 const Name kPicture = {kPictureName, 63,
                        to_translate("the picture name holds a zero byte, which would end it early"),
-                       to_translate("the picture name is %zu bytes long: at most %zu")};
+                       to_translate("the picture name is %llu bytes long: at most %llu")};
 
 struct Header {
   uint64_t format_line = 0;  // 0: not yet seen
@@ -93,8 +93,9 @@ struct Builder {
   throw ZoLineFailure{b.key_at, message};
 }
 
-// What the text's numbers of lines are printed as.
+// What the messages' numbers of lines and bytes are printed as (%llu on every system).
 unsigned long long line_number(uint64_t line) { return static_cast<unsigned long long>(line); }
+unsigned long long count(size_t n) { return static_cast<unsigned long long>(n); }
 
 // A header item may stand once.
 void once(Builder& b, uint64_t& seen) {
@@ -118,7 +119,7 @@ std::string name_value(ZoLine& l, const ZoCodePage& page, const Name& name) {
   if (bytes.find('\0') != std::string::npos)
     throw ZoLineFailure{start, catalogue::text(name.zero_byte)};
   if (bytes.size() > name.longest)
-    throw ZoLineFailure{start, zo_message(name.too_long, bytes.size(), name.longest)};
+    throw ZoLineFailure{start, zo_message(name.too_long, count(bytes.size()), count(name.longest))};
   return bytes;
 }
 
