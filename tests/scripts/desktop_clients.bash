@@ -51,6 +51,17 @@ render_expected() {  # render_expected PICTURE WIDTHxHEIGHT OUT.png
 # Pixels that differ between two images (any formats ImageMagick reads).
 pixels_differ() { compare -metric AE "$1" "$2" null: 2>&1; }
 
+# Whether an image a client wrote is the picture's render: the size WIDTHxHEIGHT, and not one
+# pixel different; fails with WHAT named otherwise.
+same_as_render() {  # same_as_render WHAT IMAGE PICTURE WIDTHxHEIGHT
+  local got d
+  got=$(identify -format '%wx%h' "$2" 2>/dev/null)
+  [ "$got" = "$4" ] || { fail "$1: $got, expected $4"; return 1; }
+  render_expected "$3" "$4" "$WORK/expect.png"
+  d=$(pixels_differ "$2" "$WORK/expect.png")
+  [ "$d" = 0 ] || { fail "$1: $d pixels differ from rorezivi-cli render"; return 1; }
+}
+
 # Pictures every loader refuses, in DIR: zero-word.zo (a command's first word 0), cut.zo (cut
 # inside a command), many.zo (two commands past the command limit) and long.zo (past the
 # size limit, starting as a picture does, so that a loader takes the file for its own).

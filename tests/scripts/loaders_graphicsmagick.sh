@@ -39,11 +39,7 @@ while read -r sample as options want; do
   out="$WORK/gm-$sample.png"
   # shellcheck disable=SC2086  # the options are words of the table
   expect 0 "gm convert $options $sample" gm convert $options "$name" "$out"
-  got=$(identify -format '%wx%h' "$out" 2>/dev/null)
-  [ "$got" = "$want" ] || { fail "gm convert $options $sample: $got, expected $want"; continue; }
-  render_expected "$SRC/examples/$sample.zo" "$want" "$WORK/expect.png"
-  d=$(pixels_differ "$out" "$WORK/expect.png")
-  [ "$d" = 0 ] || fail "gm convert $options $sample: $d pixels differ from rorezivi-cli render"
+  same_as_render "gm convert $options $sample" "$out" "$SRC/examples/$sample.zo" "$want"
 done <<'CASES'
 vga_showcase file - 640x480
 cga_frames prefix - 640x480

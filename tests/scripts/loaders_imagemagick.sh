@@ -26,11 +26,7 @@ while read -r sample options want; do
   [ "$options" = - ] && options="" || options=${options//_/ }
   # shellcheck disable=SC2086  # the options are words of the table
   expect 0 "convert $options $sample" "$CONVERT" $options "$SRC/examples/$sample.zo" "$out"
-  got=$(identify -format '%wx%h' "$out" 2>/dev/null)
-  [ "$got" = "$want" ] || { fail "convert $options $sample: $got, expected $want"; continue; }
-  render_expected "$SRC/examples/$sample.zo" "$want" "$WORK/expect.png"
-  d=$(pixels_differ "$out" "$WORK/expect.png")
-  [ "$d" = 0 ] || fail "convert $options $sample: $d pixels differ from rorezivi-cli render"
+  same_as_render "convert $options $sample" "$out" "$SRC/examples/$sample.zo" "$want"
 done <<'CASES'
 vga_showcase - 640x480
 ega_roses -size_256x256 256x192
@@ -70,11 +66,7 @@ if command -v vips >/dev/null; then
     out="$WORK/vips-$sample.png"
     MAGICK_CODER_MODULE_PATH="$BUILD/loaders/imagemagick" expect 0 "vips copy $sample$options" \
       vips copy "$SRC/examples/$sample.zo$options" "$out"
-    got=$(identify -format '%wx%h' "$out" 2>/dev/null)
-    [ "$got" = "$want" ] || { fail "vips copy $sample$options: $got, expected $want"; continue; }
-    render_expected "$SRC/examples/$sample.zo" "$want" "$WORK/expect.png"
-    d=$(pixels_differ "$out" "$WORK/expect.png")
-    [ "$d" = 0 ] || fail "vips copy $sample$options: $d pixels differ from rorezivi-cli render"
+    same_as_render "vips copy $sample$options" "$out" "$SRC/examples/$sample.zo" "$want"
   done <<'CASES'
 vga_showcase - 640x480
 cga_star - 640x480
