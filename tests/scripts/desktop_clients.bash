@@ -71,3 +71,16 @@ make_refused_pictures() {  # make_refused_pictures DIR
   make_lines_picture "$1/many.zo" 500002
   { printf '\xdf\x01\x00'; head -c 17000000 /dev/zero; } >"$1/long.zo"
 }
+
+# Whether a client refuses a picture as a loader must: status 1 within 10 s, WORDS on its
+# standard error, and no image at $WORK/none.png (the name the command is given to write).
+refuses_in_time() {  # refuses_in_time WHAT WORDS COMMAND...
+  local what=$1 words=$2 start
+  shift 2
+  rm -f "$WORK/none.png"
+  start=$(date +%s)
+  expect 1 "$what" "$@"
+  contains "$WORK/err" "$words" "$what"
+  [ ! -e "$WORK/none.png" ] || fail "$what: an image was made"
+  [ $(($(date +%s) - start)) -le 10 ] || fail "$what: too slow"
+}

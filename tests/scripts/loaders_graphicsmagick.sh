@@ -52,12 +52,8 @@ contains "$WORK/out" "vga_showcase.zo ZO 640x480" "gm identify"
 
 make_refused_pictures "$WORK"
 while read -r file words; do
-  rm -f "$WORK/none.png"
-  start=$(date +%s)
-  expect 1 "gm convert $file" gm convert "$WORK/$file" "$WORK/none.png"
-  contains "$WORK/err" "rorezivi-cli render: $WORK/$file: $words" "gm convert $file"
-  [ ! -e "$WORK/none.png" ] || fail "gm convert $file: an image was made"
-  [ $(($(date +%s) - start)) -le 10 ] || fail "gm convert $file: too slow"
+  refuses_in_time "gm convert $file" "rorezivi-cli render: $WORK/$file: $words" \
+    gm convert "$WORK/$file" "$WORK/none.png"
 done <<'CASES'
 zero-word.zo not a valid ZO picture: the first word of the command at offset 3 is 0
 cut.zo not a valid ZO picture: the file ends at offset 200 before the code byte of the character command at offset 196

@@ -83,19 +83,11 @@ fi
 
 make_refused_pictures "$WORK"
 while read -r file words; do
-  rm -f "$WORK/none.png"
-  start=$(date +%s)
-  expect 1 "convert $file" "$CONVERT" "$WORK/$file" "$WORK/none.png"
-  contains "$WORK/err" "$words \`$WORK/$file'" "convert $file"
-  [ ! -e "$WORK/none.png" ] || fail "convert $file: an image was made"
-  [ $(($(date +%s) - start)) -le 10 ] || fail "convert $file: too slow"
+  refuses_in_time "convert $file" "$words \`$WORK/$file'" "$CONVERT" "$WORK/$file" "$WORK/none.png"
   # vips sniffs no file of fewer than 11 bytes: the others are refused in our words too.
   [ "$(stat -c %s "$WORK/$file")" -gt 10 ] || continue
-  start=$(date +%s)
-  MAGICK_CODER_MODULE_PATH="$BUILD/loaders/imagemagick" expect 1 "vips copy $file" vips copy "$WORK/$file" "$WORK/none.png"
-  contains "$WORK/err" "$words \`$WORK/$file'" "vips copy $file"
-  [ ! -e "$WORK/none.png" ] || fail "vips copy $file: an image was made"
-  [ $(($(date +%s) - start)) -le 10 ] || fail "vips copy $file: too slow"
+  MAGICK_CODER_MODULE_PATH="$BUILD/loaders/imagemagick" refuses_in_time "vips copy $file" \
+    "$words \`$WORK/$file'" vips copy "$WORK/$file" "$WORK/none.png"
 done <<'CASES'
 zero-word.zo not a valid ZO picture: the first word of the command at offset 3 is 0
 cut.zo not a valid ZO picture: the file ends at offset 200 before the code byte of the character command at offset 196

@@ -22,10 +22,7 @@ done
 # Damaged and hostile files: refused, with the fault or the limit, in time.
 make_refused_pictures "$WORK"
 while read -r file words; do
-  start=$(date +%s)
-  expect 1 "feh -l $file" feh -l "$WORK/$file"
-  contains "$WORK/err" "zo loader: $WORK/$file: $words" "feh -l $file"
-  [ $(($(date +%s) - start)) -le 10 ] || fail "feh -l $file: too slow"
+  refuses_in_time "feh -l $file" "zo loader: $WORK/$file: $words" feh -l "$WORK/$file"
 done <<'CASES'
 zero-word.zo not a valid ZO picture: the first word of the command at offset 3 is 0
 cut.zo not a valid ZO picture:

@@ -50,12 +50,7 @@ CASES
 
   make_refused_pictures "$WORK"
   while read -r file words; do
-    rm -f "$WORK/none.png"
-    start=$(date +%s)
-    expect 1 "Qt $qt $file" "$reader" "$WORK/$file" "$WORK/none.png"
-    contains "$WORK/err" "$words" "Qt $qt $file"
-    [ ! -e "$WORK/none.png" ] || fail "Qt $qt $file: an image was made"
-    [ $(($(date +%s) - start)) -le 10 ] || fail "Qt $qt $file: too slow"
+    refuses_in_time "Qt $qt $file" "$words" "$reader" "$WORK/$file" "$WORK/none.png"
   done <<'CASES'
 zero-word.zo zo image: not a valid ZO picture: the first word of the command at offset 3 is 0
 cut.zo zo image: not a valid ZO picture:
