@@ -107,3 +107,20 @@ export function within(ms, what, promise) {
   return Promise.race([promise.finally(() => clearTimeout(timer)),
     new Promise((_, reject) => { timer = setTimeout(() => reject(new Error(`${what}: no answer within ${ms} ms`)), ms); })]);
 }
+
+// A test's tally: ok and fail print a line each ("ok: …", "FAIL: …"), check prints the one its
+// condition chooses, and finish prints the count and ends the process, with status 1 after
+// any failure.
+export function tally() {
+  let failures = 0;
+  const ok = (what) => console.log(`ok: ${what}`);
+  const fail = (what) => { console.log(`FAIL: ${what}`); ++failures; };
+  const check = (cond, what) => (cond ? ok(what) : fail(what));
+  const finish = () => {
+    console.log(failures ? `${failures} failed` : 'all passed');
+    process.exit(failures ? 1 : 0);
+  };
+  return { ok, fail, check, finish };
+}
+
+export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));

@@ -10,15 +10,11 @@ import path from 'node:path';
 import crypto from 'node:crypto';
 import { execFileSync } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
-import { serve, launch, readPng, within } from './harness.mjs';
+import { serve, launch, readPng, within, tally, sleep } from './harness.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const [pageDir, cli, work] = process.argv.slice(2).map((p) => path.resolve(p));
-let failures = 0;
-const ok = (what) => console.log(`ok: ${what}`);
-const fail = (what) => { console.log(`FAIL: ${what}`); ++failures; };
-const check = (cond, what) => (cond ? ok(what) : fail(what));
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const { ok, fail, check, finish } = tally();
 const T = 20000;
 const sample = 'vga_showcase.zo';
 
@@ -245,5 +241,4 @@ await en.p.close();
 
 await close();
 await server.close();
-console.log(failures ? `${failures} failed` : 'all passed');
-process.exit(failures ? 1 : 0);
+finish();

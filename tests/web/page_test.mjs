@@ -11,14 +11,11 @@ import fs from 'node:fs';
 import path from 'node:path';
 import crypto from 'node:crypto';
 import { execFileSync, spawn } from 'node:child_process';
-import { serve, launch, readPng, within } from './harness.mjs';
+import { serve, launch, readPng, within, tally, sleep } from './harness.mjs';
 
 const [pageDir, cli, work] = process.argv.slice(2).map((p) => path.resolve(p));
 const samples = fs.readdirSync(path.join(pageDir, 'examples')).filter((n) => n.endsWith('.zo')).sort();
-let failures = 0;
-const ok = (what) => console.log(`ok: ${what}`);
-const fail = (what) => { console.log(`FAIL: ${what}`); ++failures; };
-const check = (cond, what) => (cond ? ok(what) : fail(what));
+const { ok, fail, check, finish } = tally();
 
 // The page is served from a copy that has one more entry in its samples list: a file whose
 // name is not a ZO name (though it holds ".zo"), which "All files" lists and the ZO filter
@@ -47,7 +44,6 @@ const T = 20000;
 const inPage = (fn, ...args) => within(T, 'the page', page.evaluate(fn, ...args));
 const idle = () => inPage(() => rorezivi.idle());
 const state = () => inPage(() => rorezivi.state());
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 async function until(what, cond) {
   for (let i = 0; i < 200; ++i) { if (await cond()) return true; await sleep(25); }
   fail(`${what}: did not happen within 5 s`);
@@ -768,5 +764,4 @@ check(unknown.length === 0, `only the page's own files were asked for (${unknown
 
 await close();
 await server.close();
-console.log(failures ? `${failures} failed` : 'all passed');
-process.exit(failures ? 1 : 0);
+finish();

@@ -15,17 +15,13 @@ import zlib from 'node:zlib';
 import crypto from 'node:crypto';
 import { execFileSync } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
-import { serve, launch, readPng, within } from './harness.mjs';
+import { serve, launch, readPng, within, tally, sleep } from './harness.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const [pageDir, cli, work, readme] = process.argv.slice(2).map((p) => path.resolve(p));
 const samples = fs.readdirSync(path.join(pageDir, 'examples')).filter((n) => n.endsWith('.zo')).sort();
 const showcase = 'vga_showcase.zo', showcaseFile = path.join(pageDir, 'examples', showcase);
-let failures = 0;
-const ok = (what) => console.log(`ok: ${what}`);
-const fail = (what) => { console.log(`FAIL: ${what}`); ++failures; };
-const check = (cond, what) => (cond ? ok(what) : fail(what));
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const { ok, fail, check, finish } = tally();
 const T = 20000;
 
 const server = await serve(pageDir);
@@ -470,5 +466,4 @@ await page.setViewport({ width: 1200, height: 900 });
 
 await close();
 await server.close();
-console.log(failures ? `${failures} failed` : 'all passed');
-process.exit(failures ? 1 : 0);
+finish();
