@@ -82,38 +82,6 @@ static rorezivi_status buffer_exact(rorezivi_error* e) {
 static rorezivi_status no_pixel_format(rorezivi_error* e) {
   return rorezivi_render(picture, NULL, NULL, 2, pixels, 1920, sizeof pixels, e);
 }
-static rorezivi_status size_of(const rorezivi_options* o, rorezivi_error* e) {
-  int w, h;
-  return rorezivi_image_size(picture, o, NULL, &w, &h, e);
-}
-static rorezivi_status line_too_wide(rorezivi_error* e) {
-  const rorezivi_options o = {.line_width = 201};
-  return size_of(&o, e);
-}
-static rorezivi_status image_too_wide(rorezivi_error* e) {
-  const rorezivi_options o = {.width = 8193};
-  return size_of(&o, e);
-}
-static rorezivi_status height_follows_too_far(rorezivi_error* e) {
-  const rorezivi_options o = {.width = 8192, .aspect_x = 3, .aspect_y = 1};
-  return size_of(&o, e);
-}
-static rorezivi_status window_and_image(rorezivi_error* e) {
-  const rorezivi_options o = {.width = 100, .window_width = 200, .window_height = 100};
-  return size_of(&o, e);
-}
-static rorezivi_status half_an_aspect(rorezivi_error* e) {
-  const rorezivi_options o = {.aspect_x = 2};
-  return size_of(&o, e);
-}
-static rorezivi_status no_such_background(rorezivi_error* e) {
-  const rorezivi_options o = {.background = 7};
-  return size_of(&o, e);
-}
-static rorezivi_status box_without_height(rorezivi_error* e) {
-  const rorezivi_options o = {.width = 100, .fit_in_box = 1};
-  return size_of(&o, e);
-}
 static rorezivi_status no_picture(rorezivi_error* e) {
   int w, h;
   return rorezivi_image_size(NULL, NULL, NULL, &w, &h, e);
@@ -297,13 +265,6 @@ static const struct refusal cases[] = {
     {"a buffer a byte short", buffer_short, ROREZIVI_BAD_ARGUMENT, NULL},
     {"a buffer just large enough", buffer_exact, ROREZIVI_OK, NULL},
     {"no such pixel format", no_pixel_format, ROREZIVI_BAD_ARGUMENT, NULL},
-    {"a line width past 200", line_too_wide, ROREZIVI_BAD_ARGUMENT, "1..200"},
-    {"an image width past 8192", image_too_wide, ROREZIVI_BAD_ARGUMENT, NULL},
-    {"a height that follows past 8192", height_follows_too_far, ROREZIVI_BAD_ARGUMENT, "height"},
-    {"a window's size with an image's", window_and_image, ROREZIVI_BAD_ARGUMENT, NULL},
-    {"half an aspect", half_an_aspect, ROREZIVI_BAD_ARGUMENT, NULL},
-    {"no such background", no_such_background, ROREZIVI_BAD_ARGUMENT, NULL},
-    {"a box without a height", box_without_height, ROREZIVI_BAD_ARGUMENT, NULL},
     {"no picture", no_picture, ROREZIVI_BAD_ARGUMENT, NULL},
     {"an output in no folder", unwritable, ROREZIVI_UNWRITABLE, "/nonexistent/folder/x.png"},
     {"no such output format", no_such_format, ROREZIVI_BAD_ARGUMENT, NULL},
@@ -326,6 +287,33 @@ static const struct refusal cases[] = {
     {"six threads at once", threads, ROREZIVI_OK, NULL},
 };
 
+/* Options the library refuses as it works out the image's size, before any paint. */
+static const struct {
+  const char* what;
+  rorezivi_options options;
+  const char* words; /* in the message; NULL: any */
+} bad_options[] = {
+    {"a line width past 200", {.line_width = 201}, "1..200"},
+    {"an image width past 8192", {.width = 8193}, NULL},
+    {"a height that follows past 8192", {.width = 8192, .aspect_x = 3, .aspect_y = 1}, "height"},
+    {"a window's size with an image's",
+     {.width = 100, .window_width = 200, .window_height = 100},
+     NULL},
+    {"half an aspect", {.aspect_x = 2}, NULL},
+    {"no such background", {.background = 7}, NULL},
+    {"a box without a height", {.width = 100, .fit_in_box = 1}, NULL},
+};
+
+/* Whether a case gave the status it should, with its words in a message (every refusal has
+   one); prints the case's line when not. */
+static int as_it_should(const char* what, rorezivi_status s, rorezivi_status want,
+                        const char* words, const rorezivi_error* e) {
+  const int said = words == NULL || strstr(e->message, words) != NULL;
+  if (s == want && said && (s == ROREZIVI_OK || e->message[0] != '\0')) return 1;
+  printf("%s: status %d, not %d; message '%s'\n", what, (int)s, (int)want, e->message);
+  return 0;
+}
+
 int main(int argc, char** argv) {
   rorezivi_error e;
   int failed = 0;
@@ -341,12 +329,15 @@ int main(int argc, char** argv) {
   for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
     memset(&e, 0, sizeof e);
     const rorezivi_status s = cases[i].call(&e);
-    const int said = cases[i].words == NULL || strstr(e.message, cases[i].words) != NULL;
-    if (s != cases[i].status || !said || (s != ROREZIVI_OK && e.message[0] == '\0')) {
-      printf("%s: status %d, not %d; message '%s'\n", cases[i].what, (int)s, (int)cases[i].status,
-             e.message);
+    if (!as_it_should(cases[i].what, s, cases[i].status, cases[i].words, &e)) failed = 1;
+  }
+  for (size_t i = 0; i < sizeof bad_options / sizeof bad_options[0]; ++i) {
+    int w, h;
+    memset(&e, 0, sizeof e);
+    const rorezivi_status s =
+        rorezivi_image_size(picture, &bad_options[i].options, NULL, &w, &h, &e);
+    if (!as_it_should(bad_options[i].what, s, ROREZIVI_BAD_ARGUMENT, bad_options[i].words, &e))
       failed = 1;
-    }
   }
   rorezivi_close(picture);
   return failed;
